@@ -1,0 +1,77 @@
+// Dictionary lookup engine: page cache over the dictionary files, index search, longest and all-matches lookups.
+#ifndef GLOSSETS_ENGINE_H
+#define GLOSSETS_ENGINE_H
+
+#include <cstdint>
+
+#include "../platform/win32.h"
+
+constexpr int PageSize = 12288;
+constexpr int FrameCount = 48;
+constexpr int CacheBlockCount = 12;
+constexpr int CacheBlockSize = 49152;
+constexpr int FramesPerBlock = 4;
+constexpr int MaxDictionaries = 10;
+constexpr int HighestDictionary = 0;
+constexpr int SearchKeySize = 40;
+constexpr int MatchLineSize = 200;
+constexpr int SingleTextSize = 2000;
+constexpr int SingleTextLimit = 490;
+constexpr int MaxKeyCharacters = 20;
+constexpr int StopLength = 7;
+constexpr int MaxProbes = 40;
+constexpr int FoundStatus = 3;
+constexpr int NotFoundStatus = 4;
+
+struct PageCacheRecord {
+  HGLOBAL Blocks[CacheBlockCount];        // the 12 blocks of 4 frames each; null when not obtained
+  unsigned char* Frames[FrameCount];      // frame addresses; null when their block is missing
+  int32_t LastUse[FrameCount];            // -1 = free, else the UseCounter value of the latest read
+  int32_t* Owner[FrameCount];             // the page-table slot that maps to the frame
+};
+
+struct DictSlotRecord {
+  char TextName[100];
+  char IndexName[100];
+  HFILE TextFile;
+  HFILE IndexFile;
+  uint32_t TextLength;   // text size + 1
+  uint32_t IndexLength;  // index size in bytes
+  int32_t HighestEntry;
+  HGLOBAL TextPagesBlock;
+  HGLOBAL IndexPagesBlock;
+  int32_t* TextPages;
+  int32_t* IndexPages;
+  uint32_t TextPageCount;
+  uint32_t IndexPageCount;
+};
+
+extern unsigned char SearchKey[SearchKeySize];
+extern unsigned char MatchLine[MatchLineSize];
+extern int MatchStatus;
+extern int CurrentDict;
+extern int32_t CurrentEntry;
+extern int64_t UseCounter;
+extern PageCacheRecord PageCache;
+extern DictSlotRecord DictSlot[MaxDictionaries];
+// The all-matches lookup writes here; the shell obtains the block and points this at it.
+extern unsigned char* SingleText;
+
+void OpenDictionaries(HWND window);
+void OpenDictionary(HWND window, int dict);
+unsigned char DictByteAt(int32_t position);
+int32_t IndexEntryAt(int32_t entry);
+void LoadPage(int32_t* slot, HFILE file, int32_t page);
+// Folds one byte at key offset i: 0xA5 as 0xA4 at even offsets, ASCII upper case as lower case.
+unsigned char FoldByte(unsigned char byte, int offset);
+int CompareKeyAt(int keyLength, const unsigned char* key);
+void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
+                 int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line);
+void LookupLongest();
+void LookupAll();
+// Clearing: close text then index file of dictionary 0; release one cache block (0 to 11); release the page tables.
+void CloseDictionaryFiles();
+void ReleaseCacheBlock(int block);
+void ReleasePageTables();
+
+#endif

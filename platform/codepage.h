@@ -1,0 +1,29 @@
+// Code pages: EUC-CN (GB 2312) and Big5 to and from Unicode, built once on glibc iconv.
+#ifndef GLOSSETS_PLATFORM_CODEPAGE_H
+#define GLOSSETS_PLATFORM_CODEPAGE_H
+
+#include <string>
+#include <string_view>
+
+// Big5 is CP950, except the codes 0xC6A1 to 0xC8FE (kana, circled numbers, Cyrillic), taken from BIG5-HKSCS.
+// 0 when the code decodes to nothing.
+char32_t Big5CodeToUnicode(unsigned lead, unsigned trail);
+// The Big5 code (lead << 8 | trail) of a character, or 0 when Big5 lacks it.
+unsigned UnicodeToBig5Code(char32_t ch);
+// One GB 2312 character (0xA1A1 to 0xF7FE) as Unicode, or 0 when it is not a character.
+char32_t GbCodeToUnicode(unsigned code);
+// The GB 2312 code of a character (lead << 8 | trail), or 0 when GB 2312 lacks it.
+unsigned UnicodeToGbCode(char32_t ch);
+
+// Decodes one character of UTF-8 at text[*pos], advancing *pos; malformed bytes give U+FFFD, one each.
+char32_t NextUtf8(std::string_view text, size_t* pos);
+void AppendUtf8(std::string& out, char32_t ch);
+
+// Whole texts. A character the target lacks becomes '?'; malformed input becomes U+FFFD or '?'.
+std::string Utf8ToBig5(std::string_view utf8);
+std::string Big5ToUtf8(std::string_view big5);
+std::string Utf8ToEuc(std::string_view utf8);
+// ASCII passes through; a GB 2312 pair decodes; any other high byte shows as U+FFFD.
+std::string EucToUtf8(std::string_view euc);
+
+#endif

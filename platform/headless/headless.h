@@ -1,0 +1,80 @@
+// Headless backend, test-facing side: drives windows, panes, clipboard, dialogs and faults without a display.
+#ifndef GLOSSETS_PLATFORM_HEADLESS_H
+#define GLOSSETS_PLATFORM_HEADLESS_H
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../win32.h"
+
+namespace headless {
+
+// Forgets every window, class, queued message, dialog script, log entry, fault and the clipboard.
+void Reset();
+
+// The clipboard's CF_TEXT bytes (Big5); nullopt means the clipboard holds no text.
+void SetClipboard(std::optional<std::string> bytes);
+std::optional<std::string> Clipboard();
+
+struct MessageBoxEntry {
+  HWND Owner;
+  std::string Text;
+  std::string Caption;
+  UINT Style;
+};
+const std::vector<MessageBoxEntry>& MessageBoxLog();
+void ClearMessageBoxLog();
+// Called for every message box as it is shown (the command-line front prints them).
+void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener);
+
+// Makes the n-th GlobalAlloc call from now fail (1 = the next one); 0 switches the fault off.
+void FailAllocation(int n);
+// Number of blocks obtained and not yet freed.
+size_t LiveBlocks();
+
+// Answers for the next modal dialogs, one per key or click, in order.
+enum class DialogInput { Enter, Escape, OkButton };
+void ScriptDialog(std::vector<DialogInput> inputs);
+struct DialogEntry {
+  std::string Template;  // "#2" for dialog 2
+  bool Ended;            // EndDialog was called before the script ran out
+  INT_PTR Result;
+};
+const std::vector<DialogEntry>& DialogLog();
+
+// Windows.
+struct WindowInfo {
+  std::string ClassName;
+  std::string Text;  // title, or an EDIT pane's current bytes
+  DWORD Style;
+  int X, Y, Width, Height;
+  HWND Parent;
+  bool Visible;
+};
+bool IsWindowAlive(HWND window);
+std::optional<WindowInfo> Info(HWND window);
+std::vector<HWND> Children(HWND parent);  // live children, oldest first
+HWND TopWindow();                         // the first live top-level window, or null
+// The menu bound to a window, as "File>Get Glossets=106" lines in order ("File>-" for a separator).
+std::vector<std::string> MenuLines(HWND window);
+
+// EDIT panes.
+std::string PaneBytes(HWND pane);
+void SelectBytes(HWND pane, int start, int end);
+// The reader types: `removed` shown places from `place` on give way to `typed` (UTF-8).
+void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed);
+
+// The message loop.
+void PostCommand(HWND window, int command);
+// Runs the loop until the queue is empty; gives the quit code once the quit message is met, else -1.
+int RunUntilIdle();
+// Called by GetMessageA whenever the queue is empty; when it leaves the queue empty, the loop ends as
+// though the quit message with code 0 had come, and EndedIdle() turns true.
+void OnIdle(std::function<void()> handler);
+bool EndedIdle();
+
+}  // namespace headless
+
+#endif

@@ -1,0 +1,89 @@
+// Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText and
+// BackendEmptyClipboard on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
+// (QClipboard's "Clipboard" mode; the X11 selection is left alone), its Unicode text handed over as Big5.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include "../codepage.h"
+#include "../layer.h"
+#include "desktop.h"
+#include "widgets.h"
+
+namespace {
+
+// QApplication keeps references to these for its whole life.
+int ArgumentCount = 1;
+char ProgramName[] = "glossets";
+char* DefaultArguments[] = {ProgramName, nullptr};
+char** Arguments = DefaultArguments;
+
+}  // namespace
+
+namespace desktop {
+
+void Start(int argc, char** argv) {
+  if (QApplication::instance()) return;
+  if (argc > 0 && argv) {
+    ArgumentCount = argc;
+    Arguments = argv;
+  }
+  auto* application = new QApplication(ArgumentCount, Arguments);
+  // Windows end when their procedure destroys them, not when Qt closes the last one.
+  application->setQuitOnLastWindowClosed(false);
+}
+
+void EnsureApplication() { Start(0, nullptr); }
+
+QString EucToQString(std::string_view euc) {
+  std::string utf8 = EucToUtf8(euc);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void Reset() {
+  EnsureApplication();
+  layer::ResetWindows();
+  layer::ResetClipboard();
+  layer::ResetMemory();
+  QCoreApplication::processEvents();
+}
+
+int RunUntilIdle() {
+  EnsureApplication();
+  MSG message;
+  while (true) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (layer::QueueEmpty()) return -1;
+    if (!GetMessageA(&message, nullptr, 0, 0)) return static_cast<int>(message.wParam);
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+}  // namespace desktop
+
+namespace layer {
+
+bool BackendWaitForMessage() {
+  desktop::EnsureApplication();
+  while (QueueEmpty()) {
+    // With no window left nothing can post a message any more.
+    if (AllWindows().empty()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+std::optional<std::string> BackendClipboardText() {
+  desktop::EnsureApplication();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data || !data->hasText()) return std::nullopt;
+  return Utf8ToBig5(data->text().toStdString());
+}
+
+void BackendEmptyClipboard() {
+  desktop::EnsureApplication();
+  QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+}  // namespace layer

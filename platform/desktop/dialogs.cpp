@@ -1,0 +1,184 @@
+// Desktop backend, dialogs: implements BackendMessageBox, BackendDialog and BackendEndDialog on Qt. A message
+// box is a modal QMessageBox with one OK button; a dialog is laid out from its template in dialog units and
+// runs modally until EndDialog, its buttons and keys reaching the dialog procedure as WM_COMMAND. Left out:
+// message box icons and buttons other than OK, control styles other than SS_CENTER, SS_LEFT and
+// BS_DEFPUSHBUTTON, and controls other than STATIC and BUTTON (they are not created).
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cmath>
+#include <strings.h>
+#include <vector>
+
+#include "../layer.h"
+#include "widgets.h"
+
+namespace {
+
+// The frame a dialog with WS_DLGFRAME gets around its client area, in pixels.
+constexpr int DialogFrameWidth = 3;
+
+struct OpenDialog {
+  HWND Handle;
+  bool Ended;
+  INT_PTR Result;
+  QEventLoop* Loop;
+};
+std::vector<OpenDialog> DialogStack;
+uintptr_t NextDialog = 0x7000;
+
+int MulDiv(int value, int numerator, int denominator) {
+  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+// Static text shows '&' as a prefix: "&&" is one '&', a single '&' is dropped.
+QString StaticText(LPCSTR text) {
+  QString in = desktop::EucToQString(text ? text : ""), out;
+  for (qsizetype i = 0; i < in.size(); i++) {
+    if (in[i] == u'&' && i + 1 < in.size()) i++;
+    else if (in[i] == u'&') continue;
+    out += in[i];
+  }
+  return out;
+}
+
+class DialogBox : public QDialog {
+ public:
+  DialogBox(QWidget* owner, HWND handle, DLGPROC proc, int defaultId)
+      : QDialog(owner), handle_(handle), proc_(proc), defaultId_(defaultId) {}
+
+  void Command(int id) { proc_(handle_, WM_COMMAND, MAKELONG(id, BN_CLICKED), 0); }
+
+ protected:
+  // Enter is the default button's command and Escape is IDCANCEL; neither closes the box by itself.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return QWidget::keyPressEvent(event);
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        Command(defaultId_);
+        return;
+      case Qt::Key_Escape:
+        Command(IDCANCEL);
+        return;
+      default:
+        QWidget::keyPressEvent(event);
+    }
+  }
+  // Closing the box from outside asks the procedure, as Escape does.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    Command(IDCANCEL);
+  }
+  void reject() override { Command(IDCANCEL); }
+
+ private:
+  HWND handle_;
+  DLGPROC proc_;
+  int defaultId_;
+};
+
+}  // namespace
+
+namespace layer {
+
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
+  desktop::EnsureApplication();
+  QMessageBox box(QMessageBox::NoIcon, desktop::EucToQString(caption), desktop::EucToQString(text), QMessageBox::Ok,
+                  desktop::TopWidgetOf(owner));
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return IDOK;
+}
+
+INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR, HWND owner, DLGPROC proc, LPARAM param) {
+  desktop::EnsureApplication();
+  int defaultId = IDOK;
+  for (int i = 0; i < dialog.ItemCount; i++)
+    if (dialog.Items[i].Style & BS_DEFPUSHBUTTON && strcasecmp(dialog.Items[i].ClassName, "BUTTON") == 0)
+      defaultId = dialog.Items[i].Id;
+
+  HWND handle = reinterpret_cast<HWND>(NextDialog);
+  NextDialog += 4;
+  QWidget* ownerWidget = desktop::TopWidgetOf(owner);
+  DialogBox box(ownerWidget, handle, proc, defaultId);
+  bool captioned = (dialog.Style & WS_CAPTION) == WS_CAPTION;
+  box.setWindowFlags(captioned ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint);
+  box.setWindowModality(Qt::ApplicationModal);
+
+  // Dialog units: a quarter of the font's average character width across, an eighth of its height down.
+  QFontMetrics metrics(box.font());
+  int averageWidth = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+  int lineHeight = metrics.height();
+  auto across = [&](int units) { return MulDiv(units, averageWidth, 4); };
+  auto down = [&](int units) { return MulDiv(units, lineHeight, 8); };
+
+  int frame = dialog.Style & WS_DLGFRAME ? DialogFrameWidth : dialog.Style & WS_BORDER ? 1 : 0;
+  box.setFixedSize(across(dialog.Cx) + 2 * frame, down(dialog.Cy) + 2 * frame);
+  if (frame) {
+    auto* border = new QFrame(&box);
+    border->setFrameShape(frame == 1 ? QFrame::Box : QFrame::Panel);
+    border->setFrameShadow(frame == 1 ? QFrame::Plain : QFrame::Raised);
+    border->setLineWidth(frame);
+    border->setGeometry(0, 0, box.width(), box.height());
+  }
+  QWidget* firstStop = nullptr;
+  for (int i = 0; i < dialog.ItemCount; i++) {
+    const DLGITEMRES& item = dialog.Items[i];
+    QWidget* control = nullptr;
+    if (strcasecmp(item.ClassName, "STATIC") == 0) {
+      auto* label = new QLabel(StaticText(item.Text), &box);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(((item.Style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+      control = label;
+    } else if (strcasecmp(item.ClassName, "BUTTON") == 0) {
+      auto* button = new QPushButton(desktop::EucToQString(item.Text ? item.Text : ""), &box);
+      button->setDefault(item.Style & BS_DEFPUSHBUTTON);
+      int id = item.Id;
+      QObject::connect(button, &QPushButton::clicked, &box, [&box, id] { box.Command(id); });
+      control = button;
+    }
+    if (!control) continue;
+    control->setGeometry(frame + across(item.X), frame + down(item.Y), across(item.Cx), down(item.Cy));
+    control->setVisible(item.Style & WS_VISIBLE);
+    if (item.Style & WS_TABSTOP && !firstStop) firstStop = control;
+  }
+
+  // The template's place is counted from the owner's client area.
+  QPoint origin(across(dialog.X), down(dialog.Y));
+  if (QWidget* client = desktop::ClientOf(owner)) origin = client->mapToGlobal(origin);
+  box.move(origin);
+
+  QEventLoop loop;
+  DialogStack.push_back(OpenDialog{handle, false, 0, &loop});
+  if (proc(handle, WM_INITDIALOG, 0, param) && firstStop) firstStop->setFocus();
+  if (!DialogStack.back().Ended) {
+    box.show();
+    box.activateWindow();
+    if (firstStop) firstStop->setFocus();
+    loop.exec();
+  }
+  OpenDialog done = DialogStack.back();
+  DialogStack.pop_back();
+  box.hide();
+  return done.Result;
+}
+
+void BackendEndDialog(HWND dialog, INT_PTR result) {
+  for (auto& open : DialogStack)
+    if (open.Handle == dialog && !open.Ended) {
+      open.Ended = true;
+      open.Result = result;
+      open.Loop->quit();
+    }
+}
+
+}  // namespace layer

@@ -1,0 +1,314 @@
+// Desktop backend, windows: implements BackendCreated, BackendShown, BackendDestroying, BackendGetSelection and
+// BackendSetSelection on Qt Widgets. A top-level window is a QMainWindow with a white client area and a menu
+// bar built from its menu resource; an EDIT pane is a QPlainTextEdit at its fixed pixel place in the client
+// area. Left out: icons, cursors, single-line EDITs (every EDIT is multi-line), and class brushes other than
+// white (the program registers one class, with the white brush).
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+#include "../layer.h"
+#include "desktop.h"
+#include "widgets.h"
+
+namespace {
+
+std::map<HWND, QPointer<QWidget>> Widgets;
+std::map<HWND, QPointer<QWidget>> Clients;
+
+struct CommandKey {
+  QString Keys;
+  int Command;
+};
+std::vector<CommandKey> CommandKeys;
+
+// The client area a top-level window gets when its creator leaves the size to the system: room for the
+// panes the program places (up to x 640, y 420) with a margin.
+constexpr int DefaultClientWidth = 660;
+constexpr int DefaultClientHeight = 440;
+
+class MainFrame : public QMainWindow {
+ public:
+  explicit MainFrame(HWND handle) : handle_(handle) {}
+
+ protected:
+  // The close box asks the window procedure, which decides whether the window goes.
+  void closeEvent(QCloseEvent* event) override {
+    PostMessageA(handle_, WM_CLOSE, 0, 0);
+    event->ignore();
+  }
+
+ private:
+  HWND handle_;
+};
+
+// Menu texts carry no mnemonics: a literal '&' stays an '&'.
+QString MenuText(LPCSTR text) { return desktop::EucToQString(text ? text : "").replace('&', "&&"); }
+
+// The menu resource is a flat list: MF_POPUP opens a popup, MF_END closes the innermost open one.
+void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
+  std::vector<QMenu*> open;
+  for (int i = 0; i < menu.ItemCount; i++) {
+    const MENUITEMRES& item = menu.Items[i];
+    if (item.Flags & MF_POPUP) {
+      QMenu* popup = open.empty() ? bar->addMenu(MenuText(item.Text)) : open.back()->addMenu(MenuText(item.Text));
+      open.push_back(popup);
+      continue;
+    }
+    if (item.Flags & MF_SEPARATOR) {
+      if (!open.empty()) open.back()->addSeparator();
+    } else {
+      QAction* action = open.empty() ? bar->addAction(MenuText(item.Text)) : open.back()->addAction(MenuText(item.Text));
+      action->setData(static_cast<int>(item.Id));
+      UINT id = item.Id;
+      QObject::connect(action, &QAction::triggered, action, [window, id] { PostMessageA(window, WM_COMMAND, id, 0); });
+    }
+    if (item.Flags & MF_END && !open.empty()) open.pop_back();
+  }
+}
+
+QWidget* CreateFrame(layer::WindowRecord& window) {
+  auto* frame = new MainFrame(window.Handle);
+  frame->setWindowTitle(desktop::EucToQString(window.Title));
+  auto* client = new QWidget(frame);
+  client->setAutoFillBackground(true);
+  QPalette palette = client->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  client->setPalette(palette);
+  frame->setCentralWidget(client);
+  if (window.Menu) {
+    frame->menuBar()->setNativeMenuBar(false);
+    BuildMenu(frame->menuBar(), *window.Menu, window.Handle);
+  }
+  int menuHeight = window.Menu ? frame->menuBar()->sizeHint().height() : 0;
+  if (window.Width == CW_USEDEFAULT)
+    frame->resize(DefaultClientWidth, DefaultClientHeight + menuHeight);
+  else
+    frame->resize(window.Width, window.Height);
+  if (window.X != CW_USEDEFAULT) frame->move(window.X, window.Y);
+  for (const CommandKey& key : CommandKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(key.Keys), frame);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    HWND handle = window.Handle;
+    int command = key.Command;
+    QObject::connect(shortcut, &QShortcut::activated, frame,
+                     [handle, command] { PostMessageA(handle, WM_COMMAND, static_cast<WPARAM>(command), 0); });
+  }
+  Clients[window.Handle] = client;
+  return frame;
+}
+
+// An EDIT pane. Its document always shows the record's PaneText, one document position per shown place, so
+// that a cursor position is a place the layer maps to bytes.
+class Pane : public QPlainTextEdit {
+ public:
+  Pane(HWND handle, QWidget* parent) : QPlainTextEdit(parent), handle_(handle) {
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) { Changed(position, removed, added); });
+  }
+
+  void Show(const std::u16string& shown) {
+    syncing_ = true;
+    setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
+    syncing_ = false;
+    shown_ = Text();
+  }
+
+ private:
+  // The document's text with every line break as '\n'.
+  QString Text() const {
+    QString text = document()->toRawText();
+    for (QChar& ch : text)
+      if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) ch = u'\n';
+    return text;
+  }
+
+  // The reader changed the text: the same change goes to the record's bytes. Qt may report a wider range
+  // than what changed (it does for the whole document at times), so the range is narrowed to what differs.
+  void Changed(int position, int removed, int added) {
+    if (syncing_) return;
+    layer::WindowRecord* record = layer::Find(handle_);
+    if (!record) return;
+    QString now = Text();
+    const QString& old = shown_;
+    qsizetype p = std::clamp<qsizetype>(position, 0, std::min(old.size(), now.size()));
+    qsizetype gone = std::clamp<qsizetype>(removed, 0, old.size() - p);
+    qsizetype come = std::clamp<qsizetype>(added, 0, now.size() - p);
+    if (old.size() - gone + come != now.size() || old.left(p) != now.left(p)) {
+      // A report that does not fit the texts: take the span between their common ends instead.
+      p = 0;
+      while (p < old.size() && p < now.size() && old[p] == now[p]) p++;
+      qsizetype tail = 0;
+      while (tail < old.size() - p && tail < now.size() - p && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        tail++;
+      gone = old.size() - p - tail;
+      come = now.size() - p - tail;
+    }
+    while (gone > 0 && come > 0 && old[p] == now[p]) {
+      p++;
+      gone--;
+      come--;
+    }
+    while (gone > 0 && come > 0 && old[p + gone - 1] == now[p + come - 1]) {
+      gone--;
+      come--;
+    }
+    std::u16string typed;
+    for (QChar ch : now.mid(p, come)) {
+      // A character outside the basic plane takes two places here; as two '?' bytes it keeps them.
+      typed += ch.isSurrogate() ? u'?' : static_cast<char16_t>(ch.unicode());
+    }
+    record->Pane.Replace(static_cast<size_t>(p), static_cast<size_t>(gone), typed);
+    shown_ = now;
+    if (record->Pane.Shown().size() != static_cast<size_t>(now.size())) {
+      // The new bytes joined with their neighbours into other characters: show what the bytes now hold.
+      QPointer<Pane> self(this);
+      QTimer::singleShot(0, this, [self] {
+        layer::WindowRecord* again = self ? layer::Find(self->handle_) : nullptr;
+        if (!again) return;
+        int caret = self->textCursor().position();
+        self->Show(again->Pane.Shown());
+        QTextCursor cursor = self->textCursor();
+        cursor.setPosition(std::min(caret, static_cast<int>(again->Pane.Shown().size())));
+        self->setTextCursor(cursor);
+      });
+    }
+  }
+
+  HWND handle_;
+  bool syncing_ = false;
+  QString shown_;
+};
+
+QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {
+  auto* pane = new Pane(window.Handle, parent);
+  pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  pane->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pane->setVerticalScrollBarPolicy(window.Style & WS_VSCROLL ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (window.Style & WS_BORDER) {
+    pane->setFrameShape(QFrame::Box);
+    pane->setFrameShadow(QFrame::Plain);
+    pane->setLineWidth(1);
+  } else {
+    pane->setFrameShape(QFrame::NoFrame);
+  }
+  QPalette palette = pane->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  if (window.Style & ES_NOHIDESEL) {
+    // The selection stays as visible while another window or the menu has the focus.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+  } else {
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+  }
+  pane->setPalette(palette);
+  pane->setGeometry(window.X, window.Y, window.Width, window.Height);
+  pane->Show(window.Pane.Shown());
+  return pane;
+}
+
+// The place whose bytes hold `byte`: the place that starts there or the one it falls inside.
+size_t PlaceOf(const PaneText& text, size_t byte, bool roundUp) {
+  size_t places = text.Shown().size();
+  size_t place = 0;
+  while (place < places && text.ByteAt(place + 1) <= byte) place++;
+  if (roundUp && place < places && text.ByteAt(place) < byte) place++;
+  return place;
+}
+
+}  // namespace
+
+namespace desktop {
+
+QWidget* WidgetOf(HWND window) {
+  auto found = Widgets.find(window);
+  return found == Widgets.end() ? nullptr : found->second.data();
+}
+
+QWidget* ClientOf(HWND window) {
+  auto found = Clients.find(window);
+  if (found != Clients.end() && found->second) return found->second.data();
+  return WidgetOf(window);
+}
+
+QWidget* TopWidgetOf(HWND window) {
+  QWidget* widget = WidgetOf(window);
+  return widget ? widget->window() : nullptr;
+}
+
+void PostCommandOnKey(const char* keys, int command) { CommandKeys.push_back(CommandKey{QString::fromUtf8(keys), command}); }
+
+}  // namespace desktop
+
+namespace layer {
+
+void BackendCreated(WindowRecord& window) {
+  desktop::EnsureApplication();
+  QWidget* parent = window.Parent ? desktop::ClientOf(window.Parent) : nullptr;
+  QWidget* widget = nullptr;
+  if (window.IsEdit) {
+    widget = CreatePane(window, parent);
+  } else if (!parent) {
+    widget = CreateFrame(window);
+  } else {
+    widget = new QWidget(parent);
+    widget->setGeometry(window.X, window.Y, window.Width, window.Height);
+  }
+  widget->setVisible(false);
+  Widgets[window.Handle] = widget;
+  window.BackendData = widget;
+}
+
+void BackendShown(WindowRecord& window) {
+  if (QWidget* widget = desktop::WidgetOf(window.Handle)) widget->setVisible(window.Visible);
+}
+
+void BackendDestroying(WindowRecord& window) {
+  // A window's widget may be gone with its parent's already.
+  if (QWidget* widget = desktop::WidgetOf(window.Handle)) delete widget;
+  Widgets.erase(window.Handle);
+  Clients.erase(window.Handle);
+  window.BackendData = nullptr;
+}
+
+void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
+  auto* edit = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane.Handle));
+  if (!edit) {
+    *start = *end = 0;
+    return;
+  }
+  QTextCursor cursor = edit->textCursor();
+  pane.SelStart = pane.Pane.ByteAt(static_cast<size_t>(cursor.selectionStart()));
+  pane.SelEnd = pane.Pane.ByteAt(static_cast<size_t>(cursor.selectionEnd()));
+  *start = pane.SelStart;
+  *end = pane.SelEnd;
+}
+
+void BackendSetSelection(WindowRecord& pane, size_t start, size_t end) {
+  auto* edit = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane.Handle));
+  if (!edit) return;
+  // A widget selects whole places: a byte inside a character widens the selection to take it in.
+  int from = static_cast<int>(PlaceOf(pane.Pane, start, false));
+  int to = static_cast<int>(PlaceOf(pane.Pane, end, start != end));
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  pane.SelStart = pane.Pane.ByteAt(static_cast<size_t>(from));
+  pane.SelEnd = pane.Pane.ByteAt(static_cast<size_t>(to));
+}
+
+}  // namespace layer

@@ -83,7 +83,11 @@ std::optional<std::string> BackendClipboardText() {
 
 void BackendEmptyClipboard() {
   desktop::EnsureApplication();
-  QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+  // Qt clears only a clipboard it owns: take it over with no data, then give it up, so that whoever held
+  // the text loses it.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setMimeData(new QMimeData, QClipboard::Clipboard);
+  clipboard->clear(QClipboard::Clipboard);
 }
 
 }  // namespace layer

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -304,6 +305,12 @@ TEST_F(Backend, DialogIsLaidOutInDialogUnitsWithoutCaptionAndModal) {
     EXPECT_EQ(ok->text(), "Ok");
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(box->focusWidget(), ok);
+    // A dialog unit is a quarter of the font's average character width (over the alphabet, in whole pixels)
+    // and an eighth of its height; the box adds a 3-pixel frame on each side.
+    QFontMetrics metrics(box->font());
+    int average = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    EXPECT_NEAR(box->width(), 154 * average / 4.0 + 6, 2);
+    EXPECT_NEAR(box->height(), 75 * metrics.height() / 8.0 + 6, 2);
     // The button is 32 of the box's 154 units wide and stands in its middle; it is 14 of 75 units high.
     double width = box->width(), height = box->height();
     EXPECT_NEAR(ok->width() / width, 32.0 / 154, 0.02);
@@ -335,13 +342,14 @@ TEST_F(Backend, DialogEndedWhileStartingIsNeverShown) {
 }
 
 TEST_F(Backend, MessageBoxShowsCaptionAndTextOwnedByTheWindow) {
-  gui::BoxRun box = gui::AnswerMessageBox();
+  gui::BoxAnswerer answerer;
   EXPECT_EQ(MessageBoxA(window_, "Cannot open \xD6\xD0\xCE\xC4:", "edict", MB_OK), IDOK);
-  ASSERT_TRUE(box->Seen);
-  EXPECT_EQ(box->Caption, "edict");
-  EXPECT_EQ(box->Text, QString::fromUtf8("Cannot open 中文:"));
-  EXPECT_EQ(box->Owner, frame_);
-  EXPECT_EQ(box->Buttons, 1);
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  const auto& box = answerer.Boxes()[0];
+  EXPECT_EQ(box.Caption, "edict");
+  EXPECT_EQ(box.Text, QString::fromUtf8("Cannot open 中文:"));
+  EXPECT_EQ(box.Owner, frame_);
+  EXPECT_EQ(box.Buttons, 1);
 }
 
 TEST_F(Backend, ClipboardTextArrivesAsBig5AndEmptyingClearsIt) {

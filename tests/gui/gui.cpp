@@ -87,20 +87,6 @@ void DialogTurn(DialogRun run, std::vector<DialogInput> inputs, std::function<vo
   QTimer::singleShot(0, box, [=] { DialogTurn(run, inputs, inspect, tries); });
 }
 
-void BoxTurn(BoxRun run, int tries) {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box) {
-    if (tries < AppearTries) QTimer::singleShot(10, [=] { BoxTurn(run, tries + 1); });
-    return;
-  }
-  run->Seen = true;
-  run->Caption = box->windowTitle();
-  run->Text = box->text();
-  run->Owner = box->parentWidget();
-  run->Buttons = static_cast<int>(box->buttons().size());
-  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
-}
-
 }  // namespace
 
 std::vector<std::string> MenuLines(QMenuBar* bar) {
@@ -135,10 +121,16 @@ DialogRun AnswerDialog(std::vector<DialogInput> inputs, std::function<void(QWidg
   return run;
 }
 
-BoxRun AnswerMessageBox() {
-  auto run = std::make_shared<BoxState>();
-  QTimer::singleShot(0, [=] { BoxTurn(run, 0); });
-  return run;
+BoxAnswerer::BoxAnswerer() : timer_(new QTimer) {
+  QObject::connect(timer_, &QTimer::timeout, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes_.push_back(Box{box->windowTitle(), box->text(), box->parentWidget(), static_cast<int>(box->buttons().size())});
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  timer_->start(5);
 }
+
+BoxAnswerer::~BoxAnswerer() { delete timer_; }
 
 }  // namespace gui

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,15 +34,24 @@ using DialogRun = std::shared_ptr<DialogState>;
 // Answers the next modal dialog, one input per turn of its loop; `inspect` sees it first.
 DialogRun AnswerDialog(std::vector<DialogInput> inputs, std::function<void(QWidget*)> inspect = nullptr);
 
-struct BoxState {
-  bool Seen = false;
-  QString Caption, Text;
-  QWidget* Owner = nullptr;
-  int Buttons = 0;
+// Answers every message box that appears while it lives with its OK button, and keeps what each showed.
+class BoxAnswerer {
+ public:
+  struct Box {
+    QString Caption, Text;
+    QWidget* Owner;
+    int Buttons;
+  };
+  BoxAnswerer();
+  ~BoxAnswerer();
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+  const std::vector<Box>& Boxes() const { return boxes_; }
+
+ private:
+  QTimer* timer_;
+  std::vector<Box> boxes_;
 };
-using BoxRun = std::shared_ptr<BoxState>;
-// Reads the next message box and closes it with its OK button.
-BoxRun AnswerMessageBox();
 
 }  // namespace gui
 

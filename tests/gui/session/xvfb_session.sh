@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Desktop session under Xvfb: drives the real program with the mouse and keys, saves a screenshot after each
+# step and checks what a script can see: the window and its title, text drawn where each pane belongs, the
+# About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".
+# Usage: xvfb_session.sh GLOSSETS PROBE FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER
+# Command 107 has no menu item: the second session runs PROBE, the same program with F12 sending 107.
+set -euo pipefail
+
+glossets=$1 probe=$2 fixture_writer=$3 data=$4 shots=$5
+clipboard_text='我們學中文かな'
+title='Glossets(C>E) demo'
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The generated data when all five files are there, else the tests' fixture.
+complete=yes
+for f in cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl kanarom.cnv; do [ -s "$data/$f" ] || complete=no; done
+if [ "$complete" = no ]; then
+  data=$work/data
+  mkdir -p "$data"
+  "$fixture_writer" "$data"
+fi
+echo "data folder: $data"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+echo "display $DISPLAY"
+
+step=0
+shot() {
+  step=$((step + 1))
+  sleep 0.3
+  import -window root "$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")"
+}
+
+# Mean brightness (1 = all white) of a region of the screen, as x y width height.
+brightness() {
+  import -window root "$work/now.png"
+  convert "$work/now.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+has_text() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m < 0.995) }'; }
+is_blank() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.999) }'; }
+
+# Serves the text on the clipboard from a process of its own, as another program would.
+offer_clipboard() {
+  printf '%s' "$clipboard_text" | xclip -quiet -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1 &
+  clip_pid=$!
+  pids+=("$clip_pid")
+  sleep 0.3
+}
+
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+start() {
+  (cd "$data" && exec "$1") >"$work/app.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Glossets\\(C>E\\) demo\$" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled \"$title\" appeared"
+  [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "window title is $(xdotool getwindowname "$window")"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y
+  # The client area starts below the menu bar, whose height Qt chooses: find its first white row.
+  import -window root "$work/now.png"
+  menu_height=$(convert "$work/now.png" -crop "1x60+$((wx + 300))+$wy" +repage txt:- |
+    awk -F'[,:]' '/#FFFFFF/ { print $2; exit }')
+  [ -n "$menu_height" ] || fail "no white client area under the menu bar"
+  cx=$wx cy=$((wy + menu_height))
+}
+
+# Picks item n (0 = first) of the File menu, whose five items stand in equal rows, with the mouse.
+pick() {
+  xdotool mousemove $((wx + 20)) $((wy + menu_height / 2)) click 1
+  local popup=
+  for _ in $(seq 50); do
+    popup=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
+    [ -n "$popup" ] && break
+    sleep 0.1
+  done
+  [ -n "$popup" ] || fail "the File menu did not open"
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  xdotool mousemove $((X + 40)) $((Y + (2 * $1 + 1) * HEIGHT / 10)) click 1
+  sleep 0.5
+}
+
+wait_exit() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  local status=0
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/app.log")"
+}
+
+# Session 1: the program as a reader uses it.
+offer_clipboard
+start "$glossets"
+shot start
+is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "the window is not empty at start"
+
+pick 0  # Get Glossets
+shot get-glossets
+has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no text in the ResultsPane after Get Glossets"
+is_blank $((cx + 14)) $((cy + 306)) 600 110 || fail "something below the ResultsPane before Single Definition"
+
+# Select the first word, the first two characters of the first line.
+xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key ctrl+Home shift+Right shift+Right
+pick 1  # Single Definition
+shot single-definition
+has_text $((cx + 14)) $((cy + 306)) 600 110 || fail "no text in the SinglePane after Single Definition"
+
+pick 3  # About
+about=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
+[ -n "$about" ] || fail "the About box did not open"
+shot about
+xdotool windowfocus "$about"
+sleep 0.2
+xdotool key Escape
+sleep 0.5
+visible_windows "$app" | grep -q "^$about\$" || fail "Escape closed the About box"
+shot about-after-escape
+xdotool key Return
+sleep 0.5
+visible_windows "$app" | grep -q "^$about\$" && fail "Enter left the About box open"
+shot about-closed
+
+pick 4  # Exit
+wait_exit
+sleep 0.3
+kill -0 "$clip_pid" 2>/dev/null && fail "Exit left the text on the clipboard"
+xclip -o -selection clipboard >/dev/null 2>&1 && fail "the clipboard still gives text after Exit"
+
+# Session 2: command 107 after Get Glossets, through the probe's F12.
+offer_clipboard
+start "$probe"
+pick 0  # Get Glossets
+is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before command 107"
+xdotool mousemove $((cx + 300)) $((cy + 150))
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key F12
+sleep 0.5
+shot romaji
+has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after command 107"
+pick 4  # Exit
+wait_exit
+
+echo "screenshots in $shots:"
+ls "$shots"

@@ -1,0 +1,236 @@
+// The program's window on the desktop backend: menu, panes, selections, About box, message boxes and the end
+// of the loop, driven through the widgets on Qt's offscreen platform over the fixture data.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "annotate/annotate.h"
+#include "engine/engine.h"
+#include "fixture/fixture.h"
+#include "gui.h"
+#include "platform/codepage.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/widgets.h"
+#include "romaji/romaji.h"
+#include "shell/shell.h"
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// What the ResultsPane shows for the fixture clipboard: each word, four spaces and its line; a kana without
+// an entry, eight spaces and the no-match text, on one line.
+const QString FixtureResults = Utf8(
+    "我们    我们 [wo3 men5] /we/us/ourselves/\n"
+    "学    学 [xue2] /to learn/to study/\n"
+    "中文    中文 [zhong1 wen2] /Chinese language/\n"
+    "か          NOMATCH  な          NOMATCH  ");
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop::Reset();
+    ASSERT_TRUE(folder_.Ready());
+    QGuiApplication::clipboard()->setText(Utf8(gui::FixtureClipboard));
+    instance_ = RegisterModule(&ShellResources);
+  }
+
+  void TearDown() override {
+    if (desktop::WidgetOf(MainWindow)) ClearAll(MainWindow);
+    desktop::Reset();
+    MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
+  }
+
+  // Start-up as WinMain does it, leaving the loop to the test.
+  void Open() {
+    InitApplication(instance_);
+    InitInstance(instance_, SW_SHOWNORMAL);
+    frame_ = dynamic_cast<QMainWindow*>(desktop::WidgetOf(MainWindow));
+    ASSERT_NE(frame_, nullptr);
+  }
+
+  // Picks a File menu item and runs the loop until the command is done.
+  void Pick(const char* item) {
+    QAction* action = gui::FindAction(frame_->menuBar(), item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+    desktop::RunUntilIdle();
+  }
+
+  static QPlainTextEdit* Edit(HWND pane) { return dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane)); }
+
+  // Selects `length` places from `place` on with the keyboard, as a reader would.
+  static void SelectWithKeys(QPlainTextEdit* edit, int place, int length) {
+    edit->setFocus();
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(place);
+    edit->setTextCursor(cursor);
+    for (int i = 0; i < length; i++) QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+  }
+
+  static std::string Key() { return reinterpret_cast<const char*>(SearchKey); }
+
+  gui::FixtureFolder folder_;
+  HINSTANCE instance_ = nullptr;
+  QMainWindow* frame_ = nullptr;
+};
+
+TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
+  Open();
+  EXPECT_EQ(frame_->windowTitle(), "Glossets(C>E) demo");
+  EXPECT_TRUE(frame_->isVisible());
+  EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
+            (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
+                                      "File>-", "File>About=102", "File>Exit=101"}));
+  for (QAction* action : frame_->menuBar()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
+}
+
+TEST_F(Program, GetGlossetsShowsTheResultsPane) {
+  Open();
+  Pick("Get Glossets");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->parentWidget(), desktop::ClientOf(MainWindow));
+  EXPECT_EQ(results->geometry(), QRect(10, 0, 630, 300));
+  EXPECT_EQ(results->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(results->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(results->isVisible());
+  EXPECT_EQ(results->toPlainText(), FixtureResults);
+  EXPECT_EQ(gui::PaneBytes(ResultsPane), reinterpret_cast<const char*>(ResultsText));
+}
+
+TEST_F(Program, SingleDefinitionLooksUpTheWordSelectedInTheWidget) {
+  Open();
+  Pick("Get Glossets");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("中文"))), 2);
+  Pick("Single Definition");
+  EXPECT_EQ(Key(), Utf8ToEuc("中文"));
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->geometry(), QRect(10, 302, 630, 118));
+  EXPECT_EQ(single->frameShape(), QFrame::Box);
+  EXPECT_EQ(single->toPlainText(), Utf8("中文 [zhong1 wen2] /Chinese language/\n"));
+  // The selection stays in the ResultsPane while the new pane is shown.
+  EXPECT_EQ(results->textCursor().selectedText(), Utf8("中文"));
+
+  HWND first = SinglePane;
+  SelectWithKeys(results, 0, 1);
+  Pick("Single Definition");
+  EXPECT_EQ(Key(), Utf8ToEuc("我"));
+  EXPECT_EQ(desktop::WidgetOf(first), nullptr);  // one SinglePane, showing the second result
+  EXPECT_EQ(desktop::ClientOf(MainWindow)->findChildren<QPlainTextEdit*>().size(), 2);
+}
+
+TEST_F(Program, SelectionAfterTypingIsAppliedToTheResultsAsBuilt) {
+  Open();
+  Pick("Get Glossets");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  std::string built = reinterpret_cast<const char*>(ResultsText);
+  size_t word = built.find(Utf8ToEuc("中文    "));
+  ASSERT_NE(word, std::string::npos);
+  SelectWithKeys(results, 0, 0);
+  QTest::keyClick(results, Qt::Key_X);  // one byte more in front of everything
+  EXPECT_EQ(gui::PaneBytes(ResultsPane), "x" + built);
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("中文"))), 2);
+  EXPECT_EQ(SendMessageA(ResultsPane, EM_GETSEL, 0, 0), MAKELONG(word + 1, word + 5));
+  Pick("Single Definition");
+  // The positions in the typed text pick the bytes one further on in the text as it was built.
+  EXPECT_EQ(Key(), built.substr(word + 1, 4));
+  EXPECT_EQ(reinterpret_cast<const char*>(ResultsText), built);
+}
+
+TEST_F(Program, Command107ShowsTheRomajiPaneOverTheOthers) {
+  Open();
+  Pick("Get Glossets");
+  PostMessageA(MainWindow, WM_COMMAND, CmdRomanize, 0);
+  desktop::RunUntilIdle();
+  QPlainTextEdit* romaji = Edit(RomajiPane);
+  ASSERT_NE(romaji, nullptr);
+  EXPECT_EQ(romaji->geometry(), QRect(10, 230, 630, 190));
+  EXPECT_EQ(romaji->frameShape(), QFrame::Box);
+  EXPECT_EQ(romaji->toPlainText(), QString(FixtureResults).replace(Utf8("か"), "ka").replace(Utf8("な"), "na"));
+  // It lies over the lower part of the ResultsPane.
+  QWidget* seen = desktop::ClientOf(MainWindow)->childAt(300, 260);
+  EXPECT_TRUE(seen && romaji->isAncestorOf(seen));
+}
+
+TEST_F(Program, AboutBoxClosesOnEnterAndOkButNotOnEscape) {
+  Open();
+  struct Case {
+    const char* name;
+    std::vector<gui::DialogInput> inputs;
+  };
+  const Case cases[] = {
+      {"Enter", {gui::DialogInput::Enter}},
+      {"Ok button", {gui::DialogInput::OkButton}},
+      {"Escape, then Enter", {gui::DialogInput::Escape, gui::DialogInput::Enter}},
+      {"Escape twice, then Ok", {gui::DialogInput::Escape, gui::DialogInput::Escape, gui::DialogInput::OkButton}},
+  };
+  for (const auto& c : cases) {
+    bool ownerBlocked = false;
+    gui::DialogRun run = gui::AnswerDialog(c.inputs, [&](QWidget* box) {
+      ownerBlocked = box->isModal() && box->parentWidget() == frame_;
+    });
+    Pick("About");
+    EXPECT_TRUE(run->Seen) << c.name;
+    EXPECT_TRUE(ownerBlocked) << c.name;
+    EXPECT_EQ(run->Delivered, c.inputs.size()) << c.name;  // open until the last input
+    EXPECT_FALSE(run->LeftOpen) << c.name;                  // which closed it
+  }
+}
+
+TEST_F(Program, MissingTableShowsItsMessageBox) {
+  std::filesystem::remove("b2jtab.tbl");
+  Open();
+  gui::BoxAnswerer answerer;
+  Pick("Get Glossets");
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  EXPECT_EQ(answerer.Boxes()[0].Caption, "edict");
+  EXPECT_EQ(answerer.Boxes()[0].Text, "Cannot open b2j1 index file:");
+  EXPECT_EQ(answerer.Boxes()[0].Owner, frame_);
+  EXPECT_EQ(answerer.Boxes()[0].Buttons, 1);
+  EXPECT_NE(Edit(ResultsPane), nullptr);  // the command goes on after the box
+}
+
+bool ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText() && !data->text().isEmpty();
+}
+
+TEST_F(Program, CloseBoxEndsTheLoopWithZeroAndKeepsTheClipboard) {
+  QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [] { gui::FindAction(dynamic_cast<QMainWindow*>(desktop::WidgetOf(MainWindow))->menuBar(),
+                                               "Get Glossets")->trigger(); });
+    QTimer::singleShot(50, [] { desktop::WidgetOf(MainWindow)->close(); });
+  });
+  EXPECT_EQ(WinMain(instance_, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL), 0);
+  EXPECT_EQ(desktop::WidgetOf(MainWindow), nullptr);
+  EXPECT_TRUE(ClipboardHasText());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8(gui::FixtureClipboard));
+}
+
+TEST_F(Program, ExitEndsTheLoopWithZeroAndEmptiesTheClipboard) {
+  QTimer::singleShot(0, [] {
+    QMenuBar* bar = dynamic_cast<QMainWindow*>(desktop::WidgetOf(MainWindow))->menuBar();
+    gui::FindAction(bar, "Get Glossets")->trigger();
+    gui::FindAction(bar, "Exit")->trigger();
+  });
+  EXPECT_EQ(WinMain(instance_, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL), 0);
+  EXPECT_EQ(desktop::WidgetOf(MainWindow), nullptr);
+  EXPECT_FALSE(ClipboardHasText());
+}
+
+}  // namespace

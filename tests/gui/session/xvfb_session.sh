@@ -6,7 +6,7 @@
 # Command 107 has no menu item: the second session runs PROBE, the same program with F12 sending 107.
 set -euo pipefail
 
-glossets=$1 probe=$2 fixture_writer=$3 data=$4 shots=$5
+glossets=$(realpath "$1") probe=$(realpath "$2") fixture_writer=$(realpath "$3") data=$4 shots=$5
 clipboard_text='我們學中文かな'
 title='Glossets(C>E) demo'
 

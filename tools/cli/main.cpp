@@ -151,7 +151,15 @@ int main(int argc, char** argv) {
     fprintf(stderr, "[%s] %s\n", box.Caption.c_str(), box.Text.c_str());
   });
   int status = 0;
+  // The commands to run, one per idle turn; each pane is printed once its command has run.
+  struct Step {
+    int Command;
+    HWND* Printed;
+    const Action* Selection;
+  };
+  std::vector<Step> steps;
   size_t step = 0;
+  int printed = 0;
   if (options.All) {
     headless::OnIdle([&] {
       if (step++ == 0) {
@@ -162,14 +170,8 @@ int main(int argc, char** argv) {
   } else {
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     headless::SetClipboard(options.Big5 ? input : Utf8ToBig5(input));
-    // "Get Glossets", what the options ask, then "Exit": one command per idle turn, each pane printed
-    // once its command has run.
-    struct Step {
-      int Command;
-      HWND* Printed;
-      const Action* Selection;
-    };
-    std::vector<Step> steps{{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};
+    // "Get Glossets", what the options ask, then "Exit".
+    steps = {{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};
     for (const Action& action : options.Actions) {
       if (action.What == Action::Romaji)
         steps.push_back({CmdRomanize, &RomajiPane, nullptr});
@@ -177,7 +179,6 @@ int main(int argc, char** argv) {
         steps.push_back({CmdSingleDefinition, &SinglePane, &action});
     }
     steps.push_back({CmdExit, nullptr, nullptr});
-    int printed = 0;
     headless::OnIdle([&] {
       if (step > 0 && steps[step - 1].Printed) {
         if (printed++ > 0) fputc('\n', stdout);

@@ -110,9 +110,8 @@ static bool NextRawLine(int* position) {
   int start = *position;
   int end = start;
   while (end < RomajiFileRead && RomajiFileBuffer[end] != '\n' && RomajiFileBuffer[end] != 0) end++;
-  if (end == start && (end >= RomajiFileRead || RomajiFileBuffer[end] == 0)) return false;
-  // A line cut off by the end of the bytes read is left out: its fields may be cut short.
-  if (end >= RomajiFileRead) return false;
+  // A line cut off by the end of the bytes read is left out, as its fields may be cut short.
+  if (end >= RomajiFileRead || (end == start && RomajiFileBuffer[end] == 0)) return false;
   int length = end - start;
   if (length > RomajiLineSize - 1) length = RomajiLineSize - 1;
   memcpy(RawLine, RomajiFileBuffer + start, length);

@@ -133,7 +133,9 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
     character[2] = position + 2 < length ? resultsText[position + 2] : 0;
     if (byte < 0x80) {
       FlushKana();
-      if (byte == '.' && !RomajiFull && RomajiLength > 0 && RomajiText[RomajiLength - 1] == '-') RomajiText[--RomajiLength] = 0;
+      if (byte == '.' && !RomajiFull && RomajiLength > 0 && RomajiText[RomajiLength - 1] == '-') {
+        RomajiText[--RomajiLength] = 0;
+      }
       AppendRomaji(character, 1);
       position += 1;
     } else if ((byte == 0xA1 && next == 0xBC) || byte == 0xA4 || byte == 0xA5) {

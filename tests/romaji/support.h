@@ -33,7 +33,8 @@ inline std::string Euc(std::string_view utf8) {
 }
 
 inline std::string Field(const unsigned char* field) {
-  return std::string(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), RomajiFieldSize));
+  const char* text = reinterpret_cast<const char*>(field);
+  return std::string(text, strnlen(text, RomajiFieldSize));
 }
 inline std::string KanaOf(int record) { return Field(RomajiTable[record].Kana); }
 inline std::string RomajiOf(int record) { return Field(RomajiTable[record].Romaji); }

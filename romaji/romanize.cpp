@@ -42,7 +42,7 @@ static void AppendRomaji(const unsigned char* bytes, int count) {
   RomajiText[RomajiLength] = 0;
 }
 
-// PendingKana's byte at `i`; the bytes past its end read as zero, so a longer record never matches there.
+// PendingKana's byte at `i`, or zero past its end, so that a buffer filled to the last byte is never overrun.
 static unsigned char PendingByte(int i) { return i < PendingKanaSize ? PendingKana[i] : 0; }
 
 // The first record whose kana begins at byte p of PendingKana, or null; the lead bytes of its second and third
@@ -133,7 +133,9 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
     character[2] = position + 2 < length ? resultsText[position + 2] : 0;
     if (byte < 0x80) {
       FlushKana();
-      if (byte == '.' && !RomajiFull && RomajiLength > 0 && RomajiText[RomajiLength - 1] == '-') RomajiText[--RomajiLength] = 0;
+      if (byte == '.' && !RomajiFull && RomajiLength > 0 && RomajiText[RomajiLength - 1] == '-') {
+        RomajiText[--RomajiLength] = 0;
+      }
       AppendRomaji(character, 1);
       position += 1;
     } else if ((byte == 0xA1 && next == 0xBC) || byte == 0xA4 || byte == 0xA5) {

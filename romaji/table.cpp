@@ -42,7 +42,7 @@ void JisToEuc(unsigned char* out, const unsigned char* in) {
   out[0] = 0;
   for (size_t i = 0; in[i] != 0; i++) {
     if (in[i] == 0x1B) {
-      // The bytes after the ESC are compared one by one, so a NUL ends the comparison before the line ends.
+      // Compared in order, so that the comparison stops at the line's NUL and never reads past it.
       if (in[i + 1] == '$' && in[i + 2] == '(' && in[i + 3] == 'D') {
         doubleByte = true;
         supplementary = true;
@@ -95,7 +95,7 @@ static bool StoreEntry(RomajiRecord* record) {
   int kanaLength = static_cast<int>(p - kana);
   while (IsBlank(*p)) p++;
   const unsigned char* romaji = p;
-  while (*p != 0 && !IsBlank(*p) && *p != '\r' && *p != '\n') p++;
+  while (*p != 0 && !IsBlank(*p) && *p != '\r') p++;
   int romajiLength = static_cast<int>(p - romaji);
   if (kanaLength == 0 || kanaLength > RomajiFieldSize - 1 || kanaLength % 2 != 0) return false;
   if (romajiLength == 0 || romajiLength > RomajiFieldSize - 1) return false;
@@ -110,9 +110,8 @@ static bool NextRawLine(int* position) {
   int start = *position;
   int end = start;
   while (end < RomajiFileRead && RomajiFileBuffer[end] != '\n' && RomajiFileBuffer[end] != 0) end++;
-  if (end == start && (end >= RomajiFileRead || RomajiFileBuffer[end] == 0)) return false;
-  // A line cut off by the end of the bytes read is left out: its fields may be cut short.
-  if (end >= RomajiFileRead) return false;
+  // A line cut off by the end of the bytes read is left out, as its fields may be cut short.
+  if (end >= RomajiFileRead || (end == start && RomajiFileBuffer[end] == 0)) return false;
   int length = end - start;
   if (length > RomajiLineSize - 1) length = RomajiLineSize - 1;
   memcpy(RawLine, RomajiFileBuffer + start, length);
@@ -126,8 +125,8 @@ void LoadRomajiTable() {
   // Each load starts afresh; the blocks of the previous load go first so that memory does not grow.
   ReleaseRomajiFileBuffer();
   ReleaseRomajiTable();
-  RomajiFileBuffer =
-      static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiFileBufferSize, &RomajiFileBufferBlock));
+  RomajiFileBuffer = static_cast<unsigned char*>(
+      ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiFileBufferSize, &RomajiFileBufferBlock));
   if (RomajiFileBuffer != nullptr) memset(RomajiFileBuffer, 0, RomajiFileBufferSize);
   RomajiTable = static_cast<RomajiRecord*>(
       ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiRecords * sizeof(RomajiRecord), &RomajiTableBlock));

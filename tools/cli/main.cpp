@@ -73,8 +73,10 @@ void PrintPane(const std::string& bytes, bool raw) {
   if (!out.empty() && out.back() != '\n') fputc('\n', stdout);
 }
 
+// A word cut by the end of the line brings the key's NUL along: the text ends there, as in the pane.
 void CollectLine(const unsigned char* bytes, int count, void* context) {
-  static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
+  auto* line = static_cast<std::string*>(context);
+  for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
 }
 
 // Glosses the input line by line with the annotation's own word steps and no window, as it arrives.

@@ -15,6 +15,9 @@ char32_t GbCodeToUnicode(unsigned code);
 // The GB 2312 code of a character (lead << 8 | trail), or 0 when GB 2312 lacks it.
 unsigned UnicodeToGbCode(char32_t ch);
 
+// Decodes one EUC-CN character at text[*pos], advancing *pos: ASCII as itself, a GB 2312 pair as its
+// character, any other byte of 0x80 or above as U+FFFD on its own.
+char32_t NextEuc(std::string_view text, size_t* pos);
 // Decodes one character of UTF-8 at text[*pos], advancing *pos; malformed bytes give U+FFFD, one each.
 char32_t NextUtf8(std::string_view text, size_t* pos);
 void AppendUtf8(std::string& out, char32_t ch);

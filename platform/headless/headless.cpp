@@ -1,0 +1,219 @@
+// Headless backend: windows are records, panes keep bytes and a selection, message boxes are logged and
+// answered OK, the clipboard is a byte string, dialogs are answered by a script.
+// Implements every backend call of the layer; shows nothing and needs no display.
+#include "headless.h"
+
+#include <strings.h>
+
+#include <deque>
+
+#include "../codepage.h"
+#include "../layer.h"
+
+namespace {
+
+std::optional<std::string> ClipboardBytes;
+std::vector<headless::MessageBoxEntry> BoxLog;
+std::function<void(const headless::MessageBoxEntry&)> BoxListener;
+std::deque<headless::DialogInput> DialogScript;
+std::vector<headless::DialogEntry> Dialogs;
+std::function<void()> IdleHandler;
+bool IdleEnded = false;
+
+struct OpenDialog {
+  HWND Handle;
+  bool Ended;
+  INT_PTR Result;
+};
+std::vector<OpenDialog> DialogStack;
+uintptr_t NextDialog = 0x7000;
+
+std::u16string ToUtf16(const std::string& utf8) {
+  std::u16string out;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t ch = NextUtf8(utf8, &pos);
+    if (ch >= 0x10000) {
+      ch -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (ch >> 10));
+      out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(ch);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace layer {
+
+void BackendCreated(WindowRecord&) {}
+void BackendShown(WindowRecord&) {}
+void BackendDestroying(WindowRecord&) {}
+
+void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
+  size_t size = pane.Pane.Bytes().size();
+  *start = std::min(pane.SelStart, size);
+  *end = std::min(pane.SelEnd, size);
+}
+
+void BackendSetSelection(WindowRecord& pane, size_t start, size_t end) {
+  pane.SelStart = start;
+  pane.SelEnd = end;
+}
+
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  BoxLog.push_back(headless::MessageBoxEntry{owner, text, caption, type});
+  if (BoxListener) BoxListener(BoxLog.back());
+  return IDOK;
+}
+
+INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPROC proc, LPARAM param) {
+  HWND handle = reinterpret_cast<HWND>(NextDialog);
+  NextDialog += 4;
+  DialogStack.push_back(OpenDialog{handle, false, 0});
+  proc(handle, WM_INITDIALOG, 0, param);
+  int defaultId = IDOK;
+  for (int i = 0; i < dialog.ItemCount; i++)
+    if (dialog.Items[i].Style & BS_DEFPUSHBUTTON && strcasecmp(dialog.Items[i].ClassName, "BUTTON") == 0)
+      defaultId = dialog.Items[i].Id;
+  while (!DialogStack.back().Ended && !DialogScript.empty()) {
+    headless::DialogInput input = DialogScript.front();
+    DialogScript.pop_front();
+    int id = input == headless::DialogInput::Escape ? IDCANCEL : input == headless::DialogInput::Enter ? defaultId : IDOK;
+    proc(handle, WM_COMMAND, MAKELONG(id, BN_CLICKED), 0);
+  }
+  OpenDialog done = DialogStack.back();
+  DialogStack.pop_back();
+  // A dialog still open when the script runs out gives -1, as a dialog that could not run would.
+  Dialogs.push_back(headless::DialogEntry{name, done.Ended, done.Ended ? done.Result : -1});
+  return done.Ended ? done.Result : -1;
+}
+
+void BackendEndDialog(HWND dialog, INT_PTR result) {
+  for (auto& open : DialogStack)
+    if (open.Handle == dialog) {
+      open.Ended = true;
+      open.Result = result;
+    }
+}
+
+std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
+
+void BackendEmptyClipboard() { ClipboardBytes.reset(); }
+
+bool BackendWaitForMessage() {
+  if (IdleHandler) IdleHandler();
+  if (QueueEmpty()) {
+    IdleEnded = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace layer
+
+namespace headless {
+
+void Reset() {
+  layer::ResetWindows();
+  layer::ResetClipboard();
+  layer::ResetMemory();
+  ClipboardBytes.reset();
+  BoxLog.clear();
+  BoxListener = nullptr;
+  DialogScript.clear();
+  Dialogs.clear();
+  DialogStack.clear();
+  IdleHandler = nullptr;
+  IdleEnded = false;
+}
+
+void SetClipboard(std::optional<std::string> bytes) { ClipboardBytes = std::move(bytes); }
+std::optional<std::string> Clipboard() { return ClipboardBytes; }
+
+const std::vector<MessageBoxEntry>& MessageBoxLog() { return BoxLog; }
+void ClearMessageBoxLog() { BoxLog.clear(); }
+void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener) { BoxListener = std::move(listener); }
+
+void ScriptDialog(std::vector<DialogInput> inputs) { DialogScript.assign(inputs.begin(), inputs.end()); }
+const std::vector<DialogEntry>& DialogLog() { return Dialogs; }
+
+bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
+
+std::optional<WindowInfo> Info(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return std::nullopt;
+  return WindowInfo{w->ClassName, w->IsEdit ? w->Pane.Bytes() : w->Title, w->Style, w->X, w->Y, w->Width,
+                    w->Height, w->Parent, w->Visible};
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (layer::WindowRecord* w : layer::AllWindows())
+    if (w->Parent == parent) children.push_back(w->Handle);
+  return children;
+}
+
+HWND TopWindow() {
+  for (layer::WindowRecord* w : layer::AllWindows())
+    if (!w->Parent) return w->Handle;
+  return nullptr;
+}
+
+std::vector<std::string> MenuLines(HWND window) {
+  std::vector<std::string> lines;
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w || !w->Menu) return lines;
+  std::string popup;
+  for (int i = 0; i < w->Menu->ItemCount; i++) {
+    const MENUITEMRES& item = w->Menu->Items[i];
+    if (item.Flags & MF_POPUP) {
+      popup = item.Text;
+      continue;
+    }
+    if (item.Flags & MF_SEPARATOR)
+      lines.push_back(popup + ">-");
+    else
+      lines.push_back(popup + ">" + item.Text + "=" + std::to_string(item.Id));
+  }
+  return lines;
+}
+
+std::string PaneBytes(HWND pane) {
+  layer::WindowRecord* w = layer::Find(pane);
+  return w && w->IsEdit ? w->Pane.Bytes() : std::string();
+}
+
+void SelectBytes(HWND pane, int start, int end) { SendMessageA(pane, EM_SETSEL, start, end); }
+
+void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed) {
+  layer::WindowRecord* w = layer::Find(pane);
+  if (!w || !w->IsEdit) return;
+  std::u16string text = ToUtf16(typed);
+  w->Pane.Replace(place, removed, text);
+  size_t caret = w->Pane.ByteAt(place + text.size());
+  w->SelStart = w->SelEnd = caret;
+}
+
+void PostCommand(HWND window, int command) { PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(command), 0); }
+
+int RunUntilIdle() {
+  MSG message;
+  while (!layer::QueueEmpty()) {
+    if (!GetMessageA(&message, nullptr, 0, 0)) return static_cast<int>(message.wParam);
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return -1;
+}
+
+void OnIdle(std::function<void()> handler) {
+  IdleHandler = std::move(handler);
+  IdleEnded = false;
+}
+
+bool EndedIdle() { return IdleEnded; }
+
+}  // namespace headless

@@ -1,0 +1,62 @@
+// Inside of the layer: window records shared by both backends, and the calls each backend implements.
+#ifndef GLOSSETS_PLATFORM_LAYER_H
+#define GLOSSETS_PLATFORM_LAYER_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panetext.h"
+#include "win32.h"
+
+namespace layer {
+
+struct WindowRecord {
+  HWND Handle = nullptr;
+  std::string ClassName;  // as registered, compared without regard to case
+  bool IsEdit = false;
+  WNDPROC Proc = nullptr;
+  std::string Title;  // the window text of a window that is not an EDIT pane
+  PaneText Pane;      // the text of an EDIT pane
+  size_t SelStart = 0, SelEnd = 0;  // an EDIT pane's selection, in bytes
+  DWORD Style = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND Parent = nullptr;
+  HINSTANCE Instance = nullptr;
+  const MENURES* Menu = nullptr;
+  bool Visible = false;
+  void* BackendData = nullptr;  // the backend's widget, if any
+};
+
+WindowRecord* Find(HWND window);
+// Live windows in creation order.
+std::vector<WindowRecord*> AllWindows();
+const MENURES* FindMenu(HINSTANCE instance, LPCSTR name);
+const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name);
+bool QueueEmpty();
+// GlobalAlloc without the fault switch, for the layer's own blocks (the clipboard's copy of its text).
+HGLOBAL AllocateUnfailing(UINT flags, size_t bytes);
+void ResetWindows();   // forgets windows, classes and queued messages
+void ResetMemory();    // frees every block and switches the fault off
+void ResetClipboard();
+
+// Implemented by each backend.
+void BackendCreated(WindowRecord& window);
+void BackendShown(WindowRecord& window);
+void BackendDestroying(WindowRecord& window);
+// The reader's selection of an EDIT pane, in bytes of its current text; the backend may keep it itself.
+void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end);
+void BackendSetSelection(WindowRecord& pane, size_t start, size_t end);
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Runs a modal dialog built from the template until EndDialog; gives its result.
+INT_PTR BackendDialog(HINSTANCE instance, const DLGRES& dialog, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+void BackendEndDialog(HWND dialog, INT_PTR result);
+// CF_TEXT bytes (Big5) on the clipboard, or nullopt when it holds no text.
+std::optional<std::string> BackendClipboardText();
+void BackendEmptyClipboard();
+// Called while the queue is empty; gives false when no message will ever come.
+bool BackendWaitForMessage();
+
+}  // namespace layer
+
+#endif

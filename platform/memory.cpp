@@ -1,0 +1,99 @@
+// Memory blocks: movable global blocks over malloc, with a fault switch for tests.
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "blocks.h"
+#include "headless/headless.h"
+#include "layer.h"
+
+namespace {
+
+struct Block {
+  void* Address;
+  size_t Size;
+  int Locks;
+};
+
+// Handles are numbers, never addresses, so a stale or forged handle is refused instead of followed.
+std::unordered_map<uintptr_t, Block> Blocks;
+uintptr_t NextHandle = 0x1000;
+int FailCountdown = 0;
+
+Block* Lookup(HGLOBAL handle) {
+  auto found = Blocks.find(reinterpret_cast<uintptr_t>(handle));
+  return found == Blocks.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
+  if (FailCountdown > 0 && --FailCountdown == 0) return nullptr;
+  return layer::AllocateUnfailing(flags, bytes);
+}
+
+HGLOBAL layer::AllocateUnfailing(UINT flags, size_t bytes) {
+  void* address = (flags & GMEM_ZEROINIT) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
+  if (!address) return nullptr;
+  uintptr_t handle = NextHandle;
+  NextHandle += 0x10;
+  Blocks[handle] = Block{address, bytes, 0};
+  return reinterpret_cast<HGLOBAL>(handle);
+}
+
+LPVOID GlobalLock(HGLOBAL handle) {
+  Block* block = Lookup(handle);
+  if (!block) return nullptr;
+  block->Locks++;
+  return block->Address;
+}
+
+BOOL GlobalUnlock(HGLOBAL handle) {
+  Block* block = Lookup(handle);
+  if (!block || block->Locks == 0) return FALSE;
+  return --block->Locks > 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+  auto found = Blocks.find(reinterpret_cast<uintptr_t>(handle));
+  if (found == Blocks.end()) return handle;
+  free(found->second.Address);
+  Blocks.erase(found);
+  return nullptr;
+}
+
+void* ObtainBlock(UINT flags, size_t bytes, HGLOBAL* handle) {
+  *handle = GlobalAlloc(flags, bytes);
+  if (!*handle) return nullptr;
+  void* address = GlobalLock(*handle);
+  if (!address) {
+    GlobalFree(*handle);
+    *handle = nullptr;
+  }
+  return address;
+}
+
+void ReleaseBlock(HGLOBAL* handle) {
+  if (!*handle) return;
+  GlobalUnlock(*handle);
+  GlobalFree(*handle);
+  *handle = nullptr;
+}
+
+namespace headless {
+
+void FailAllocation(int n) { FailCountdown = n > 0 ? n : 0; }
+
+size_t LiveBlocks() { return Blocks.size(); }
+
+}  // namespace headless
+
+namespace layer {
+
+void ResetMemory() {
+  for (auto& entry : Blocks) free(entry.second.Address);
+  Blocks.clear();
+  FailCountdown = 0;
+}
+
+}  // namespace layer

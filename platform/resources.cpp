@@ -1,0 +1,86 @@
+// Resources: tables bound to instance handles, strings, menus and dialog templates found by name or number.
+#include <cstring>
+#include <strings.h>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "layer.h"
+
+namespace {
+
+std::vector<const RESOURCETABLE*> Modules;
+
+const RESOURCETABLE* ModuleOf(HINSTANCE instance) {
+  uintptr_t index = reinterpret_cast<uintptr_t>(instance);
+  if (index == 0 || index > Modules.size()) return nullptr;
+  return Modules[index - 1];
+}
+
+}  // namespace
+
+HINSTANCE RegisterModule(const RESOURCETABLE* resources) {
+  for (size_t i = 0; i < Modules.size(); i++)
+    if (Modules[i] == resources) return reinterpret_cast<HINSTANCE>(i + 1);
+  Modules.push_back(resources);
+  return reinterpret_cast<HINSTANCE>(Modules.size());
+}
+
+namespace layer {
+
+const MENURES* FindMenu(HINSTANCE instance, LPCSTR name) {
+  const RESOURCETABLE* module = ModuleOf(instance);
+  if (!module || !name || IS_INTRESOURCE(name)) return nullptr;
+  for (int i = 0; i < module->MenuCount; i++)
+    if (strcasecmp(module->Menus[i].Name, name) == 0) return &module->Menus[i];
+  return nullptr;
+}
+
+const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name) {
+  const RESOURCETABLE* module = ModuleOf(instance);
+  if (!module || !name || !IS_INTRESOURCE(name)) return nullptr;
+  for (int i = 0; i < module->DialogCount; i++)
+    if (module->Dialogs[i].Id == reinterpret_cast<uintptr_t>(name)) return &module->Dialogs[i];
+  return nullptr;
+}
+
+}  // namespace layer
+
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
+  const RESOURCETABLE* module = ModuleOf(instance);
+  if (!buffer || bufferMax <= 0) return 0;
+  buffer[0] = '\0';
+  if (!module) return 0;
+  for (int i = 0; i < module->StringCount; i++) {
+    if (module->Strings[i].Id != id) continue;
+    // Cut to the buffer, always terminated, as the real call does.
+    size_t length = std::min(strlen(module->Strings[i].Text), static_cast<size_t>(bufferMax - 1));
+    memcpy(buffer, module->Strings[i].Text, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+  }
+  return 0;
+}
+
+HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }  // the program has no icon resources
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+  return instance == nullptr && name == IDC_ARROW ? reinterpret_cast<HCURSOR>(32512) : nullptr;
+}
+
+HGDIOBJ GetStockObject(int object) {
+  return object == WHITE_BRUSH ? reinterpret_cast<HGDIOBJ>(0x10) : nullptr;
+}
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM initParam) {
+  const DLGRES* dialog = layer::FindDialog(instance, templateName);
+  if (!dialog || !dialogProc) return -1;
+  char name[16];
+  snprintf(name, sizeof name, "#%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(templateName)));
+  return layer::BackendDialog(instance, *dialog, name, owner, dialogProc, initParam);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  layer::BackendEndDialog(dialog, result);
+  return TRUE;
+}

@@ -1,0 +1,136 @@
+// Main window: start-up, the message loop, command dispatch, the clearing sequence and the About box.
+#include "../annotate/annotate.h"
+#include "../convert/convert.h"
+#include "../engine/engine.h"
+#include "../romaji/romaji.h"
+#include "../platform/blocks.h"
+#include "shell.h"
+
+HINSTANCE ProgramInstance = nullptr;
+char AppName[AppNameSize];
+HWND MainWindow = nullptr;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showState) {
+  if (!previous) InitApplication(instance);
+  // Without a main window no command can ever arrive: end at once, and say so by the exit code.
+  if (!InitInstance(instance, showState)) return 1;
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+BOOL InitApplication(HINSTANCE instance) {
+  LoadStringA(instance, 1, AppName, AppNameSize);
+  WNDCLASSA windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = WndProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, AppName);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszMenuName = AppName;
+  windowClass.lpszClassName = AppName;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+BOOL InitInstance(HINSTANCE instance, int showState) {
+  ProgramInstance = instance;
+  MainWindow = CreateWindowExA(0, AppName, "Glossets(C>E) demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                               CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
+  if (!MainWindow) return FALSE;
+  ShowWindow(MainWindow, showState);
+  UpdateWindow(MainWindow);
+  return TRUE;
+}
+
+void ClearAll(HWND window) {
+  OpenClipboard(window);
+  EmptyClipboard();
+  CloseClipboard();
+  CloseDictionaryFiles();
+  ReleaseCacheBlock(0);
+  ReleaseBlock(&ResultsTextBlock);
+  ResultsText = nullptr;
+  ReleaseRomajiFileBuffer();
+  ReleaseRomajiText();
+  for (int block = 1; block < CacheBlockCount; block++) ReleaseCacheBlock(block);
+  ReleaseConversionBlocks();
+  // Released here as well, so that memory stays flat however often the commands run.
+  ReleaseAnnotatedText();
+  ReleaseBlock(&SingleTextBlock);
+  SingleText = nullptr;
+  ReleaseRomajiTable();
+  ReleasePageTables();
+  if (ResultsPane) DestroyWindow(ResultsPane);
+  if (SinglePane) DestroyWindow(SinglePane);
+  if (RomajiPane) DestroyWindow(RomajiPane);
+}
+
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case CmdGetGlossets:
+          CaptureClipboard(window);
+          OpenDictionaries(window);
+          AnnotateText(window);
+          ShowResultsPane(window);
+          break;
+        case CmdSingleDefinition:
+          OnSingleDefinition(window);
+          break;
+        case CmdRomanize:
+          LoadRomajiTable();
+          RomanizeResults(window, ResultsText);
+          break;
+        case CmdClearAll:
+          ClearAll(window);
+          break;
+        case CmdAbout:
+          DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(2), window, AboutDlgProc, 0);
+          break;
+        case CmdExit:
+          ClearAll(window);
+          PostMessageA(window, WM_CLOSE, 0, 0);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+    case WM_KEYDOWN:
+    case WM_HSCROLL:
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) EndDialog(dialog, IDOK);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,256 @@
+// Layer behaviours the program relies on, over the headless backend.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/blocks.h"
+#include "platform/codepage.h"
+#include "platform/headless/headless.h"
+#include "platform/panetext.h"
+#include "platform/win32.h"
+
+namespace {
+
+class Layer : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+  void TearDown() override { headless::Reset(); }
+};
+
+TEST_F(Layer, BlockLocksUnlocksAndFrees) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DISCARDABLE, 100);
+  ASSERT_NE(block, nullptr);
+  char* address = static_cast<char*>(GlobalLock(block));
+  ASSERT_NE(address, nullptr);
+  memset(address, 'x', 100);
+  EXPECT_EQ(GlobalLock(block), address);  // the address stays the same while the block lives
+  EXPECT_TRUE(GlobalUnlock(block));       // still locked once
+  EXPECT_FALSE(GlobalUnlock(block));
+  EXPECT_EQ(GlobalFree(block), nullptr);
+  EXPECT_EQ(GlobalLock(block), nullptr);  // a freed handle is refused, not followed
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Layer, FaultSwitchFailsTheChosenAllocationOnly) {
+  headless::FailAllocation(2);
+  HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 8);
+  HGLOBAL second = GlobalAlloc(GMEM_MOVEABLE, 8);
+  HGLOBAL third = GlobalAlloc(GMEM_MOVEABLE, 8);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  HGLOBAL handle = nullptr;
+  headless::FailAllocation(1);
+  EXPECT_EQ(ObtainBlock(GMEM_MOVEABLE, 8, &handle), nullptr);
+  EXPECT_EQ(handle, nullptr);
+  ReleaseBlock(&first);
+  ReleaseBlock(&third);
+  ReleaseBlock(&handle);  // a null handle is passed over
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Layer, FilesOpenByNameAndReadShortAtTheEnd) {
+  auto dir = std::filesystem::temp_directory_path() / ("glossets-layer-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::ofstream("ten.bin") << "0123456789";
+  EXPECT_EQ(_lopen("missing.bin", OF_READ), HFILE_ERROR);
+  EXPECT_EQ(_lopen(".", OF_READ), HFILE_ERROR);  // a directory is not a file to read
+  HFILE file = _lopen("ten.bin", OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  char buffer[16] = {};
+  EXPECT_EQ(_llseek(file, 6, FILE_BEGIN), 6);
+  EXPECT_EQ(_lread(file, buffer, sizeof buffer), 4u);
+  EXPECT_STREQ(buffer, "6789");
+  EXPECT_EQ(_lread(file, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(_lclose(file), 0);
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+}
+
+std::vector<std::string> Seen;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) Seen.push_back("command " + std::to_string(LOWORD(wParam)));
+  if (message == WM_DESTROY) {
+    Seen.push_back("destroy");
+    PostQuitMessage(0);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(HINSTANCE instance = nullptr) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = RecordingProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = "probe";
+  windowClass.lpszMenuName = "probe";
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, "Probe", "title", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
+                         nullptr, instance, nullptr);
+}
+
+TEST_F(Layer, MessagesArriveInOrderAndQuitEndsTheLoopWithItsCode) {
+  Seen.clear();
+  HWND window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  PostMessageA(window, WM_COMMAND, 106, 0);
+  PostMessageA(window, WM_COMMAND, 105, 0);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  PostMessageA(window, WM_COMMAND, 108, 0);  // reaches no one: the window is gone by then
+  MSG message;
+  int code = -1;
+  while (true) {
+    if (!GetMessageA(&message, nullptr, 0, 0)) {
+      code = static_cast<int>(message.wParam);
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(headless::EndedIdle());
+  EXPECT_EQ(Seen, (std::vector<std::string>{"command 106", "command 105", "destroy"}));
+}
+
+TEST_F(Layer, DestroyWindowTakesTheChildrenWithIt) {
+  HWND window = MakeWindow();
+  HWND pane = CreateWindowExA(0, "EDIT", "abc", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 0, 630, 300, window,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(headless::Children(window), std::vector<HWND>{pane});
+  EXPECT_TRUE(DestroyWindow(window));
+  EXPECT_FALSE(headless::IsWindowAlive(pane));
+  EXPECT_FALSE(headless::IsWindowAlive(window));
+  EXPECT_FALSE(DestroyWindow(pane));
+  EXPECT_EQ(headless::RunUntilIdle(), 0);  // WM_DESTROY posted the quit message
+}
+
+TEST_F(Layer, ResourcesFindMenusWithoutRegardToCaseAndCutStrings) {
+  static const MENUITEMRES items[] = {{MF_POPUP, 0, "File"}, {MF_STRING, 7, "Go"}, {MF_SEPARATOR, 0, ""},
+                                      {MF_STRING | MF_END, 8, "Stop"}};
+  static const MENURES menus[] = {{"PROBE", 4, items}};
+  static const STRINGRES strings[] = {{1, "probe-string"}};
+  static const RESOURCETABLE table{1033, 1, strings, 1, menus, 0, nullptr};
+  HINSTANCE instance = RegisterModule(&table);
+  char name[6];
+  EXPECT_EQ(LoadStringA(instance, 1, name, sizeof name), 5);
+  EXPECT_STREQ(name, "probe");
+  EXPECT_EQ(LoadIconA(instance, "probe"), nullptr);
+  EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+  HWND window = MakeWindow(instance);
+  EXPECT_EQ(headless::MenuLines(window), (std::vector<std::string>{"File>Go=7", "File>-", "File>Stop=8"}));
+}
+
+TEST_F(Layer, ClipboardHandsOutItsTextAsABlockUntilEmptied) {
+  HWND window = MakeWindow();
+  headless::SetClipboard(std::string("ab\0cd", 5));
+  OpenClipboard(window);
+  HANDLE data = GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_STREQ(static_cast<char*>(GlobalLock(data)), "ab");  // CF_TEXT ends at its first NUL
+  GlobalUnlock(data);
+  EmptyClipboard();
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  CloseClipboard();
+  EXPECT_FALSE(headless::Clipboard().has_value());
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);  // not open
+}
+
+TEST_F(Layer, MessageBoxesAreLoggedAndAnsweredOk) {
+  HWND window = MakeWindow();
+  EXPECT_EQ(MessageBoxA(window, "Stat() error", " ", MB_OK), IDOK);
+  ASSERT_EQ(headless::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(headless::MessageBoxLog()[0].Owner, window);
+  EXPECT_EQ(headless::MessageBoxLog()[0].Text, "Stat() error");
+  EXPECT_EQ(headless::MessageBoxLog()[0].Caption, " ");
+}
+
+INT_PTR CALLBACK OkOnlyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) EndDialog(dialog, IDOK);
+  return message == WM_COMMAND || message == WM_INITDIALOG;
+}
+
+TEST_F(Layer, DialogsAreAnsweredByScript) {
+  static const DLGITEMRES items[] = {{"BUTTON", "Ok", IDOK, WS_CHILD | BS_DEFPUSHBUTTON, 61, 51, 32, 14}};
+  static const DLGRES dialogs[] = {{2, WS_POPUP, 22, 17, 154, 75, 1, items}};
+  static const RESOURCETABLE table{1033, 0, nullptr, 0, nullptr, 1, dialogs};
+  HINSTANCE instance = RegisterModule(&table);
+  headless::ScriptDialog({headless::DialogInput::Escape, headless::DialogInput::Enter});
+  EXPECT_EQ(DialogBoxParamA(instance, MAKEINTRESOURCEA(2), nullptr, OkOnlyProc, 0), IDOK);
+  headless::ScriptDialog({headless::DialogInput::Escape});
+  EXPECT_EQ(DialogBoxParamA(instance, MAKEINTRESOURCEA(2), nullptr, OkOnlyProc, 0), -1);
+  ASSERT_EQ(headless::DialogLog().size(), 2u);
+  EXPECT_TRUE(headless::DialogLog()[0].Ended);
+  EXPECT_FALSE(headless::DialogLog()[1].Ended);
+}
+
+// 中 is 0xD6 0xD0 in GB 2312.
+struct ShownCase {
+  const char* name;
+  std::string bytes;
+  std::u16string shown;
+  std::vector<size_t> byteAt;  // for every place 0 .. shown.size()
+};
+
+TEST(PaneTextMapping, ShownPlacesMapToBytes) {
+  const ShownCase cases[] = {
+      {"two-byte characters", "a\xD6\xD0" "b", u"a中b", {0, 1, 3, 4}},
+      {"CR LF is one break", "a\r\nb", u"a\nb", {0, 1, 3, 4}},
+      {"CR CR LF is one break", "a\r\r\nb", u"a\nb", {0, 1, 4, 5}},
+      {"a lone CR shows nothing", "a\rb", u"ab", {0, 2, 3}},
+      {"undecodable bytes keep their count", "\xA1" "a\xFF\xFF", u"\uFFFDa\uFFFD\uFFFD", {0, 1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    PaneText text(c.bytes);
+    EXPECT_EQ(text.Shown(), c.shown) << c.name;
+    for (size_t place = 0; place < c.byteAt.size(); place++) EXPECT_EQ(text.ByteAt(place), c.byteAt[place]) << c.name;
+  }
+}
+
+TEST(PaneTextMapping, TypingChangesTheBytesItMapsTo) {
+  PaneText text("\xD6\xD0\r\r\nx");
+  text.Replace(1, 0, u"\n\u6587?");  // a new break, a character GB 2312 has, an ASCII byte
+  EXPECT_EQ(text.Bytes(), "\xD6\xD0\r\n\xCE\xC4?\r\r\nx");
+  EXPECT_EQ(text.ByteAt(2), 4u);
+  text.Replace(0, 1, u"\U0001F600");  // a character GB 2312 lacks
+  EXPECT_EQ(text.Bytes().substr(0, 3), "?\r\n");
+}
+
+TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
+  HWND window = MakeWindow();
+  HWND pane = CreateWindowExA(0, "EDIT", "\xD6\xD0\r\nab", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, window, nullptr,
+                              nullptr, nullptr);
+  headless::SelectBytes(pane, 4, 6);
+  LRESULT sel = SendMessageA(pane, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(sel), 4);
+  EXPECT_EQ(HIWORD(sel), 6);
+  headless::TypeInto(pane, 0, 0, "\xE4\xB8\xAD");  // 中 typed at the start
+  EXPECT_EQ(headless::PaneBytes(pane), "\xD6\xD0\xD6\xD0\r\nab");
+  sel = SendMessageA(pane, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(sel), 2);  // the caret after the typed character
+  EXPECT_EQ(HIWORD(sel), 2);
+  SendMessageA(pane, EM_SETSEL, 0, -1);
+  EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 8);
+}
+
+TEST(CodePages, Big5BothWaysWithKanaAndQuestionMarks) {
+  // あ is 0xC6 0xE8 in this Big5; 中 is 0xA4 0xA4; the euro sign is CP950's 0xA3 0xE1; 🙂 is not in Big5.
+  EXPECT_EQ(Utf8ToBig5("a\xE3\x81\x82\xE4\xB8\xAD"), "a\xC6\xE8\xA4\xA4");
+  EXPECT_EQ(Utf8ToBig5("\xE2\x82\xAC"), "\xA3\xE1");
+  EXPECT_EQ(Utf8ToBig5("\xF0\x9F\x99\x82x"), "?x");
+  EXPECT_EQ(Big5ToUtf8("\xC6\xE8\xA4\xA4"), "\xE3\x81\x82\xE4\xB8\xAD");
+  EXPECT_EQ(Big5CodeToUnicode(0xC6, 0xE8), U'\u3042');
+  EXPECT_EQ(Big5CodeToUnicode(0xA1, 0x7F), 0u);
+  EXPECT_EQ(UnicodeToGbCode(U'\u4E2D'), 0xD6D0u);
+  EXPECT_EQ(EucToUtf8("\xD6\xD0\xA4\xA2"), "\xE4\xB8\xAD\xE3\x81\x82");
+  EXPECT_EQ(Utf8ToEuc("\xE4\xB8\xAD\xE9\xBE\x8D"), "\xD6\xD0?");  // 龍 is traditional only
+}
+
+}  // namespace

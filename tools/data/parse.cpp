@@ -186,7 +186,7 @@ std::map<char32_t, std::string> ParseExpansions(std::string_view text) {
         throw SourceError(where + "the replacement holds a character that GB 2312 lacks");
       }
     }
-    if (euc.empty() || euc.size() > SupplementStringMax) throw SourceError(where + "replacement of 1 to 255 bytes expected");
+    if (euc.size() > SupplementStringMax) throw SourceError(where + "a replacement of at most 255 bytes expected");
     if (!expansions.emplace(ch, euc).second) throw SourceError(where + "the character is listed twice");
   });
   return expansions;

@@ -45,14 +45,14 @@ void ReleaseSlotTables(DictSlotRecord& slot) {
   slot.IndexPageCount = 0;
 }
 
-// The file's size by the file-status call; a file that did not open, or is no plain file, counts as empty.
+// The file's size by the file-status call; a file that did not open counts as empty.
 int64_t FileSize(HWND window, const char* name, HFILE file) {
   struct stat status;
   if (stat(name, &status) != 0) {
     MessageBoxA(window, "Stat() error", " ", MB_OK);
     return 0;
   }
-  if (file == HFILE_ERROR || !S_ISREG(status.st_mode)) return 0;
+  if (file == HFILE_ERROR) return 0;
   return status.st_size < LargestFileSize ? status.st_size : LargestFileSize;
 }
 

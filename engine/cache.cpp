@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "../platform/blocks.h"
 #include "engine.h"
@@ -143,6 +144,35 @@ unsigned char DictByteAt(int32_t position) {
   }
   PageCache.LastUse[f] = UseCounter++;
   return PageCache.Frames[f][offset];
+}
+
+unsigned char WideDictByteAt(int64_t position) {
+  if (position < 1 || position > 0x7FFFFFFF) return '\n';
+  return DictByteAt(static_cast<int32_t>(position));
+}
+
+// Scans back for the LF before a position one page at a time, each page read (and stamped) once.
+int64_t LineStartOf(int64_t position) {
+  int64_t q = position;
+  for (;;) {
+    if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return q + 1;
+    DictSlotRecord& slot = DictSlot[CurrentDict];
+    if (q < 1 || q >= slot.TextLength) return q + 1;
+    uint32_t page = static_cast<uint32_t>(q - 1) / PageSize;
+    uint32_t offset = static_cast<uint32_t>(q - 1) % PageSize;
+    if (page >= slot.TextPageCount) return q + 1;
+    int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
+    if (f < 0) {
+      UseCounter++;
+      return q + 1;
+    }
+    PageCache.LastUse[f] = UseCounter++;
+    const unsigned char* frame = PageCache.Frames[f];
+    const void* lineFeed = memrchr(frame, '\n', offset + 1);
+    int64_t pageStart = int64_t{page} * PageSize + 1;
+    if (lineFeed != nullptr) return pageStart + (static_cast<const unsigned char*>(lineFeed) - frame) + 1;
+    q = pageStart - 1;
+  }
 }
 
 int32_t IndexEntryAt(int32_t entry) {

@@ -63,15 +63,24 @@ void OpenDictionaries(HWND window);
 void OpenDictionary(HWND window, int dict);
 unsigned char DictByteAt(int32_t position);
 int32_t IndexEntryAt(int32_t entry);
+// DictByteAt for positions worked out in 64 bits: LF outside the text, also beyond the 32-bit range.
+unsigned char WideDictByteAt(int64_t position);
+// The first position of the line that holds a position; a position that reads LF starts the next line there.
+int64_t LineStartOf(int64_t position);
 void LoadPage(int32_t* slot, HFILE file, int32_t page);
 // Bytes of the EUC character that a byte begins: 1 below 0x80, 3 for 0x8F, else 2.
 int CharWidth(unsigned char lead);
 // Folds one byte at key offset i: 0xA5 as 0xA4 at even offsets, ASCII upper case as lower case.
 unsigned char FoldByte(unsigned char byte, int offset);
 int CompareKeyAt(int keyLength, const unsigned char* key);
+// Mode 1 finds the first entry whose text begins with the key, mode 2 tests one entry; line holds MatchLineSize
+// bytes, and a longer line is cut at a character boundary before its LF and NUL.
 void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
                  int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line);
+// Leaves in MatchLine the line of the longest word at the start of SearchKey, or "  NOMATCH  ".
 void LookupLongest();
+// Appends to SingleText every line that the key's prefixes reach, up to one that begins with the key;
+// with SingleText null it collects nothing.
 void LookupAll();
 // Clearing: close text then index file of dictionary 0; release one cache block (0 to 11); release the page tables.
 void CloseDictionaryFiles();

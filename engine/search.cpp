@@ -6,23 +6,17 @@ namespace {
 // A line that does not fit the caller's line buffer with its LF and NUL keeps this many bytes at most.
 constexpr int LineBytes = MatchLineSize - 2;
 
-unsigned char ByteAt(int64_t position) {
-  if (position < 1 || position > 0x7FFFFFFF) return '\n';
-  return DictByteAt(static_cast<int32_t>(position));
-}
-
 // Copies the line that holds the entry's position, cut at a character boundary when it is too long.
 void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
   int64_t p = IndexEntryAt(CurrentEntry);
   *entryNumber = CurrentEntry;
-  int64_t q = p;
-  while (ByteAt(q) != '\n') q--;
-  *lineOffset = static_cast<int>(p - (q + 1));
+  int64_t start = LineStartOf(p);
+  *lineOffset = static_cast<int>(p - start);
   int n = 0;
   int charStart = 0;
   int charEnd = 0;
-  for (int64_t position = q + 1;; position++) {
-    unsigned char b = ByteAt(position);
+  for (int64_t position = start;; position++) {
+    unsigned char b = WideDictByteAt(position);
     if (b == '\n') break;
     if (n == LineBytes) {
       if (charEnd > n) n = charStart;
@@ -62,7 +56,7 @@ int CompareKeyAt(int keyLength, const unsigned char* key) {
   int64_t base = IndexEntryAt(CurrentEntry);
   for (int i = 0; i < keyLength; i++) {
     unsigned char a = key[i];
-    unsigned char b = ByteAt(base + i);
+    unsigned char b = WideDictByteAt(base + i);
     if (a == 0 || b == 0) return 0;
     a = FoldByte(a, i);
     b = FoldByte(b, i);

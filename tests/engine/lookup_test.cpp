@@ -1,4 +1,6 @@
 // Longest-match and all-matches lookups over small dictionaries.
+#include <random>
+
 #include "fixture.h"
 
 namespace {
@@ -129,6 +131,98 @@ TEST_F(Lookup, AllStopsStoringAtTheTextLimitWithTheLastCharacterWhole) {
     EXPECT_EQ(CollectAll("qz"), text.substr(0, c.Kept)) << c.Name;
     for (size_t i = c.Kept; i < single_.size(); i++) ASSERT_EQ(single_[i], 0) << c.Name << " byte " << i;
     EXPECT_EQ(Line(), c.Line + "\n") << c.Name;
+  }
+}
+
+// The all-matches walk step by step, one entry at a time: the lines it meets, and where it ends.
+struct WalkOutcome {
+  std::vector<std::string> Lines;
+  std::string LastLine;
+  int32_t Entry;
+  int Status;
+};
+
+WalkOutcome WalkOneByOne(const std::string& key) {
+  memset(SearchKey, 0, SearchKeySize);
+  memcpy(SearchKey, key.data(), key.size());
+  int width = SearchKey[0] < 0x7F ? 1 : 2;
+  int length = static_cast<int>(strlen(reinterpret_cast<const char*>(SearchKey)));
+  if (length > 0 && SearchKey[length - 1] < 0x20) SearchKey[--length] = 0;
+  int n = std::min(length / width, MaxKeyCharacters);
+  int32_t prefixes[MaxKeyCharacters];
+  int found = 0, offset = 0, lineLength = 0;
+  int32_t entry = 0;
+  while (found < n) {
+    SearchIndex(1, 0, 0, (found + 1) * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+    if (MatchStatus != FoundStatus) break;
+    prefixes[found++] = entry;
+  }
+  WalkOutcome outcome;
+  if (found == 0) return {{}, "  NOMATCH  \n", CurrentEntry, MatchStatus};
+  size_t stop = static_cast<size_t>(std::min(length, StopLength));
+  auto passes = [&] { return memcmp(MatchLine, SearchKey, stop) == 0; };
+  auto line = [] { return std::string(reinterpret_cast<const char*>(MatchLine), strchr(reinterpret_cast<const char*>(MatchLine), '\n') + 1 - reinterpret_cast<const char*>(MatchLine)); };
+  if (passes()) outcome.Lines.push_back(line());
+  for (int k = found; k >= 1; k--) {
+    CurrentEntry = prefixes[k - 1];
+    while (!passes()) {
+      SearchIndex(2, 0, CurrentEntry, k * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+      if (MatchStatus != FoundStatus) break;
+      outcome.Lines.push_back(line());
+      CurrentEntry++;
+    }
+  }
+  outcome.LastLine = line();
+  outcome.Entry = CurrentEntry;
+  outcome.Status = MatchStatus;
+  return outcome;
+}
+
+// SingleText as the lines would show, before the text limit.
+std::string ShownLines(const std::vector<std::string>& lines) {
+  std::string shown;
+  for (const auto& line : lines) {
+    for (char c : line.substr(0, line.size() - 1)) shown += c == '\r' ? std::string("\r\n") : std::string(1, c);
+  }
+  return shown;
+}
+
+TEST_F(Lookup, AllEndsAsTheOneByOneWalkDoesOverLongRuns) {
+  // Runs of tens of thousands of entries, a few lines beginning with an English word deep inside them.
+  const char* const words[] = {"t", "to", "the", "tea", "a", "at", "ta", "The"};
+  const std::string characters[] = {Euc("中"), Euc("国"), Euc("人"), Euc("是"), Euc("不"), Euc("大")};
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < 20000; i++) {
+    std::string line;
+    if (random() % 50 == 0) {
+      line = std::string(words[random() % 8]) + " " + words[random() % 8];
+    } else {
+      for (unsigned c = 0, n = 1 + random() % 3; c < n; c++) line += characters[random() % 6];
+    }
+    line += " [x] /";
+    for (unsigned w = 0, n = 3 + random() % 6; w < n; w++) line += std::string(words[random() % 8]) + (w % 2 ? "/" : " ");
+    text += line + "\r\n";
+  }
+  OpenText(text);
+  const std::string keys[] = {"t",  "to", "the",  "tea",  "tx", "a", "at", "ta", "The", "to the", "zz",
+                              characters[0], characters[0] + characters[1], characters[0] + characters[1] + characters[2],
+                              characters[3] + "x", characters[4] + characters[5] + characters[4] + characters[5]};
+  for (const auto& key : keys) {
+    WalkOutcome expected = WalkOneByOne(key);
+    const std::string shown = expected.Lines.empty() ? "  NOMATCH  \n" : ShownLines(expected.Lines);
+    for (bool withText : {true, false}) {
+      std::string collected = withText ? CollectAll(key) : (SingleText = nullptr, SetKey(key), LookupAll(), "");
+      EXPECT_EQ(Line().substr(0, expected.LastLine.size()), expected.LastLine) << key << " " << withText;
+      EXPECT_EQ(MatchLine[expected.LastLine.size()], 0) << key;
+      EXPECT_EQ(CurrentEntry, expected.Entry) << key << " " << withText;
+      EXPECT_EQ(MatchStatus, expected.Status) << key << " " << withText;
+      if (withText) {
+        EXPECT_EQ(shown.compare(0, collected.size(), collected), 0) << key;
+        if (shown.size() <= SingleTextLimit) EXPECT_EQ(collected, shown) << key;
+        else EXPECT_GE(collected.size(), SingleTextLimit + 2u) << key;
+      }
+    }
   }
 }
 

@@ -11,7 +11,8 @@ constexpr int KeyWindow = 20;
 extern unsigned char* AnnotatedText;
 extern HGLOBAL AnnotatedTextBlock;
 
-// Receives the annotation as it is written, a few bytes at a time.
+// Receives the annotation as it is written, a few bytes at a time; a word cut by the end of the text brings
+// the key's NUL along, which ends the text there.
 typedef void (*AnnotateSink)(const unsigned char* bytes, int count, void* context);
 // The word steps over NUL-terminated text; a step starts only at positions below scanLimit.
 void AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context);

@@ -31,6 +31,7 @@ extern HGLOBAL RomajiTextBlock;
 extern HWND RomajiPane;
 
 void LoadRomajiTable();
+// Converts one ISO-2022-JP line to EUC; out holds RomajiLineSize bytes, so at most 79 bytes of text are kept.
 void JisToEuc(unsigned char* out, const unsigned char* in);
 // Rewrites resultsText (the ResultsPane's text, or null when there is none) into RomajiText and shows it.
 void RomanizeResults(HWND parent, const unsigned char* resultsText);

@@ -1,0 +1,107 @@
+// Clipboard capture: loads the two tables, copies the clipboard's Big5 text and leaves its EUC form in ConvertedText.
+#include <cstring>
+
+#include "../platform/blocks.h"
+#include "convert.h"
+
+unsigned char* Big5Table = nullptr;
+unsigned char* SupplementTable = nullptr;
+unsigned char* ConversionOutput = nullptr;
+unsigned char* ClipboardText = nullptr;
+unsigned char* ConvertedText = nullptr;
+HGLOBAL Big5TableBlock = nullptr;
+HGLOBAL SupplementTableBlock = nullptr;
+HGLOBAL ConversionOutputBlock = nullptr;
+HGLOBAL ClipboardTextBlock = nullptr;
+HGLOBAL ConvertedTextBlock = nullptr;
+
+namespace {
+
+constexpr UINT ConversionBlockFlags = GMEM_MOVEABLE | GMEM_DISCARDABLE;
+constexpr char MemoryCaption[] = " ";
+constexpr char FileCaption[] = "edict";
+
+unsigned char* ObtainConversionBlock(HWND window, int bytes, HGLOBAL* handle, const char* failure) {
+  void* address = ObtainBlock(ConversionBlockFlags, bytes, handle);
+  if (!address) MessageBoxA(window, failure, MemoryCaption, MB_OK);
+  return static_cast<unsigned char*>(address);
+}
+
+// Reads the first `wanted` bytes of a table file; whatever the file does not supply stays zero.
+void LoadTable(HWND window, const char* name, const char* failure, unsigned char* table, int size, int wanted) {
+  if (table) std::memset(table, 0, size);
+  HFILE file = _lopen(name, OF_READ);
+  if (file == HFILE_ERROR) {
+    MessageBoxA(window, failure, FileCaption, MB_OK);
+    return;
+  }
+  if (table) _lread(file, table, wanted);
+  _lclose(file);
+}
+
+// Copies the clipboard's CF_TEXT bytes, at most ClipboardTextSize - 1 of them; no text gives the empty text.
+void CopyClipboardText(HWND window) {
+  OpenClipboard(window);
+  HANDLE data = GetClipboardData(CF_TEXT);
+  const unsigned char* bytes = data ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+  if (ClipboardText) {
+    int length = 0;
+    if (bytes) {
+      while (length < ClipboardTextSize - 1 && bytes[length] != 0) ++length;
+      std::memcpy(ClipboardText, bytes, length);
+    }
+    ClipboardText[length] = 0;
+  }
+  if (bytes) GlobalUnlock(data);
+  CloseClipboard();
+}
+
+// Copies as much of ConversionOutput as ConvertedText holds, never ending on half of a two-byte character.
+void CopyConvertedText() {
+  if (!ConvertedText) return;
+  int length = 0;
+  if (ConversionOutput) {
+    while (ConversionOutput[length] != 0) {
+      int width = ConversionOutput[length] >= 0x80 && ConversionOutput[length + 1] != 0 ? 2 : 1;
+      if (length + width > ConvertedTextSize - 1) break;
+      length += width;
+    }
+    std::memcpy(ConvertedText, ConversionOutput, length);
+  }
+  ConvertedText[length] = 0;
+}
+
+}  // namespace
+
+void CaptureClipboard(HWND window) {
+  // Each run takes new blocks; those of the run before are let go first, so memory stays level.
+  ReleaseConversionBlocks();
+  Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
+  LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead);
+  SupplementTable =
+      ObtainConversionBlock(window, SupplementTableSize, &SupplementTableBlock, "malloc failed for b2j2 buffers!");
+  LoadTable(window, "suptab.tbl", "Cannot open b2j2 index file:", SupplementTable, SupplementTableSize,
+            SupplementTableRead);
+  ConversionOutput =
+      ObtainConversionBlock(window, ConversionOutputSize, &ConversionOutputBlock, "malloc failed for b2j3 buffers!");
+  ClipboardText =
+      ObtainConversionBlock(window, ClipboardTextSize, &ClipboardTextBlock, "malloc failed for b2j4 buffers!");
+  ConvertedText =
+      ObtainConversionBlock(window, ConvertedTextSize, &ConvertedTextBlock, "malloc failed for kanji buffers!");
+  CopyClipboardText(window);
+  ConvertBig5Text(ClipboardText, ConversionOutput, ConversionOutputSize);
+  CopyConvertedText();
+}
+
+void ReleaseConversionBlocks() {
+  ReleaseBlock(&Big5TableBlock);
+  Big5Table = nullptr;
+  ReleaseBlock(&SupplementTableBlock);
+  SupplementTable = nullptr;
+  ReleaseBlock(&ConversionOutputBlock);
+  ConversionOutput = nullptr;
+  ReleaseBlock(&ClipboardTextBlock);
+  ClipboardText = nullptr;
+  ReleaseBlock(&ConvertedTextBlock);
+  ConvertedText = nullptr;
+}

@@ -1,0 +1,233 @@
+// Page cache and dictionary files: opening, the two readers, page loading and the clearing calls.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "../platform/blocks.h"
+#include "engine.h"
+
+namespace {
+
+constexpr DictSlotRecord ClosedSlot = {"", "", HFILE_ERROR, HFILE_ERROR, 0, 0, -1, nullptr, nullptr, nullptr, nullptr, 0, 0};
+
+// Positions and file offsets are signed 32-bit, so a file is read no further than this.
+constexpr int64_t LargestFileSize = 0x7FFFFFFF;
+
+void CloseSlotFiles(DictSlotRecord& slot) {
+  if (slot.TextFile != HFILE_ERROR) _lclose(slot.TextFile);
+  if (slot.IndexFile != HFILE_ERROR) _lclose(slot.IndexFile);
+  slot.TextFile = HFILE_ERROR;
+  slot.IndexFile = HFILE_ERROR;
+  slot.TextLength = 0;
+  slot.IndexLength = 0;
+  slot.HighestEntry = -1;
+}
+
+// Frees every frame that maps a page of this table, so that no owner points into released memory.
+void ForgetFramesOf(const int32_t* table, uint32_t count) {
+  if (table == nullptr) return;
+  for (int f = 0; f < FrameCount; f++) {
+    if (PageCache.Owner[f] >= table && PageCache.Owner[f] < table + count) {
+      PageCache.Owner[f] = nullptr;
+      PageCache.LastUse[f] = -1;
+    }
+  }
+}
+
+void ReleaseSlotTables(DictSlotRecord& slot) {
+  ForgetFramesOf(slot.TextPages, slot.TextPageCount);
+  ForgetFramesOf(slot.IndexPages, slot.IndexPageCount);
+  ReleaseBlock(&slot.TextPagesBlock);
+  ReleaseBlock(&slot.IndexPagesBlock);
+  slot.TextPages = nullptr;
+  slot.IndexPages = nullptr;
+  slot.TextPageCount = 0;
+  slot.IndexPageCount = 0;
+}
+
+// The file's size by the file-status call; a file that did not open counts as empty.
+int64_t FileSize(HWND window, const char* name, HFILE file) {
+  struct stat status;
+  if (stat(name, &status) != 0) {
+    MessageBoxA(window, "Stat() error", " ", MB_OK);
+    return 0;
+  }
+  if (file == HFILE_ERROR) return 0;
+  return status.st_size < LargestFileSize ? status.st_size : LargestFileSize;
+}
+
+int32_t* ObtainPageTable(uint32_t slots, HGLOBAL* block) {
+  auto* table = static_cast<int32_t*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, size_t{slots} * 4, block));
+  if (table != nullptr) {
+    for (uint32_t i = 0; i < slots; i++) table[i] = -1;
+  }
+  return table;
+}
+
+// The frame that a reader of this slot may use, loading its page first; -1 when no frame can hold it.
+int FrameFor(int32_t* slot, HFILE file, int32_t page) {
+  if (*slot == -1) LoadPage(slot, file, page);
+  return *slot;
+}
+
+}  // namespace
+
+int CurrentDict = 0;
+int64_t UseCounter = 1;
+int64_t PagesRead = 0;
+PageCacheRecord PageCache = {};
+DictSlotRecord DictSlot[MaxDictionaries] = {ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot,
+                                            ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot};
+
+void OpenDictionaries(HWND window) {
+  // An earlier opening that was not cleared gives back its files, blocks and tables first.
+  CloseDictionaryFiles();
+  for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
+  ReleasePageTables();
+
+  for (int b = 0; b < CacheBlockCount; b++) {
+    auto* base = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, CacheBlockSize, &PageCache.Blocks[b]));
+    for (int i = 0; i < FramesPerBlock; i++) {
+      int f = b * FramesPerBlock + i;
+      PageCache.Frames[f] = base != nullptr ? base + i * PageSize : nullptr;
+      PageCache.LastUse[f] = -1;
+      PageCache.Owner[f] = nullptr;
+    }
+    if (b == 0 && base == nullptr) MessageBoxA(window, "malloc failed for virtual buffers!", " ", MB_OK);
+  }
+  for (int d = 0; d <= HighestDictionary; d++) OpenDictionary(window, d);
+}
+
+void OpenDictionary(HWND window, int dict) {
+  if (dict < 0 || dict >= MaxDictionaries) return;
+  DictSlotRecord& slot = DictSlot[dict];
+  CloseSlotFiles(slot);
+  ReleaseSlotTables(slot);
+
+  snprintf(slot.TextName, sizeof slot.TextName, "%s", "cdicteuc");
+  snprintf(slot.IndexName, sizeof slot.IndexName, "%s", "cdicteuc.xjdx");
+
+  slot.TextFile = _lopen(slot.TextName, OF_READ);
+  if (slot.TextFile == HFILE_ERROR) MessageBoxA(window, "Cannot open dictionary file:", "edict", MB_OK);
+  slot.TextLength = static_cast<uint32_t>(FileSize(window, slot.TextName, slot.TextFile) + 1);
+  slot.TextPageCount = slot.TextLength / PageSize + 1;
+  slot.TextPages = ObtainPageTable(slot.TextPageCount, &slot.TextPagesBlock);
+  if (slot.TextPages == nullptr) {
+    slot.TextPageCount = 0;
+    MessageBoxA(window, "malloc() for dictionary page-table failed", "edict", MB_OK);
+  }
+
+  slot.IndexFile = _lopen(slot.IndexName, OF_READ);
+  if (slot.IndexFile == HFILE_ERROR) MessageBoxA(window, "Cannot open dictionary index file:", "edict", MB_OK);
+  slot.IndexLength = static_cast<uint32_t>(FileSize(window, slot.IndexName, slot.IndexFile));
+  slot.HighestEntry = static_cast<int32_t>(slot.IndexLength / 4) - 1;
+  slot.IndexPageCount = slot.IndexLength / PageSize + 1;
+  slot.IndexPages = ObtainPageTable(slot.IndexPageCount, &slot.IndexPagesBlock);
+  if (slot.IndexPages == nullptr) {
+    slot.IndexPageCount = 0;
+    MessageBoxA(window, "malloc() for index page-table failed", "edict", MB_OK);
+  }
+}
+
+unsigned char DictByteAt(int32_t position) {
+  if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return '\n';
+  DictSlotRecord& slot = DictSlot[CurrentDict];
+  if (position < 1 || static_cast<uint32_t>(position) >= slot.TextLength) return '\n';
+  uint32_t page = static_cast<uint32_t>(position - 1) / PageSize;
+  uint32_t offset = static_cast<uint32_t>(position - 1) % PageSize;
+  if (page >= slot.TextPageCount) return '\n';
+  int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
+  if (f < 0) {
+    UseCounter++;
+    return '\n';
+  }
+  PageCache.LastUse[f] = UseCounter++;
+  return PageCache.Frames[f][offset];
+}
+
+unsigned char WideDictByteAt(int64_t position) {
+  if (position < 1 || position > 0x7FFFFFFF) return '\n';
+  return DictByteAt(static_cast<int32_t>(position));
+}
+
+// Scans back for the LF before a position one page at a time, each page read (and stamped) once.
+int64_t LineStartOf(int64_t position) {
+  int64_t q = position;
+  for (;;) {
+    if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return q + 1;
+    DictSlotRecord& slot = DictSlot[CurrentDict];
+    if (q < 1 || q >= slot.TextLength) return q + 1;
+    uint32_t page = static_cast<uint32_t>(q - 1) / PageSize;
+    uint32_t offset = static_cast<uint32_t>(q - 1) % PageSize;
+    if (page >= slot.TextPageCount) return q + 1;
+    int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
+    if (f < 0) {
+      UseCounter++;
+      return q + 1;
+    }
+    PageCache.LastUse[f] = UseCounter++;
+    const unsigned char* frame = PageCache.Frames[f];
+    const void* lineFeed = memrchr(frame, '\n', offset + 1);
+    int64_t pageStart = int64_t{page} * PageSize + 1;
+    if (lineFeed != nullptr) return pageStart + (static_cast<const unsigned char*>(lineFeed) - frame) + 1;
+    q = pageStart - 1;
+  }
+}
+
+int32_t IndexEntryAt(int32_t entry) {
+  if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return 0;
+  DictSlotRecord& slot = DictSlot[CurrentDict];
+  // Entries outside the file read as 0, a position outside every text.
+  if (entry < 0 || entry > slot.HighestEntry) return 0;
+  uint32_t byteOffset = static_cast<uint32_t>(entry) * 4;
+  uint32_t page = byteOffset / PageSize;
+  uint32_t word = (byteOffset % PageSize) / 4;
+  if (page >= slot.IndexPageCount) return 0;
+  int f = FrameFor(&slot.IndexPages[page], slot.IndexFile, static_cast<int32_t>(page));
+  if (f < 0) {
+    UseCounter++;
+    return 0;
+  }
+  PageCache.LastUse[f] = UseCounter++;
+  const unsigned char* w = PageCache.Frames[f] + word * 4;
+  return static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
+}
+
+void LoadPage(int32_t* slot, HFILE file, int32_t page) {
+  // The lowest free frame, else the one read longest ago; frames whose block is missing are never used.
+  int chosen = -1;
+  for (int f = 0; f < FrameCount; f++) {
+    if (PageCache.Frames[f] == nullptr) continue;
+    if (PageCache.LastUse[f] == -1) {
+      chosen = f;
+      break;
+    }
+    if (chosen == -1 || PageCache.LastUse[f] < PageCache.LastUse[chosen]) chosen = f;
+  }
+  if (chosen == -1) return;
+  if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;
+  PageCache.Owner[chosen] = slot;
+  *slot = chosen;
+  _llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN);
+  _lread(file, PageCache.Frames[chosen], PageSize);
+  PagesRead++;
+}
+
+void CloseDictionaryFiles() { CloseSlotFiles(DictSlot[0]); }
+
+void ReleaseCacheBlock(int block) {
+  if (block < 0 || block >= CacheBlockCount) return;
+  ReleaseBlock(&PageCache.Blocks[block]);
+  for (int i = 0; i < FramesPerBlock; i++) {
+    int f = block * FramesPerBlock + i;
+    if (PageCache.Owner[f] != nullptr) *PageCache.Owner[f] = -1;
+    PageCache.Owner[f] = nullptr;
+    PageCache.LastUse[f] = -1;
+    PageCache.Frames[f] = nullptr;
+  }
+}
+
+void ReleasePageTables() {
+  for (auto& slot : DictSlot) ReleaseSlotTables(slot);
+}

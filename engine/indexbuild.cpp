@@ -1,0 +1,219 @@
+// Index builder: finds the indexed positions of a text, sorts them in the search's folded order, writes and checks files.
+#include "indexbuild.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool IsLetterOrDigit(unsigned char b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+// The text folded twice over, once as seen from even start offsets and once from odd ones, with LF past the end,
+// so that comparing two positions is a plain byte comparison of IndexOrderBytes bytes.
+struct FoldedText {
+  std::vector<unsigned char> FromEven;
+  std::vector<unsigned char> FromOdd;
+
+  explicit FoldedText(std::string_view text)
+      : FromEven(text.size() + IndexOrderBytes, '\n'), FromOdd(text.size() + IndexOrderBytes, '\n') {
+    for (size_t j = 0; j < text.size(); j++) {
+      auto b = static_cast<unsigned char>(text[j]);
+      FromEven[j] = FoldByte(b, static_cast<int>(j % 2));
+      FromOdd[j] = FoldByte(b, static_cast<int>((j + 1) % 2));
+    }
+  }
+
+  const unsigned char* At(int32_t position) const {
+    size_t start = static_cast<size_t>(position) - 1;
+    return (start % 2 == 0 ? FromEven.data() : FromOdd.data()) + start;
+  }
+
+  int Compare(int32_t a, int32_t b) const { return memcmp(At(a), At(b), IndexOrderBytes); }
+};
+
+std::string SystemError(const std::string& what, const std::string& name) {
+  return what + " " + name + ": " + strerror(errno);
+}
+
+// Closes a descriptor when it goes out of scope.
+struct FileCloser {
+  int Descriptor;
+  ~FileCloser() {
+    if (Descriptor >= 0) close(Descriptor);
+  }
+};
+
+bool WriteAll(int descriptor, const unsigned char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t written = write(descriptor, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool WriteEntries(int descriptor, const std::vector<int32_t>& entries) {
+  constexpr size_t ChunkWords = 16384;
+  std::vector<unsigned char> chunk(ChunkWords * 4);
+  size_t used = 0;
+  auto put = [&](int32_t value) {
+    auto v = static_cast<uint32_t>(value);
+    chunk[used++] = static_cast<unsigned char>(v);
+    chunk[used++] = static_cast<unsigned char>(v >> 8);
+    chunk[used++] = static_cast<unsigned char>(v >> 16);
+    chunk[used++] = static_cast<unsigned char>(v >> 24);
+  };
+  put(0);
+  for (int32_t entry : entries) {
+    if (used == chunk.size()) {
+      if (!WriteAll(descriptor, chunk.data(), used)) return false;
+      used = 0;
+    }
+    put(entry);
+  }
+  return WriteAll(descriptor, chunk.data(), used);
+}
+
+}  // namespace
+
+std::vector<int32_t> IndexPositions(std::string_view text) {
+  auto indexed = [&](size_t j) {
+    auto b = static_cast<unsigned char>(text[j]);
+    auto before = j == 0 ? static_cast<unsigned char>('\n') : static_cast<unsigned char>(text[j - 1]);
+    bool lineStart = before == '\n' && b != '\n';
+    bool runStart = IsLetterOrDigit(b) && !IsLetterOrDigit(before);
+    return lineStart || runStart;
+  };
+  // Counted first, so that the table is allocated once at its final size.
+  size_t count = 0;
+  for (size_t j = 0; j < text.size(); j++) count += indexed(j) ? 1 : 0;
+  std::vector<int32_t> positions;
+  positions.reserve(count);
+  for (size_t j = 0; j < text.size(); j++) {
+    if (indexed(j)) positions.push_back(static_cast<int32_t>(j + 1));
+  }
+  return positions;
+}
+
+void SortIndexPositions(std::string_view text, std::vector<int32_t>& positions) {
+  FoldedText folded(text);
+  std::sort(positions.begin(), positions.end(), [&](int32_t a, int32_t b) {
+    int order = folded.Compare(a, b);
+    return order != 0 ? order < 0 : a < b;
+  });
+}
+
+int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& entries) {
+  FoldedText folded(text);
+  for (size_t k = 0; k < entries.size(); k++) {
+    if (entries[k] < 1 || static_cast<size_t>(entries[k]) > text.size()) return static_cast<int64_t>(k) + 1;
+    if (k > 0 && folded.Compare(entries[k - 1], entries[k]) > 0) return static_cast<int64_t>(k) + 1;
+  }
+  return 0;
+}
+
+bool ReadWholeFile(const std::string& name, std::string* content, std::string* error) {
+  FileCloser file{open(name.c_str(), O_RDONLY)};
+  if (file.Descriptor < 0) {
+    *error = SystemError("cannot open", name);
+    return false;
+  }
+  struct stat status;
+  if (fstat(file.Descriptor, &status) != 0) {
+    *error = SystemError("cannot read the size of", name);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    *error = name + " is not a plain file";
+    return false;
+  }
+  if (status.st_size > LargestIndexedText) {
+    *error = name + " is over 2 GiB, the most that 32-bit positions reach";
+    return false;
+  }
+  content->assign(static_cast<size_t>(status.st_size), '\0');
+  size_t done = 0;
+  while (done < content->size()) {
+    ssize_t got = read(file.Descriptor, content->data() + done, content->size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *error = SystemError("cannot read", name);
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  content->resize(done);
+  return true;
+}
+
+bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error) {
+  if ((entries.size() + 1) * 4 > static_cast<size_t>(LargestIndexedText)) {
+    *error = "the index of " + std::to_string(entries.size()) + " entries would be over 2 GiB";
+    return false;
+  }
+  std::string temporary = name + ".tmp-XXXXXX";
+  int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    *error = SystemError("cannot create a temporary file for", name);
+    return false;
+  }
+  bool written = fchmod(descriptor, 0644) == 0 && WriteEntries(descriptor, entries);
+  if (!written) *error = SystemError("cannot write", temporary);
+  if (close(descriptor) != 0 && written) {
+    written = false;
+    *error = SystemError("cannot write", temporary);
+  }
+  if (written && rename(temporary.c_str(), name.c_str()) != 0) {
+    written = false;
+    *error = SystemError("cannot rename " + temporary + " to", name);
+  }
+  if (!written) unlink(temporary.c_str());
+  return written;
+}
+
+bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error) {
+  std::string text;
+  if (!ReadWholeFile(textName, &text, error)) return false;
+  std::vector<int32_t> positions = IndexPositions(text);
+  SortIndexPositions(text, positions);
+  return WriteIndexFile(indexName, positions, error);
+}
+
+int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report) {
+  std::string text;
+  std::string index;
+  if (!ReadWholeFile(textName, &text, report) || !ReadWholeFile(indexName, &index, report)) return 2;
+  // Word 0 is not an entry, and bytes that do not fill a word are no entry either.
+  std::vector<int32_t> entries(index.size() >= 4 ? index.size() / 4 - 1 : 0);
+  for (size_t k = 0; k < entries.size(); k++) {
+    const auto* w = reinterpret_cast<const unsigned char*>(index.data()) + 4 * (k + 1);
+    entries[k] = static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
+  }
+  index.clear();
+  index.shrink_to_fit();
+  int64_t bad = FirstEntryOutOfOrder(text, entries);
+  if (bad == 0) {
+    *report = indexName + ": " + std::to_string(entries.size()) + " entries, in order";
+    return 0;
+  }
+  int32_t position = entries[static_cast<size_t>(bad - 1)];
+  if (position < 1 || static_cast<size_t>(position) > text.size()) {
+    *report = indexName + ": entry " + std::to_string(bad) + " (position " + std::to_string(position) +
+              ") points outside the text";
+  } else {
+    *report = indexName + ": entry " + std::to_string(bad) + " (position " + std::to_string(position) +
+              ") is out of order: it sorts before entry " + std::to_string(bad - 1) + " (position " +
+              std::to_string(entries[static_cast<size_t>(bad - 2)]) + ")";
+  }
+  return 1;
+}

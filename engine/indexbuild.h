@@ -1,0 +1,33 @@
+// Index builder: the positions of a dictionary text in the folded order of the index search, and the index file.
+#ifndef GLOSSETS_ENGINE_INDEXBUILD_H
+#define GLOSSETS_ENGINE_INDEXBUILD_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine.h"
+
+// Entries are ordered over this many bytes of text, the longest key that a search compares.
+constexpr int IndexOrderBytes = SearchKeySize;
+// Positions are signed 32-bit, and so is the index file's size.
+constexpr int64_t LargestIndexedText = 0x7FFFFFFF;
+
+// The 1-based positions of every non-empty line's start and every start of a run of ASCII letters or digits, ascending.
+std::vector<int32_t> IndexPositions(std::string_view text);
+// Sorts positions by the folded text at each (IndexOrderBytes bytes, LF past the end), ties by position.
+void SortIndexPositions(std::string_view text, std::vector<int32_t>& positions);
+// The number (1-based) of the first entry that points outside the text or sorts before the entry above it; 0 if none.
+int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& entries);
+
+// Reads a whole file of at most LargestIndexedText bytes; false with a message in error.
+bool ReadWholeFile(const std::string& name, std::string* content, std::string* error);
+// Writes word 0 (0) and the entries, little-endian, through a temporary file renamed into place at the end.
+bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error);
+// The whole job of `glossets-index TEXTFILE INDEXFILE`.
+bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error);
+// The job of `glossets-index --check`: 0 in order, 1 not in order, 2 error; report is the line to show.
+int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report);
+
+#endif

@@ -1,0 +1,212 @@
+// The two lookups: longest dictionary word at the start of SearchKey, and every line that the key reaches.
+#include <algorithm>
+#include <cstring>
+
+#include "engine.h"
+
+namespace {
+
+constexpr char NoMatchText[] = "  NOMATCH  ";
+constexpr char NoMatchLineText[] = "  NOMATCH  \n";
+
+int32_t PrefixEntries[MaxKeyCharacters];
+int KeyWidth;
+int KeyLength;
+// Outputs of a search step that no lookup reads.
+int32_t FoundEntry;
+int FoundOffset;
+int FoundLength;
+// Write position in SingleText, and whether a line's copy has ended at the text limit.
+int WritePosition;
+bool SingleTextFull;
+// Entries whose lines an earlier, longer prefix walked without meeting the stop: [KnownFrom, KnownEnd).
+int32_t KnownFrom;
+int32_t KnownEnd;
+
+// Once nothing more is stored, the walk only needs the entry where it stops; the entries before it are
+// read in batches in the order of their text positions, which reads each page once per batch.
+constexpr int WalkBatch = 65536;
+struct WalkItem {
+  int32_t Position;
+  int32_t Entry;
+};
+WalkItem WalkItems[WalkBatch];
+
+void SearchStep(int mode, int keyBytes) {
+  SearchIndex(mode, CurrentDict, CurrentEntry, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset,
+              &FoundLength, MatchLine);
+}
+
+// Width, trailing control byte, length, then the prefix searches of one, two, ... characters;
+// gives the number of prefix lengths found.
+int SearchPrefixes() {
+  CurrentDict = 0;
+  KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
+  KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
+  if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
+  int n = KeyLength / KeyWidth;
+  if (n > MaxKeyCharacters) n = MaxKeyCharacters;
+  int found = 0;
+  for (int k = 1; k <= n; k++) {
+    SearchStep(1, k * KeyWidth);
+    if (MatchStatus != FoundStatus) break;
+    PrefixEntries[k - 1] = FoundEntry;
+    found = k;
+  }
+  return found;
+}
+
+bool PassesHeadwordTest() {
+  return (MatchLine[0] == SearchKey[0] && MatchLine[1] == SearchKey[1]) ||
+         (MatchLine[1] == SearchKey[0] && MatchLine[2] == SearchKey[1]);
+}
+
+bool PassesStopTest(int stopLength) { return memcmp(MatchLine, SearchKey, stopLength) == 0; }
+
+// Appends MatchLine without its LF: NUL shows as '1', CR as CR LF. The line whose copy passes the text
+// limit ends there, with the character it cut completed, and later lines store nothing.
+void AppendMatchLine() {
+  if (SingleText == nullptr || SingleTextFull || MatchLine[0] == '\n') return;
+  int charEnd = 0;
+  for (int i = 0; i < MatchLineSize && MatchLine[i] != '\n'; i++) {
+    unsigned char b = MatchLine[i];
+    if (i >= charEnd) charEnd = i + CharWidth(b);
+    int last = WritePosition;
+    if (b == '\r') {
+      SingleText[last] = '\r';
+      SingleText[++last] = '\n';
+    } else {
+      SingleText[last] = b == '\0' ? '1' : b;
+    }
+    if (last > SingleTextLimit) {
+      for (int j = i + 1; j < charEnd && j < MatchLineSize && MatchLine[j] >= 0x80; j++) SingleText[++last] = MatchLine[j];
+      WritePosition = last;
+      SingleTextFull = true;
+      return;
+    }
+    WritePosition = last + 1;
+  }
+}
+
+bool MatchesPrefix(int32_t entry, int keyBytes) {
+  if (entry < 1 || entry > DictSlot[CurrentDict].HighestEntry) return false;
+  CurrentEntry = entry;
+  return CompareKeyAt(keyBytes, SearchKey) == 0;
+}
+
+// The first entry after `from` (which matches) that no longer matches the prefix, by galloping then halving.
+int32_t RunEnd(int32_t from, int keyBytes) {
+  int32_t matching = from;
+  int32_t step = 1;
+  int32_t beyond;
+  for (;;) {
+    int64_t probe = int64_t{matching} + step;
+    if (probe > DictSlot[CurrentDict].HighestEntry || !MatchesPrefix(static_cast<int32_t>(probe), keyBytes)) {
+      beyond = static_cast<int32_t>(std::min<int64_t>(probe, int64_t{DictSlot[CurrentDict].HighestEntry} + 1));
+      break;
+    }
+    matching = static_cast<int32_t>(probe);
+    if (step < (1 << 29)) step *= 2;
+  }
+  while (matching + 1 < beyond) {
+    int32_t middle = matching + (beyond - matching) / 2;
+    if (MatchesPrefix(middle, keyBytes)) matching = middle;
+    else beyond = middle;
+  }
+  return beyond;
+}
+
+// Whether the line holding a position, as the search would leave it in MatchLine, passes the stop test.
+bool LinePasses(int32_t position, int stopLength) {
+  int64_t start = LineStartOf(position);
+  for (int i = 0; i < stopLength; i++) {
+    unsigned char b = WideDictByteAt(start + i);
+    if (b != SearchKey[i]) return false;
+    // MatchLine holds NUL after the line's LF, and no key byte before the key's end is NUL.
+    if (b == '\n') return i + 1 == stopLength;
+  }
+  return true;
+}
+
+// The lowest entry in [from, end), outside the known range, whose line passes the stop test; -1 if none.
+int32_t FirstPassing(int32_t from, int32_t end, int stopLength) {
+  int32_t entry = from;
+  while (entry < end) {
+    int count = 0;
+    for (; entry < end && count < WalkBatch; entry++) {
+      if (entry >= KnownFrom && entry < KnownEnd) {
+        entry = KnownEnd - 1;
+        continue;
+      }
+      WalkItems[count++] = {IndexEntryAt(entry), entry};
+    }
+    std::sort(WalkItems, WalkItems + count, [](const WalkItem& a, const WalkItem& b) { return a.Position < b.Position; });
+    int32_t first = -1;
+    for (int i = 0; i < count; i++) {
+      if ((first == -1 || WalkItems[i].Entry < first) && LinePasses(WalkItems[i].Position, stopLength)) first = WalkItems[i].Entry;
+    }
+    if (first != -1) return first;
+  }
+  return -1;
+}
+
+// Moves CurrentEntry over entries whose lines would be tested and dropped: to the first that passes the stop
+// test, or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
+void SkipStoredNothing(int keyBytes, int stopLength) {
+  int32_t from = CurrentEntry;
+  if (!MatchesPrefix(from, keyBytes)) {
+    CurrentEntry = from;
+    return;
+  }
+  int32_t end = RunEnd(from, keyBytes);
+  int32_t target = FirstPassing(from, end, stopLength);
+  CurrentEntry = target != -1 ? target : end - 1;
+}
+
+}  // namespace
+
+unsigned char* SingleText = nullptr;
+
+void LookupLongest() {
+  int found = SearchPrefixes();
+  if (found == 0) {
+    memcpy(MatchLine, NoMatchText, sizeof NoMatchText);
+    return;
+  }
+  for (int k = found; k >= 1; k--) {
+    CurrentEntry = PrefixEntries[k - 1];
+    while (!PassesHeadwordTest()) {
+      SearchStep(2, k * KeyWidth);
+      if (MatchStatus != FoundStatus) break;
+      CurrentEntry++;
+    }
+  }
+}
+
+void LookupAll() {
+  int found = SearchPrefixes();
+  if (found == 0) {
+    memcpy(MatchLine, NoMatchLineText, sizeof NoMatchLineText);
+    if (SingleText != nullptr) memcpy(SingleText, NoMatchLineText, sizeof NoMatchLineText - 1);
+    return;
+  }
+  int stopLength = KeyLength < StopLength ? KeyLength : StopLength;
+  WritePosition = 0;
+  SingleTextFull = false;
+  // A selected headword shows its own line, which the walk would stop at without storing.
+  if (PassesStopTest(stopLength)) AppendMatchLine();
+  KnownFrom = KnownEnd = 0;
+  for (int k = found; k >= 1; k--) {
+    CurrentEntry = PrefixEntries[k - 1];
+    while (!PassesStopTest(stopLength)) {
+      if (SingleText == nullptr || SingleTextFull) SkipStoredNothing(k * KeyWidth, stopLength);
+      SearchStep(2, k * KeyWidth);
+      if (MatchStatus != FoundStatus) break;
+      AppendMatchLine();
+      CurrentEntry++;
+    }
+    // This length's run is the start of the next one's, and none of its lines passed.
+    KnownFrom = PrefixEntries[k - 1];
+    KnownEnd = CurrentEntry;
+  }
+}

@@ -1,0 +1,121 @@
+// Index search: the folded key comparison, the binary search for a run's first entry, the one-entry test.
+#include "engine.h"
+
+namespace {
+
+// A line that does not fit the caller's line buffer with its LF and NUL keeps this many bytes at most.
+constexpr int LineBytes = MatchLineSize - 2;
+
+// Copies the line that holds the entry's position, cut at a character boundary when it is too long.
+void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
+  int64_t p = IndexEntryAt(CurrentEntry);
+  *entryNumber = CurrentEntry;
+  int64_t start = LineStartOf(p);
+  *lineOffset = static_cast<int>(p - start);
+  int n = 0;
+  int charStart = 0;
+  int charEnd = 0;
+  for (int64_t position = start;; position++) {
+    unsigned char b = WideDictByteAt(position);
+    if (b == '\n') break;
+    if (n == LineBytes) {
+      if (charEnd > n) n = charStart;
+      break;
+    }
+    if (n >= charEnd) {
+      charStart = n;
+      charEnd = n + CharWidth(b);
+    }
+    line[n++] = b;
+  }
+  line[n] = '\n';
+  line[n + 1] = '\0';
+  *lineLength = n + 1;
+}
+
+}  // namespace
+
+unsigned char SearchKey[SearchKeySize];
+unsigned char MatchLine[MatchLineSize];
+int MatchStatus = NotFoundStatus;
+int32_t CurrentEntry = 0;
+
+int CharWidth(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  return lead == 0x8F ? 3 : 2;
+}
+
+unsigned char FoldByte(unsigned char byte, int offset) {
+  if (byte == 0xA5 && offset % 2 == 0) return 0xA4;
+  if (byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte + ('a' - 'A'));
+  return byte;
+}
+
+int CompareKeyAt(int keyLength, const unsigned char* key) {
+  if (keyLength <= 0) return 0;
+  int64_t base = IndexEntryAt(CurrentEntry);
+  for (int i = 0; i < keyLength; i++) {
+    unsigned char a = key[i];
+    unsigned char b = WideDictByteAt(base + i);
+    if (a == 0 || b == 0) return 0;
+    a = FoldByte(a, i);
+    b = FoldByte(b, i);
+    if (a != b) return a - b;
+  }
+  return 0;
+}
+
+void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
+                 int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
+  *status = NotFoundStatus;
+  if (dict < 0 || dict >= MaxDictionaries) return;
+  int32_t highest = DictSlot[dict].HighestEntry;
+
+  if (mode == 2) {
+    if (entry > highest || entry < 1) return;
+    CurrentEntry = entry;
+    if (CompareKeyAt(keyLength, key) != 0) return;
+  } else {
+    int32_t low = 1;
+    int32_t high = highest;
+    if (high < 1) return;
+    bool matched = false;
+    for (int probe = 0; probe < MaxProbes && !matched; probe++) {
+      CurrentEntry = low + (high - low) / 2;
+      int r = CompareKeyAt(keyLength, key);
+      if (r == 0) {
+        matched = true;
+      } else {
+        if (r < 0) high = CurrentEntry - 1;
+        else low = CurrentEntry + 1;
+        if (low > high) return;
+      }
+    }
+    if (!matched) return;
+
+    // Narrow to the lowest matching entry between low and the match, then back up over any before it.
+    int32_t best = CurrentEntry;
+    high = CurrentEntry;
+    while (low + 1 < high) {
+      CurrentEntry = low + (high - low) / 2;
+      if (CompareKeyAt(keyLength, key) == 0) {
+        best = CurrentEntry;
+        high = CurrentEntry;
+      } else {
+        low = CurrentEntry + 1;
+      }
+    }
+    CurrentEntry = best;
+    for (;;) {
+      if (CompareKeyAt(keyLength, key) != 0) {
+        CurrentEntry++;
+        break;
+      }
+      if (CurrentEntry == 1) break;
+      CurrentEntry--;
+    }
+  }
+
+  ExtractLine(entryNumber, lineOffset, lineLength, line);
+  *status = FoundStatus;
+}

@@ -1,0 +1,55 @@
+// Test fixture for the annotation: a small dictionary and its index, opened from a scratch folder.
+#ifndef GLOSSETS_TESTS_ANNOTATE_DICTIONARY_FIXTURE_H
+#define GLOSSETS_TESTS_ANNOTATE_DICTIONARY_FIXTURE_H
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/indexbuild.h"
+#include "platform/codepage.h"
+
+// UTF-8 test text as the dictionary's EUC bytes.
+inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
+
+// Writes "cdicteuc" from lines (UTF-8) and its index into a fresh current folder, removed afterwards.
+class DictionaryFolder {
+ public:
+  DictionaryFolder() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glossets-annotate-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~DictionaryFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  DictionaryFolder(const DictionaryFolder&) = delete;
+  DictionaryFolder& operator=(const DictionaryFolder&) = delete;
+
+  // The index holds the builder's positions, plus one at each of the extra words (UTF-8) inside lines.
+  void Write(const std::vector<std::string>& lines, const std::vector<std::string>& extraWords = {}) {
+    std::string text;
+    for (const auto& line : lines) text += Euc(line) + "\n";
+    std::ofstream("cdicteuc", std::ios::binary) << text;
+    std::vector<int32_t> positions = IndexPositions(text);
+    for (const auto& word : extraWords) positions.push_back(static_cast<int32_t>(text.find(Euc(word)) + 1));
+    SortIndexPositions(text, positions);
+    std::string error;
+    if (!WriteIndexFile("cdicteuc.xjdx", positions, &error)) throw std::runtime_error(error);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+#endif

@@ -1,0 +1,100 @@
+// The data files made from the real sources in this build tree: layout limits, and the sample words' lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures.h"
+#include "platform/codepage.h"
+
+using namespace datagen;
+
+namespace {
+
+std::string DataFile(const char* name) { return std::string(GLOSSETS_DATA_DIR) + "/" + name; }
+
+bool HaveData() {
+  return std::filesystem::exists(DataFile("cdicteuc")) && std::filesystem::exists(DataFile("b2jtab.tbl")) &&
+         std::filesystem::exists(DataFile("suptab.tbl"));
+}
+
+// Big5 text converted by the two tables as their layout says.
+std::string ConvertBig5(const std::string& big5, const std::string& table, const std::string& sup) {
+  std::string out;
+  for (size_t i = 0; i + 1 < big5.size(); i += 2) {
+    int number = Big5NumberOfCode(static_cast<unsigned char>(big5[i]) << 8 | static_cast<unsigned char>(big5[i + 1]));
+    unsigned char b0 = static_cast<unsigned char>(table[2 * (number - 1)]);
+    unsigned char b1 = static_cast<unsigned char>(table[2 * (number - 1) + 1]);
+    if (b0 < 0x80 || b0 > 0x9F) {
+      out += static_cast<char>(b0);
+      out += static_cast<char>(b1);
+    } else {
+      int j = (b0 - 0x80) * 256 + b1;
+      size_t offset = static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
+      out += sup.c_str() + offset;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(RealData, TablesKeepEveryLimit) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
+  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
+  ASSERT_EQ(table.size(), 27946u);
+  ASSERT_EQ(sup.size(), 10471u);
+  for (int number = 1; number <= TableEntries; ++number) {
+    unsigned char b0 = static_cast<unsigned char>(table[2 * (number - 1)]);
+    unsigned char b1 = static_cast<unsigned char>(table[2 * (number - 1) + 1]);
+    ASSERT_NE(b0, 0) << number;  // every code maps to something
+    if (b0 < 0x80 || b0 > 0x9F) continue;
+    int j = (b0 - 0x80) * 256 + b1;
+    ASSERT_LT(j, 1133) << number;
+    size_t offset = static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
+    ASSERT_LT(offset, sup.size()) << number;
+    size_t end = sup.find('\0', offset);
+    ASSERT_NE(end, std::string::npos) << number;
+    ASSERT_LE(end - offset, 255u) << number;
+    ASSERT_GT(end, offset) << number;
+  }
+}
+
+TEST(RealData, DictionaryLinesEndWithCrLfAndHoldNoNul) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string text = ReadWholeFile(DataFile("cdicteuc"));
+  ASSERT_GT(text.size(), 1000000u);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  ASSERT_TRUE(text.ends_with("\r\n"));
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1)) {
+    ASSERT_EQ(text[cr + 1], '\n') << "a CR inside a line at " << cr;
+  }
+  for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
+    ASSERT_EQ(text[lf - 1], '\r') << "an LF without its CR at " << lf;
+  }
+}
+
+TEST(RealData, SampleWordsConvertToHeadwordsOfTheDictionary) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
+  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
+  std::string text = "\n" + ReadWholeFile(DataFile("cdicteuc"));
+  struct Case {
+    const char* traditional;
+    const char* headword;
+    const char* gloss;
+  } cases[] = {
+      {"中華民國", "中华民国", "Republic of China"},
+      {"學生", "学生", "student"},
+      {"電腦", "电脑", "computer"},
+      {"颱風", "台风", "typhoon"},
+  };
+  for (const Case& c : cases) {
+    std::string headword = ConvertBig5(Utf8ToBig5(c.traditional), table, sup);
+    EXPECT_EQ(headword, Utf8ToEuc(c.headword)) << c.traditional;
+    size_t line = text.find("\n" + headword + " [");
+    ASSERT_NE(line, std::string::npos) << c.traditional;
+    std::string found = text.substr(line + 1, text.find('\n', line + 1) - line - 1);
+    EXPECT_NE(found.find(c.gloss), std::string::npos) << EucToUtf8(found);
+  }
+}

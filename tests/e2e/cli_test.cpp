@@ -1,0 +1,115 @@
+// glossets-cli as a user runs it: options, output, message boxes on standard error, exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture.h"
+
+namespace {
+
+struct Outcome {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program in the fixture folder with input on standard input.
+Outcome Cli(const fixture::DataDir& dir, const std::string& arguments, const std::string& input) {
+  dir.Write("input.txt", input);
+  std::string command = std::string("'") + GLOSSETS_CLI + "' " + arguments + " <input.txt >out.txt 2>err.txt";
+  int raw = system(command.c_str());
+  return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir.Path() / "out.txt"),
+                 ReadFile(dir.Path() / "err.txt")};
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture::WriteStandardData(dir_); }
+  fixture::DataDir dir_;
+};
+
+TEST_F(CommandLine, PrintsTheGlossesAsTheWindowShowsThem) {
+  Outcome run = Cli(dir_, "", "中國人好學生");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out,
+            "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
+            "好          NOMATCH  学生    学生 [xue2 sheng5] /student/\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(CommandLine, EachOptionOnce) {
+  struct Case {
+    const char* arguments;
+    std::string input;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"--select 0:6", "中國人", "中国人 [Zhong1 guo2 ren2] /Chinese person/\n"},
+      {"--single 学生", "中國人好學生", "学生 [xue2 sheng5] /student/\n"},
+      {"--single 學生", "中國人好學生", "学生 [xue2 sheng5] /student/\n"},  // traditional, as converted
+      {"--romaji", "きって", "kitte    kitte [ki4 te5] /stamp/\n"},
+      {"--big5", std::string("\xA4\xA4\xB0\xEA"), "中国    中国 [Zhong1 guo2] /China/\n"},
+      {"--raw", "學生", "\xD1\xA7\xC9\xFA    \xD1\xA7\xC9\xFA [xue2 sheng5] /student/\r\r\n"},
+      {"--single 国 --romaji", "中國", "国 [guo2] /country/\n\n中国    中国 [Zhong1 guo2] /China/\n"},
+      // Every line in full, not only the first 20 bytes.
+      {"--all", "中國人中國人中國人中國人學生\n人\n",
+       "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
+       "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
+       "学生    学生 [xue2 sheng5] /student/\n\n人    人 [ren2] /person/\n\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << c.arguments << "\n" << run.Err;
+    EXPECT_EQ(run.Out, c.out) << c.arguments;
+  }
+}
+
+TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
+  for (const char* arguments : {"--bogus", "--select", "--select 9:2", "--select x", "--data /nonexistent/folder",
+                                "--all --romaji", "--single"}) {
+    Outcome run = Cli(dir_, arguments, "中");
+    EXPECT_EQ(run.Status, 2) << arguments;
+    EXPECT_EQ(run.Out, "") << arguments;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << arguments << ": " << run.Err;
+  }
+  Outcome missing = Cli(dir_, "--single 猫", "中國");
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Err.find("not in the results"), std::string::npos);
+  EXPECT_EQ(Cli(dir_, "--help", "").Status, 0);
+  EXPECT_EQ(Cli(dir_, "--version", "").Out.rfind("glossets-cli ", 0), 0u);
+}
+
+TEST_F(CommandLine, MessageBoxesGoToStandardError) {
+  dir_.Remove("b2jtab.tbl");
+  dir_.Remove("cdicteuc.xjdx");
+  Outcome run = Cli(dir_, "", "ab");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "[edict] Cannot open b2j1 index file:\n[edict] Cannot open dictionary index file:\n[ ] Stat() error\n");
+  EXPECT_EQ(run.Out, "ab\n");
+}
+
+TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {
+  dir_.Remove("kanarom.cnv");
+  Outcome run = Cli(dir_, "--romaji", "中");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
+}
+
+TEST_F(CommandLine, DataFolderIsEnteredFirst) {
+  fixture::DataDir elsewhere;  // now the working folder holds no data
+  Outcome run = Cli(elsewhere, "--data '" + dir_.Path().string() + "'", "學生");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "学生    学生 [xue2 sheng5] /student/\n");
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// Whole command sequences through WndProc on the headless backend, over a small fixture data folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/engine.h"
+#include "platform/codepage.h"
+#include "platform/headless/headless.h"
+#include "romaji/romaji.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace {
+
+constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    fixture::WriteStandardData(dir_);
+    instance_ = RegisterModule(&ShellResources);
+    InitApplication(instance_);
+    InitInstance(instance_, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (headless::IsWindowAlive(MainWindow)) ClearAll(MainWindow);
+    headless::Reset();
+  }
+  static int Run(std::initializer_list<int> commands) {
+    for (int command : commands) headless::PostCommand(MainWindow, command);
+    return headless::RunUntilIdle();
+  }
+  static void Copy(const std::string& utf8) { headless::SetClipboard(Utf8ToBig5(utf8)); }
+  static std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
+  // Selects the first occurrence of utf8 text in the ResultsPane.
+  static void Select(const std::string& utf8) {
+    std::string bytes = headless::PaneBytes(ResultsPane);
+    size_t at = bytes.find(Euc(utf8));
+    ASSERT_NE(at, std::string::npos) << utf8;
+    headless::SelectBytes(ResultsPane, static_cast<int>(at), static_cast<int>(at + Euc(utf8).size()));
+  }
+
+  fixture::DataDir dir_;
+  HINSTANCE instance_ = nullptr;
+};
+
+TEST_F(Shell, GetGlossetsShowsEveryWordWithItsLine) {
+  Copy("中國人好學生");
+  EXPECT_EQ(Run({CmdGetGlossets}), -1);
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+  // Dictionary lines end in CR LF, so the pane's copy, which writes a CR before every LF, holds CR CR LF.
+  EXPECT_EQ(headless::PaneBytes(ResultsPane),
+            Euc("中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\r\r\n"
+                "好          NOMATCH  学生    学生 [xue2 sheng5] /student/\r\r\n"));
+  auto info = headless::Info(ResultsPane);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->ClassName, "EDIT");
+  EXPECT_EQ(info->Parent, MainWindow);
+  EXPECT_EQ(info->Style, PaneStyle);
+  EXPECT_EQ(std::make_tuple(info->X, info->Y, info->Width, info->Height), std::make_tuple(10, 0, 630, 300));
+}
+
+TEST_F(Shell, AsciiLineEndsOfTheClipboardBecomeCrLf) {
+  Copy("a\nb\r\n");
+  Run({CmdGetGlossets});
+  EXPECT_EQ(headless::PaneBytes(ResultsPane), "a\r\nb\r\r\n");
+}
+
+TEST_F(Shell, SingleDefinitionListsTheLinesOfTheSelection) {
+  Copy("中國人好學生");
+  Run({CmdGetGlossets});
+  Select("学生");
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
+  auto info = headless::Info(SinglePane);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->Style, PaneStyle | WS_BORDER);
+  EXPECT_EQ(std::make_tuple(info->X, info->Y, info->Width, info->Height), std::make_tuple(10, 302, 630, 118));
+  // A second Single Definition replaces the pane.
+  HWND first = SinglePane;
+  Select("国");
+  Run({CmdSingleDefinition});
+  EXPECT_FALSE(headless::IsWindowAlive(first));
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("国 [guo2] /country/\r\n"));
+  int singlePanes = 0;
+  for (HWND child : headless::Children(MainWindow))
+    if (headless::Info(child)->Y == 302) singlePanes++;
+  EXPECT_EQ(singlePanes, 1);
+}
+
+TEST_F(Shell, SelectionTakingInALineEndLosesOnlyTheLf) {
+  Copy("學生");
+  Run({CmdGetGlossets});
+  std::string results = headless::PaneBytes(ResultsPane);
+  size_t at = results.find("student/");
+  headless::SelectBytes(ResultsPane, static_cast<int>(at), static_cast<int>(results.size()));
+  Run({CmdSingleDefinition});
+  EXPECT_STREQ(reinterpret_cast<char*>(SearchKey), "student/\r\r");
+  EXPECT_EQ(headless::PaneBytes(SinglePane).rfind(Euc("学生 [xue2 sheng5] /student/\r\n"), 0), 0u);
+}
+
+TEST_F(Shell, SelectionAfterTypingAppliesToTheResultsAsBuilt) {
+  Copy("中國人");
+  Run({CmdGetGlossets});
+  headless::TypeInto(ResultsPane, 0, 0, "xx");  // the pane now starts with xx, ResultsText does not
+  headless::SelectBytes(ResultsPane, 2, 8);     // what the reader sees there is 中国人
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(SearchKey)), Euc("国人  "));
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("国 [guo2] /country/\r\n"));
+}
+
+TEST_F(Shell, SearchKeyTakesAtMostThirtyNineSelectedBytes) {
+  Copy("中國人");
+  Run({CmdGetGlossets});
+  for (int length : {39, 45}) {
+    headless::SelectBytes(ResultsPane, 0, length);
+    Run({CmdSingleDefinition});
+    EXPECT_EQ(memcmp(SearchKey, headless::PaneBytes(ResultsPane).data(), 39), 0) << length;
+    EXPECT_EQ(SearchKey[39], 0) << length;
+  }
+}
+
+TEST_F(Shell, CommandsWithoutResultsShowEmptyPanes) {
+  Copy("中國");
+  Run({CmdSingleDefinition, CmdRomanize});  // before any "Get Glossets"
+  EXPECT_EQ(headless::PaneBytes(SinglePane), "");
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
+  Run({CmdGetGlossets, CmdClearAll, CmdSingleDefinition, CmdRomanize});
+  EXPECT_EQ(headless::PaneBytes(SinglePane), "");
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+}
+
+TEST_F(Shell, RomanizationRewritesTheKanaOfTheResults) {
+  Copy("きって");
+  Run({CmdGetGlossets, CmdRomanize});
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "kitte    kitte [ki4 te5] /stamp/\r\r\n");
+  auto info = headless::Info(RomajiPane);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(std::make_tuple(info->X, info->Y, info->Width, info->Height), std::make_tuple(10, 230, 630, 190));
+  EXPECT_EQ(info->Style, PaneStyle | WS_BORDER);
+}
+
+TEST_F(Shell, GetGlossetsTwiceKeepsBothPanesAndReadsTheNewest) {
+  Copy("中國");
+  Run({CmdGetGlossets});
+  HWND first = ResultsPane;
+  Copy("學生");
+  Run({CmdGetGlossets});
+  EXPECT_NE(ResultsPane, first);
+  EXPECT_TRUE(headless::IsWindowAlive(first));
+  Select("学生");
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
+  Run({CmdClearAll});
+  EXPECT_TRUE(headless::IsWindowAlive(first));  // only the newest pane's handle is kept
+  EXPECT_FALSE(headless::IsWindowAlive(ResultsPane));
+}
+
+TEST_F(Shell, UnknownCommandsDoNothing) {
+  Copy("中國");
+  for (int command : {0, 100, 103, 104, 109, 200}) EXPECT_EQ(Run({command}), -1) << command;
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+  EXPECT_TRUE(headless::DialogLog().empty());
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Shell, AboutClosesOnEnterAndOkButNotOnEscape) {
+  headless::ScriptDialog({headless::DialogInput::Enter});
+  Run({CmdAbout});
+  headless::ScriptDialog({headless::DialogInput::Escape, headless::DialogInput::OkButton});
+  Run({CmdAbout});
+  headless::ScriptDialog({headless::DialogInput::Escape});
+  Run({CmdAbout});
+  const auto& log = headless::DialogLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].Template, "#2");
+  EXPECT_TRUE(log[0].Ended);
+  EXPECT_EQ(log[0].Result, IDOK);
+  EXPECT_TRUE(log[1].Ended);
+  EXPECT_FALSE(log[2].Ended);
+}
+
+TEST_F(Shell, ClearAllReleasesEverythingAndTwiceOnlyEmptiesTheClipboard) {
+  Copy("きって中國");
+  Run({CmdGetGlossets, CmdSingleDefinition, CmdRomanize, CmdClearAll});
+  EXPECT_FALSE(headless::Clipboard().has_value());
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+  EXPECT_EQ(DictSlot[0].TextFile, HFILE_ERROR);
+  Copy("中");
+  Run({CmdClearAll});
+  EXPECT_FALSE(headless::Clipboard().has_value());
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Shell, MissingDataFilesAreReportedInOrderAndTheCommandGoesOn) {
+  for (const char* name : {"b2jtab.tbl", "suptab.tbl", "cdicteuc", "cdicteuc.xjdx"}) dir_.Remove(name);
+  Copy("中國");
+  Run({CmdGetGlossets});
+  std::vector<std::pair<std::string, std::string>> boxes;
+  for (const auto& box : headless::MessageBoxLog()) {
+    EXPECT_EQ(box.Owner, MainWindow);
+    boxes.emplace_back(box.Caption, box.Text);
+  }
+  EXPECT_EQ(boxes, (std::vector<std::pair<std::string, std::string>>{
+                       {"edict", "Cannot open b2j1 index file:"},
+                       {"edict", "Cannot open b2j2 index file:"},
+                       {"edict", "Cannot open dictionary file:"},
+                       {" ", "Stat() error"},
+                       {"edict", "Cannot open dictionary index file:"},
+                       {" ", "Stat() error"},
+                   }));
+  EXPECT_TRUE(headless::IsWindowAlive(ResultsPane));
+}
+
+TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
+  Copy("中國人好學生きって");
+  size_t blocksAfterFirst = 0;
+  for (int round = 0; round < 1000; round++) {
+    Run({CmdGetGlossets});
+    headless::SelectBytes(ResultsPane, 0, 6);
+    Run({CmdSingleDefinition, CmdRomanize});
+    size_t live = headless::LiveBlocks();
+    if (round == 0) blocksAfterFirst = live;
+    ASSERT_EQ(live, blocksAfterFirst) << "round " << round;
+    Run({CmdClearAll});
+    ASSERT_EQ(headless::LiveBlocks(), 0u) << "round " << round;
+    ASSERT_TRUE(headless::Children(MainWindow).empty());
+    Copy("中國人好學生きって");
+  }
+}
+
+// The whole program through WinMain: a script answers each idle turn.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+  void TearDown() override { headless::Reset(); }
+  fixture::DataDir dir_;
+};
+
+int RunProgram(std::vector<std::function<void()>> turns) {
+  size_t turn = 0;
+  headless::OnIdle([&] {
+    if (turn < turns.size()) turns[turn++]();
+  });
+  return WinMain(RegisterModule(&ShellResources), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+}
+
+TEST_F(Program, ExitRightAfterStartEmptiesTheClipboardAndEndsWithZero) {
+  headless::SetClipboard(std::string("text"));
+  int code = RunProgram({[] { headless::PostCommand(MainWindow, CmdExit); }});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(headless::EndedIdle());
+  EXPECT_FALSE(headless::Clipboard().has_value());
+  EXPECT_FALSE(headless::IsWindowAlive(MainWindow));
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+}
+
+TEST_F(Program, TheCloseBoxEndsWithZeroAndKeepsTheClipboard) {
+  fixture::WriteStandardData(dir_);
+  headless::SetClipboard(Utf8ToBig5("中國"));
+  int code = RunProgram({[] { headless::PostCommand(MainWindow, CmdGetGlossets); },
+                         [] { PostMessageA(MainWindow, WM_CLOSE, 0, 0); }});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(headless::Clipboard(), Utf8ToBig5("中國"));
+  EXPECT_FALSE(headless::IsWindowAlive(ResultsPane));  // the panes went with the window
+  ClearAll(nullptr);  // lets go of what the run left, as the process would at its end
+}
+
+TEST_F(Program, TheWindowHasItsTitleAndMenu) {
+  RunProgram({[] {
+    auto info = headless::Info(MainWindow);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Text, "Glossets(C>E) demo");
+    EXPECT_EQ(info->ClassName, "lexvan");
+    EXPECT_EQ(info->Style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_TRUE(info->Visible);
+    EXPECT_EQ(headless::MenuLines(MainWindow),
+              (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
+                                        "File>-", "File>About=102", "File>Exit=101"}));
+    headless::PostCommand(MainWindow, CmdExit);
+  }});
+  EXPECT_STREQ(AppName, "lexvan");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Page cache and dictionary files: positions, frames, eviction, page boundaries, failures and reopening.
+#include <climits>
+
+#include "fixture.h"
+
+namespace {
+
+using Cache = EngineTest;
+
+// A text of the given number of pages whose bytes name their page: 'a' for page 0, 'b' for page 1, ...
+std::string PagedText(int pages) {
+  std::string text;
+  for (int p = 0; p < pages; p++) text.append(PageSize, static_cast<char>('a' + p % 26));
+  return text;
+}
+
+int32_t FirstPositionOfPage(int page) { return page * PageSize + 1; }
+
+std::string RawIndex(const std::vector<int32_t>& words) {
+  std::string bytes;
+  for (int32_t w : words) {
+    auto v = static_cast<uint32_t>(w);
+    for (int i = 0; i < 4; i++) bytes.push_back(static_cast<char>(v >> (8 * i)));
+  }
+  return bytes;
+}
+
+struct BoxSeen {
+  std::string Text;
+  std::string Caption;
+  bool operator==(const BoxSeen&) const = default;
+};
+
+std::vector<BoxSeen> BoxesShown() {
+  std::vector<BoxSeen> seen;
+  for (const auto& entry : headless::MessageBoxLog()) seen.push_back({entry.Text, entry.Caption});
+  return seen;
+}
+
+TEST_F(Cache, PositionsOutsideTheTextReadAsLineFeed) {
+  OpenText("ab\ncd");
+  const struct {
+    int32_t Position;
+    char Byte;
+  } cases[] = {{INT_MIN, '\n'}, {-1, '\n'}, {0, '\n'}, {1, 'a'}, {3, '\n'}, {5, 'd'}, {6, '\n'}, {7, '\n'}, {INT_MAX, '\n'}};
+  for (const auto& c : cases) EXPECT_EQ(DictByteAt(c.Position), c.Byte) << "position " << c.Position;
+}
+
+TEST_F(Cache, NewPagesTakeTheLowestFreeFrame) {
+  OpenText(PagedText(3));
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(2)), 'c');
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(0)), 'a');
+  EXPECT_EQ(DictSlot[0].TextPages[2], 0);
+  EXPECT_EQ(DictSlot[0].TextPages[0], 1);
+  EXPECT_EQ(DictSlot[0].TextPages[1], -1);
+  EXPECT_EQ(PageCache.Owner[0], &DictSlot[0].TextPages[2]);
+  EXPECT_EQ(PageCache.LastUse[2], -1);
+}
+
+TEST_F(Cache, FullCacheEvictsTheFrameReadLongestAgo) {
+  OpenText(PagedText(FrameCount + 2));
+  for (int page = 0; page < FrameCount; page++) DictByteAt(FirstPositionOfPage(page));
+  DictByteAt(FirstPositionOfPage(0) + 5);  // page 0 is read again, so page 1 is now the oldest
+  int64_t loads = PagesRead;
+
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount)), 'a' + FrameCount % 26);
+  EXPECT_EQ(PagesRead, loads + 1);
+  EXPECT_EQ(DictSlot[0].TextPages[1], -1);
+  EXPECT_EQ(DictSlot[0].TextPages[FrameCount], 1);
+  EXPECT_EQ(PageCache.Owner[1], &DictSlot[0].TextPages[FrameCount]);
+
+  // Page 1 comes back into the frame of page 2, the oldest now.
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(1) + 7), 'b');
+  EXPECT_EQ(DictSlot[0].TextPages[1], 2);
+  EXPECT_EQ(DictSlot[0].TextPages[2], -1);
+  EXPECT_EQ(DictSlot[0].TextPages[0], 0);
+}
+
+TEST_F(Cache, TextOfWholePagesEndsWithoutAnExtraPage) {
+  std::string text = PagedText(2);
+  text.back() = 'Z';
+  OpenText(text);
+  const int32_t size = 2 * PageSize;
+  EXPECT_EQ(DictByteAt(size), 'Z');
+  int64_t loads = PagesRead;
+  EXPECT_EQ(DictByteAt(size + 1), '\n');
+  EXPECT_EQ(PagesRead, loads);
+  EXPECT_EQ(DictSlot[0].TextPageCount, 3u);
+  EXPECT_EQ(DictSlot[0].TextPages[2], -1);
+}
+
+TEST_F(Cache, IndexPagesHold3072Entries) {
+  std::vector<int32_t> words(3080);
+  for (size_t k = 0; k < words.size(); k++) words[k] = static_cast<int32_t>(k * 1009);
+  words[2] = -5;
+  words[3] = 0x12345678;
+  WriteFile("cdicteuc", "text");
+  WriteFile("cdicteuc.xjdx", RawIndex(words));
+  OpenDictionaries(nullptr);
+
+  EXPECT_EQ(IndexEntryAt(2), -5);
+  EXPECT_EQ(IndexEntryAt(3), 0x12345678);
+  EXPECT_EQ(IndexEntryAt(3071), 3071 * 1009);
+  EXPECT_NE(DictSlot[0].IndexPages[0], -1);
+  EXPECT_EQ(DictSlot[0].IndexPages[1], -1);
+  EXPECT_EQ(IndexEntryAt(3072), 3072 * 1009);
+  EXPECT_NE(DictSlot[0].IndexPages[1], -1);
+}
+
+TEST_F(Cache, HighestEntryFollowsTheIndexSize) {
+  WriteFile("cdicteuc", "abc\n");
+  for (int size = 0; size <= 10; size++) {
+    WriteFile("cdicteuc.xjdx", std::string(size, '\1'));
+    OpenDictionaries(nullptr);
+    int32_t expected = size / 4 - 1;
+    EXPECT_EQ(DictSlot[0].HighestEntry, expected) << "size " << size;
+    // An index below two words holds no entry to search.
+    int status = 0, offset = 0, length = 0;
+    int32_t entry = 0;
+    SearchIndex(1, 0, 0, 0, SearchKey, &status, &entry, &offset, &length, MatchLine);
+    EXPECT_EQ(status, expected >= 1 ? FoundStatus : NotFoundStatus) << "size " << size;
+  }
+}
+
+TEST_F(Cache, EveryReadStampsOnceAndTheCounterOutlivesReopening) {
+  OpenText(PagedText(2));
+  int64_t before = UseCounter;
+  DictByteAt(1);
+  DictByteAt(2);
+  IndexEntryAt(1);
+  EXPECT_EQ(UseCounter, before + 3);
+  EXPECT_EQ(PageCache.LastUse[0], before + 1);
+
+  OpenDictionaries(nullptr);
+  EXPECT_EQ(UseCounter, before + 3);
+  for (int f = 0; f < FrameCount; f++) EXPECT_EQ(PageCache.LastUse[f], -1) << "frame " << f;
+  EXPECT_EQ(DictSlot[0].TextPages[0], -1);
+  DictByteAt(PageSize + 1);
+  EXPECT_EQ(PageCache.LastUse[0], before + 3);
+}
+
+TEST_F(Cache, ReopeningGivesBackTheEarlierFilesAndBlocks) {
+  OpenText(PagedText(2));
+  size_t blocks = headless::LiveBlocks();
+  HFILE text = DictSlot[0].TextFile;
+  for (int run = 0; run < 3; run++) OpenDictionaries(nullptr);
+  EXPECT_EQ(headless::LiveBlocks(), blocks);
+  EXPECT_EQ(DictSlot[0].TextFile, text);  // the earlier descriptor was closed, so the number is free again
+  ClearEngine();
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Cache, OpeningFailuresShowTheirBoxesAndLeaveAnEmptyDictionary) {
+  const std::string text = "word /gloss/\n";
+  const struct {
+    const char* Name;
+    bool WithText;
+    bool WithIndex;
+    int FailingAllocation;  // 1 to 12: cache blocks, 13: text page table, 14: index page table
+    std::vector<BoxSeen> Boxes;
+    bool StillFinds;
+  } cases[] = {
+      {"no files", false, false, 0,
+       {{"Cannot open dictionary file:", "edict"}, {"Stat() error", " "}, {"Cannot open dictionary index file:", "edict"}, {"Stat() error", " "}},
+       false},
+      {"no index", true, false, 0, {{"Cannot open dictionary index file:", "edict"}, {"Stat() error", " "}}, false},
+      {"no text", false, true, 0, {{"Cannot open dictionary file:", "edict"}, {"Stat() error", " "}}, false},
+      {"first cache block", true, true, 1, {{"malloc failed for virtual buffers!", " "}}, true},
+      {"a later cache block", true, true, 5, {}, true},
+      {"text page table", true, true, 13, {{"malloc() for dictionary page-table failed", "edict"}}, false},
+      {"index page table", true, true, 14, {{"malloc() for index page-table failed", "edict"}}, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("cdicteuc");
+    std::filesystem::remove("cdicteuc.xjdx");
+    WriteFile("built", text);
+    std::string error;
+    ASSERT_TRUE(BuildIndexFile("built", "built.xjdx", &error)) << error;
+    if (c.WithText) std::filesystem::copy_file("built", "cdicteuc");
+    if (c.WithIndex) std::filesystem::copy_file("built.xjdx", "cdicteuc.xjdx");
+    headless::ClearMessageBoxLog();
+    headless::FailAllocation(c.FailingAllocation);
+    OpenDictionaries(nullptr);
+    headless::FailAllocation(0);
+    EXPECT_EQ(BoxesShown(), c.Boxes) << c.Name;
+
+    SetKey("word");
+    LookupLongest();
+    EXPECT_EQ(Line(), c.StillFinds ? "word /gloss/\n" : "  NOMATCH  ") << c.Name;
+    if (c.FailingAllocation >= 1 && c.FailingAllocation <= 12) {
+      int missing = (c.FailingAllocation - 1) * FramesPerBlock;
+      for (int f = missing; f < missing + FramesPerBlock; f++) EXPECT_EQ(PageCache.LastUse[f], -1) << c.Name;
+    }
+  }
+}
+
+TEST_F(Cache, ClosedDictionaryReadsAsEmpty) {
+  OpenText("word /gloss/\n");
+  ClearEngine();
+  EXPECT_EQ(DictByteAt(1), '\n');
+  EXPECT_EQ(IndexEntryAt(1), 0);
+  SetKey("word");
+  LookupLongest();
+  EXPECT_EQ(Line(), "  NOMATCH  ");
+  SingleText = nullptr;  // no pane buffer: the lookup still runs and stores nothing
+  SetKey("word");
+  LookupAll();
+  EXPECT_EQ(Line(), "  NOMATCH  \n");
+}
+
+TEST_F(Cache, ReleasingOneBlockLeavesTheOtherFramesWorking) {
+  OpenText(PagedText(6));
+  for (int page = 0; page < 6; page++) DictByteAt(FirstPositionOfPage(page));
+  ReleaseCacheBlock(0);
+  EXPECT_EQ(DictSlot[0].TextPages[0], -1);
+  EXPECT_EQ(DictSlot[0].TextPages[4], 4);
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(1)), 'b');
+  EXPECT_GE(DictSlot[0].TextPages[1], FramesPerBlock);
+}
+
+TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {
+  const std::string text = "alpha /a/\nbeta /b/\ngamma /g/\n";
+  const std::vector<int32_t> entries = {INT_MAX, 11, -1, 0, INT_MIN, 1, 29, 30, 1000, 20, 3};
+  OpenWithEntries(text, entries);
+  for (const char* key : {"a", "beta", "g", "", "\xD6\xD0", "zz"}) {
+    SetKey(key);
+    LookupLongest();
+    EXPECT_NE(memchr(MatchLine, '\0', MatchLineSize), nullptr) << key;
+    CollectAll(key);
+    EXPECT_NE(memchr(MatchLine, '\0', MatchLineSize), nullptr) << key;
+  }
+}
+
+}  // namespace

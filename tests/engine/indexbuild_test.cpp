@@ -1,0 +1,182 @@
+// Index builder: which positions are indexed, their order, the check, the tool's errors, and lookups through it.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "fixture.h"
+
+namespace {
+
+using IndexBuilder = EngineTest;
+
+std::vector<int32_t> ReadEntries(const std::string& name) {
+  std::string bytes, error;
+  EXPECT_TRUE(ReadWholeFile(name, &bytes, &error)) << error;
+  std::vector<int32_t> entries;
+  for (size_t k = 4; k + 4 <= bytes.size(); k += 4) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; i++) v |= uint32_t{static_cast<unsigned char>(bytes[k + i])} << (8 * i);
+    entries.push_back(static_cast<int32_t>(v));
+  }
+  return entries;
+}
+
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(IndexBuilder, IndexesLineStartsAndRunsOfLettersOrDigits) {
+  const struct {
+    std::string Text;
+    std::vector<int32_t> Positions;
+  } cases[] = {
+      {"ab cd\n\nEF 12\r\nx", {1, 4, 8, 11, 15}},
+      {Euc("中文 abc\n是不是\n"), {1, 6, 10}},
+      {"a-b_c9 [x2]", {1, 3, 5, 9}},
+      {"\r\n\n", {1}},
+      {"\n\n", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IndexPositions(c.Text), c.Positions) << c.Text;
+}
+
+TEST_F(IndexBuilder, WritesEveryPositionOnceInTheSearchOrder) {
+  // Pairs equal under folding over 40 bytes, and one pair whose order is not that of the text.
+  const std::string tail(45, 'x');
+  const std::string lines[] = {"Beta" + tail, "beta" + tail, Euc("カナ") + tail, Euc("かな") + tail, "ALPHA 9", "alpha 10"};
+  std::string text;
+  std::vector<int32_t> starts;
+  for (const auto& line : lines) {
+    starts.push_back(static_cast<int32_t>(text.size() + 1));
+    text += line + "\n";
+  }
+  OpenText(text);
+  std::vector<int32_t> entries = ReadEntries("cdicteuc.xjdx");
+
+  std::vector<int32_t> sorted = entries;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, IndexPositions(text));
+  // Each entry's text, as a 40-byte key, sorts at or after the entry before it by the search's own comparison.
+  for (size_t k = 1; k < entries.size(); k++) {
+    unsigned char key[IndexOrderBytes];
+    for (int i = 0; i < IndexOrderBytes; i++) key[i] = DictByteAt(entries[k] + i);
+    CurrentEntry = static_cast<int32_t>(k);
+    int order = CompareKeyAt(IndexOrderBytes, key);
+    EXPECT_GE(order, 0) << "entry " << k + 1;
+    if (order == 0) {
+      EXPECT_LT(entries[k - 1], entries[k]) << "entry " << k + 1;
+    }
+  }
+  auto rank = [&](int32_t position) { return std::find(entries.begin(), entries.end(), position) - entries.begin(); };
+  EXPECT_EQ(rank(starts[1]), rank(starts[0]) + 1);
+  EXPECT_EQ(rank(starts[3]), rank(starts[2]) + 1);
+  EXPECT_LT(rank(starts[5]), rank(starts[4]));
+
+  std::string bytes, error;
+  ASSERT_TRUE(ReadWholeFile("cdicteuc.xjdx", &bytes, &error));
+  EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\0'));  // word 0
+  std::string report;
+  EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 0) << report;
+}
+
+TEST_F(IndexBuilder, CheckNamesTheFirstEntryOutOfOrder) {
+  const std::string text = "apple\nbanana\ncherry\n";
+  WriteFile("cdicteuc", text);
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Entries;
+    int Result;
+    std::string Says;
+  } cases[] = {
+      {"in order", {1, 7, 14}, 0, "3 entries, in order"},
+      {"equal texts in either order", {1, 1, 7}, 0, "in order"},
+      {"swapped", {1, 14, 7}, 1, "entry 3 (position 7) is out of order"},
+      {"outside the text", {1, 7, 21}, 1, "entry 3 (position 21) points outside the text"},
+      {"empty index", {}, 0, "0 entries, in order"},
+  };
+  for (const auto& c : cases) {
+    std::string error, report;
+    ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", c.Entries, &error)) << error;
+    EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), c.Result) << c.Name;
+    EXPECT_NE(report.find(c.Says), std::string::npos) << c.Name << ": " << report;
+  }
+}
+
+TEST_F(IndexBuilder, FailuresLeaveNothingUnderTheOutputName) {
+  WriteFile("text", "abc\n");
+  WriteFile("old.xjdx", "old!");
+  // A sparse file just over the 32-bit positions.
+  { std::ofstream("huge"); }
+  std::filesystem::resize_file("huge", uint64_t{1} << 31);
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Index;
+    std::string Says;
+  } cases[] = {
+      {"missing text", "missing", "out.xjdx", "cannot open missing"},
+      {"text is a folder", ".", "out.xjdx", "is not a plain file"},
+      {"text over 2 GiB", "huge", "out.xjdx", "over 2 GiB"},
+      {"output folder missing", "text", "nowhere/out.xjdx", "cannot create"},
+      {"earlier index kept", "missing", "old.xjdx", "cannot open"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(BuildIndexFile(c.Text, c.Index, &error)) << c.Name;
+    EXPECT_NE(error.find(c.Says), std::string::npos) << c.Name << ": " << error;
+  }
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"huge", "old.xjdx", "text"}));
+  std::string old, error;
+  ASSERT_TRUE(ReadWholeFile("old.xjdx", &old, &error));
+  EXPECT_EQ(old, "old!");
+}
+
+TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
+  WriteFile("text", "apple\nbanana\n");
+  std::string error;
+  ASSERT_TRUE(WriteIndexFile("swapped.xjdx", {7, 1}, &error));
+  const std::string tool = GLOSSETS_INDEX_TOOL;
+  const struct {
+    std::string Arguments;
+    int Exit;
+  } cases[] = {
+      {"text text.xjdx", 0},
+      {"--check text text.xjdx", 0},
+      {"--check text swapped.xjdx", 1},
+      {"missing out.xjdx", 1},
+      {"--check missing text.xjdx", 2},
+      {"text", 2},
+      {"", 2},
+  };
+  for (const auto& c : cases) {
+    int status = std::system((tool + " " + c.Arguments + " >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.Exit) << c.Arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists("out.xjdx"));
+}
+
+TEST_F(IndexBuilder, LookupsFindEveryHeadwordThroughTheIndex) {
+  const std::vector<std::string> lines = {
+      "是 [shi4] /is/are/",          "是不是 [shi4 bu5 shi4] /is or isn't?/", "不是 [bu2 shi4] /no/is not/",
+      "不 [bu4] /not/",              "中国 [Zhong1 guo2] /China/",           "中 [zhong1] /middle/",
+      "国 [guo2] /country/",         "中国人 [Zhong1 guo2 ren2] /Chinese/",  "人 [ren2] /person/",
+      "カナ [ka1 na4] /katakana/",   "あい [ai4] /hiragana/",                "T恤 [T xu4] /T-shirt/",
+  };
+  std::string text;
+  for (const auto& line : lines) text += Euc(line) + "\r\n";
+  OpenText(text);
+  for (const auto& line : lines) {
+    std::string headword = Euc(line.substr(0, line.find(' ')));
+    SetKey(headword);
+    LookupLongest();
+    EXPECT_EQ(Line(), Euc(line) + "\r\n") << line;
+    EXPECT_EQ(CollectAll(headword), Euc(line) + "\r\n") << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Longest-match and all-matches lookups over small dictionaries.
+#include <random>
+
+#include "fixture.h"
+
+namespace {
+
+using Lookup = EngineTest;
+
+const std::string LongestDictionary = Euc(
+                                          "是 [shi4] /is/are/\n"
+                                          "是不是 [shi4 bu5 shi4] /is or isn't?/\n"
+                                          "不是 [bu2 shi4] /no/is not/\n"
+                                          "中国 [Zhong1 guo2] /China/\n"
+                                          "中 [zhong1] /middle/\n") +
+                                      "\x7F" "a1 /w2/\n"
+                                      "\x7F" "ab /w1/\n"
+                                      "abcdefghijklmnopqrsta /x/\n"
+                                      "abcdefghijklmnopqrstu /y/\n";
+
+TEST_F(Lookup, LongestGivesTheLineOfTheLongestWordFound) {
+  OpenText(LongestDictionary);
+  const struct {
+    const char* Name;
+    std::string Key;
+    std::string Line;
+    std::string KeyAfter;
+  } cases[] = {
+      {"empty key", "", "  NOMATCH  ", ""},
+      {"first character not indexed", Euc("猫是"), "  NOMATCH  ", Euc("猫是")},
+      {"one character, not the longer word that begins with it", Euc("是"), Euc("是 [shi4] /is/are/\n"), Euc("是")},
+      {"longest of three lengths", Euc("是不是的"), Euc("是不是 [shi4 bu5 shi4] /is or isn't?/\n"), Euc("是不是的")},
+      {"key matched only in part", Euc("中国人"), Euc("中国 [Zhong1 guo2] /China/\n"), Euc("中国人")},
+      {"only the LF of CR LF goes", Euc("中国") + "\r\n", Euc("中国 [Zhong1 guo2] /China/\n"), Euc("中国") + "\r"},
+      {"0x7F keys are cut every two bytes", "\x7F" "ab", "\x7F" "a1 /w2/\n", "\x7F" "ab"},
+      {"no more than 20 characters", "abcdefghijklmnopqrstu", "abcdefghijklmnopqrsta /x/\n", "abcdefghijklmnopqrstu"},
+      {"a single letter never passes: last line of its run", "b", Euc("是不是 [shi4 bu5 shi4] /is or isn't?/\n"), "b"},
+  };
+  for (const auto& c : cases) {
+    SetKey(c.Key);
+    LookupLongest();
+    EXPECT_EQ(Line(), c.Line) << c.Name;
+    EXPECT_EQ(Key(), c.KeyAfter) << c.Name;
+    EXPECT_EQ(CurrentDict, 0) << c.Name;
+  }
+}
+
+TEST_F(Lookup, LongestLooksForALineThatBeginsWithTheKey) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::vector<int32_t> Positions;
+    std::string Key;
+    std::string Line;
+  } cases[] = {
+      // The two-character word is indexed only inside a line of another word.
+      {"falls back to the shorter prefix", Euc("不是非 /x/\n是 /is/\n"), {1, 3, 12}, Euc("是非"), Euc("是 /is/\n")},
+      // One leading byte before the headword still passes; a leading two-byte character does not.
+      {"headword at bytes 1 and 2", Euc("中是 /other/\n(是) /paren/\n"), {3, 15}, Euc("是"), Euc("(是) /paren/\n")},
+  };
+  for (const auto& c : cases) {
+    OpenWithPositions(c.Text, c.Positions);
+    SetKey(c.Key);
+    LookupLongest();
+    EXPECT_EQ(Line(), c.Line) << c.Name;
+  }
+}
+
+const std::string AllDictionary = Euc(
+                                      "中 [zhong1] /middle/\r\n"
+                                      "中国 [Zhong1 guo2] /China/\r\n"
+                                      "中国人 [Zhong1 guo2 ren2] /Chinese person/\r\n"
+                                      "中国敏 [x] /made up/\r\n"
+                                      "中国人敏 [y] /made up too/\r\n"
+                                      "是 [shi4] /is/\r\n"
+                                      "不是 [bu2 shi4] /no/\r\n"
+                                      "是不是 [shi4 bu5 shi4] /is or isn't/\r\n"
+                                      "by /x/\r\n") +
+                                  std::string("zq\0x /nul inside/\r\n", 19);
+
+// The line as SingleText shows it.
+std::string Shown(const std::string& utf8Line) { return Euc(utf8Line) + "\r\n"; }
+
+TEST_F(Lookup, AllCollectsTheLinesUpToOneThatBeginsWithTheKey) {
+  OpenText(AllDictionary);
+  const std::string zhong = Shown("中 [zhong1] /middle/");
+  const std::string china = Shown("中国 [Zhong1 guo2] /China/");
+  const std::string person = Shown("中国人 [Zhong1 guo2 ren2] /Chinese person/");
+  const std::string min = Shown("中国敏 [x] /made up/");
+  const std::string personMin = Shown("中国人敏 [y] /made up too/");
+  const struct {
+    const char* Name;
+    std::string Key;
+    std::string Collected;
+    std::string LastLine;
+  } cases[] = {
+      {"no prefix found", Euc("猫"), "  NOMATCH  \n", "  NOMATCH  \n"},
+      {"empty key", "", "  NOMATCH  \n", "  NOMATCH  \n"},
+      {"a selected headword shows its own line", Euc("中国"), china, china},
+      // Six bytes compared: 中国敏 differs from 中国民 in its sixth byte only, so both runs are walked whole.
+      {"three characters compare six bytes; shorter run repeats the longer one", Euc("中国民"),
+       china + min + person + personMin + zhong + china + min + person + personMin, personMin},
+      // Seven bytes compared: 中国人敏 shares 中国人 and the first byte of 民, which ends the collection.
+      {"four characters compare seven bytes", Euc("中国人民"), person + personMin, personMin},
+      {"one letter ends at the first line that begins with it", "b",
+       Shown("不是 [bu2 shi4] /no/") + Shown("是不是 [shi4 bu5 shi4] /is or isn't/") + "by /x/\r\n", "by /x/\r\n"},
+      {"NUL shows as 1 and CR as CR LF", "zq", "zq1x /nul inside/\r\n", std::string("zq\0x /nul inside/\r\n", 19)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CollectAll(c.Key), c.Collected) << c.Name;
+    // A line ending in CR sits in MatchLine as CR LF too.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(MatchLine), c.LastLine.size() + 1), c.LastLine + '\0') << c.Name;
+  }
+}
+
+TEST_F(Lookup, AllStopsStoringAtTheTextLimitWithTheLastCharacterWhole) {
+  const struct {
+    const char* Name;
+    std::string Line;
+    size_t Kept;
+  } cases[] = {
+      {"ASCII byte at index 491", "k qz abcdefghijk\r", 492},
+      {"CR at index 491 keeps its LF", "k qz abcdefghij\r", 493},
+      {"first byte of a character at index 491 keeps its second", "k qz " + Euc("中中中中") + "\r", 493},
+  };
+  for (const auto& c : cases) {
+    // Each line ends in CR, so the text shows in SingleText as it stands in the file.
+    std::string text;
+    for (int i = 0; i < 40; i++) text += c.Line + "\n";
+    OpenText(text);
+    EXPECT_EQ(CollectAll("qz"), text.substr(0, c.Kept)) << c.Name;
+    for (size_t i = c.Kept; i < single_.size(); i++) ASSERT_EQ(single_[i], 0) << c.Name << " byte " << i;
+    EXPECT_EQ(Line(), c.Line + "\n") << c.Name;
+  }
+}
+
+// The all-matches walk step by step, one entry at a time: the lines it meets, and where it ends.
+struct WalkOutcome {
+  std::vector<std::string> Lines;
+  std::string LastLine;
+  int32_t Entry;
+  int Status;
+};
+
+WalkOutcome WalkOneByOne(const std::string& key) {
+  memset(SearchKey, 0, SearchKeySize);
+  memcpy(SearchKey, key.data(), key.size());
+  int width = SearchKey[0] < 0x7F ? 1 : 2;
+  int length = static_cast<int>(strlen(reinterpret_cast<const char*>(SearchKey)));
+  if (length > 0 && SearchKey[length - 1] < 0x20) SearchKey[--length] = 0;
+  int n = std::min(length / width, MaxKeyCharacters);
+  int32_t prefixes[MaxKeyCharacters];
+  int found = 0, offset = 0, lineLength = 0;
+  int32_t entry = 0;
+  while (found < n) {
+    SearchIndex(1, 0, 0, (found + 1) * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+    if (MatchStatus != FoundStatus) break;
+    prefixes[found++] = entry;
+  }
+  WalkOutcome outcome;
+  if (found == 0) return {{}, "  NOMATCH  \n", CurrentEntry, MatchStatus};
+  size_t stop = static_cast<size_t>(std::min(length, StopLength));
+  auto passes = [&] { return memcmp(MatchLine, SearchKey, stop) == 0; };
+  auto line = [] { return std::string(reinterpret_cast<const char*>(MatchLine), strchr(reinterpret_cast<const char*>(MatchLine), '\n') + 1 - reinterpret_cast<const char*>(MatchLine)); };
+  if (passes()) outcome.Lines.push_back(line());
+  for (int k = found; k >= 1; k--) {
+    CurrentEntry = prefixes[k - 1];
+    while (!passes()) {
+      SearchIndex(2, 0, CurrentEntry, k * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+      if (MatchStatus != FoundStatus) break;
+      outcome.Lines.push_back(line());
+      CurrentEntry++;
+    }
+  }
+  outcome.LastLine = line();
+  outcome.Entry = CurrentEntry;
+  outcome.Status = MatchStatus;
+  return outcome;
+}
+
+// SingleText as the lines would show, before the text limit.
+std::string ShownLines(const std::vector<std::string>& lines) {
+  std::string shown;
+  for (const auto& line : lines) {
+    for (char c : line.substr(0, line.size() - 1)) shown += c == '\r' ? std::string("\r\n") : std::string(1, c);
+  }
+  return shown;
+}
+
+TEST_F(Lookup, AllEndsAsTheOneByOneWalkDoesOverLongRuns) {
+  // Runs of tens of thousands of entries, a few lines beginning with an English word deep inside them.
+  const char* const words[] = {"t", "to", "the", "tea", "a", "at", "ta", "The"};
+  const std::string characters[] = {Euc("中"), Euc("国"), Euc("人"), Euc("是"), Euc("不"), Euc("大")};
+  std::mt19937 random(7);
+  std::string text;
+  for (int i = 0; i < 20000; i++) {
+    std::string line;
+    if (random() % 50 == 0) {
+      line = std::string(words[random() % 8]) + " " + words[random() % 8];
+    } else {
+      for (unsigned c = 0, n = 1 + random() % 3; c < n; c++) line += characters[random() % 6];
+    }
+    line += " [x] /";
+    for (unsigned w = 0, n = 3 + random() % 6; w < n; w++) line += std::string(words[random() % 8]) + (w % 2 ? "/" : " ");
+    text += line + "\r\n";
+  }
+  OpenText(text);
+  const std::string keys[] = {"t",  "to", "the",  "tea",  "tx", "a", "at", "ta", "The", "to the", "zz",
+                              characters[0], characters[0] + characters[1], characters[0] + characters[1] + characters[2],
+                              characters[3] + "x", characters[4] + characters[5] + characters[4] + characters[5]};
+  for (const auto& key : keys) {
+    WalkOutcome expected = WalkOneByOne(key);
+    const std::string shown = expected.Lines.empty() ? "  NOMATCH  \n" : ShownLines(expected.Lines);
+    for (bool withText : {true, false}) {
+      std::string collected = withText ? CollectAll(key) : (SingleText = nullptr, SetKey(key), LookupAll(), "");
+      EXPECT_EQ(Line().substr(0, expected.LastLine.size()), expected.LastLine) << key << " " << withText;
+      EXPECT_EQ(MatchLine[expected.LastLine.size()], 0) << key;
+      EXPECT_EQ(CurrentEntry, expected.Entry) << key << " " << withText;
+      EXPECT_EQ(MatchStatus, expected.Status) << key << " " << withText;
+      if (withText) {
+        EXPECT_EQ(shown.compare(0, collected.size(), collected), 0) << key;
+        if (shown.size() <= SingleTextLimit) EXPECT_EQ(collected, shown) << key;
+        else EXPECT_GE(collected.size(), SingleTextLimit + 2u) << key;
+      }
+    }
+  }
+}
+
+}  // namespace

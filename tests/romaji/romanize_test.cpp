@@ -1,0 +1,140 @@
+// Kana to romaji: runs of kana through the table, the "*" and "-" rules, the limits and the RomajiPane.
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace romajitest {
+namespace {
+
+using RomanizeResultsTest = RomajiTest;
+
+struct RomanizeCase {
+  const char* Name;
+  std::string Results;
+  std::string Romaji;
+};
+
+std::string Repeat(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; i++) repeated += text;
+  return repeated;
+}
+
+TEST_F(RomanizeResultsTest, WorkedExampleByteForByte) {
+  const std::string results = "A " + Euc("きゃっと") + " " + Euc("カッ") + ".\r\n";
+  const std::string tail = Euc("か") + "\tka\n" + Euc("っ") + "\t*\n" + Euc("と") + "\tto\n$katakana\n" +
+                           Euc("カ") + "\tka\n" + Euc("ッ") + "\t*\n";
+  LoadTable("$hiragana\n" + Euc("きゃ") + "\tkya\n" + Euc("き") + "\tki\n" + tail);
+  EXPECT_EQ(Romanize(results), "A kyatto KAT.\r\n");
+  // With ki ahead of the pair, the pair never matches and small ya has no record of its own.
+  LoadTable("$hiragana\n" + Euc("き") + "\tki\n" + Euc("きゃ") + "\tkya\n" + tail);
+  EXPECT_EQ(Romanize(results), "A ki##tto KAT.\r\n");
+}
+
+TEST_F(RomanizeResultsTest, RunsOfKanaFollowTheTableAndItsRules) {
+  LoadTable("$h\n" + Euc("しゃ") + "\tsha\n" + Euc("し") + "\tshi\n" + Euc("か") + "\tka\n" + Euc("っ") + "\t*\n" +
+            "$k\n" + Euc("カ") + "\tka\n" + Euc("ー") + "\t-\n");
+  const std::vector<RomanizeCase> cases = {
+      {"two-character record", Euc("しゃか"), "shaka"},
+      {"lead byte of the second character not compared", Euc("しャ"), "sha"},
+      {"one # per byte of a kana the table lacks", Euc("かゃか"), "ka##ka"},
+      {"hiragana run with katakana stays lower case", Euc("かカー"), "kaka-"},
+      {"katakana run is upper-cased whole", Euc("カか"), "KAKA"},
+      {"run starting with the prolonged mark stays lower case", Euc("ーカ"), "-ka"},
+      {"small tsu doubles the next consonant", Euc("かっか"), "kakka"},
+      {"two small tsu before ka", Euc("っっか"), "*kka"},
+      {"a run of two small tsu", Euc("っっ"), "tt-"},
+      {"final small tsu keeps t and hyphen", Euc("かっ") + " " + Euc("かっ"), "kat- kat-"},
+      {"a period takes the hyphen of a final small tsu", Euc("かっ."), "kat."},
+      {"a period takes an ASCII hyphen, one only", "a-. b--.", "a. b-."},
+      {"a period takes the prolonged mark's hyphen", Euc("カー."), "KA."},
+      {"text without kana is copied", "abc\r\n\xD6\xD0 x\r\n", "abc\r\n\xD6\xD0 x\r\n"},
+      {"other characters end the run", Euc("か") + "\xD6\xD0" + Euc("カ") + "\x8F\xA2\xAF" + Euc("か"),
+       "ka\xD6\xD0KA\x8F\xA2\xAFka"},
+      {"a cut kana at the end comes out as #", Euc("か") + "\xA4", "ka#"},
+      {"a cut three-byte code keeps what it has", "a\x8F\xA2", "a\x8F\xA2"},
+      {"a run longer than 127 kana comes out whole", Repeat(Euc("か"), 200), Repeat("ka", 200)},
+      {"a run whose romaji outgrows 255 bytes comes out whole", Repeat(Euc("し"), 120), Repeat("shi", 120)},
+  };
+  for (const RomanizeCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Romanize(c.Results), c.Romaji);
+  }
+  for (unsigned char byte : PendingKana) ASSERT_EQ(byte, 0);
+}
+
+TEST_F(RomanizeResultsTest, FirstMatchingRecordWinsWhateverItsLength) {
+  LoadTable(Euc("き") + "\tki\n" + Euc("きゃ") + "\tkya\n" + Euc("ゃ") + "\tya\n");
+  EXPECT_EQ(Romanize(Euc("きゃ")), "kiya");
+}
+
+TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
+  LoadTable(Euc("か") + "\tkakaka\n");
+  // Each ka grows to six bytes: the text fills up after 4,999 pairs and the ka of the next.
+  std::string text = Romanize(Repeat(Euc("か") + "\xD6\xD0", 7000));
+  EXPECT_EQ(text, Repeat("kakaka\xD6\xD0", 4999) + "kakaka");
+
+  // Results that fill their buffer with no NUL are read up to its size only.
+  std::vector<unsigned char> full(RomajiTextSize, 'a');
+  RomanizeResults(MainWindow(), full.data());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(RomajiText)), std::string(RomajiTextSize - 1, 'a'));
+}
+
+TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneAndKeepsTheEarlierOne) {
+  LoadTable(Euc("か") + "\tka\n");
+  Romanize(Euc("か") + "\r\n");
+  HWND first = RomajiPane;
+  auto info = headless::Info(first);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->ClassName, "EDIT");
+  EXPECT_EQ(info->Text, "ka\r\n");
+  EXPECT_EQ(info->Style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL |
+                                            ES_AUTOVSCROLL | ES_MULTILINE));
+  EXPECT_EQ(std::vector<int>({info->X, info->Y, info->Width, info->Height}), std::vector<int>({10, 230, 630, 190}));
+  EXPECT_EQ(info->Parent, MainWindow());
+  EXPECT_TRUE(info->Visible);
+
+  Romanize("b");
+  EXPECT_NE(RomajiPane, first);
+  EXPECT_TRUE(headless::IsWindowAlive(first));
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "b");
+}
+
+TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
+  LoadTable(Euc("か") + "\tka\n");
+  RomanizeResults(MainWindow(), nullptr);
+  ASSERT_NE(RomajiText, nullptr);
+  EXPECT_EQ(RomajiText[0], 0);
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
+  EXPECT_EQ(Romanize(""), "");
+  EXPECT_TRUE(headless::IsWindowAlive(RomajiPane));
+}
+
+TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
+  WriteFile("kanarom.cnv", Euc("か") + "\tka\n");
+  LoadRomajiTable();
+  Romanize(Euc("か"));
+  size_t blocks = headless::LiveBlocks();
+  for (int i = 0; i < 3; i++) {
+    LoadRomajiTable();
+    EXPECT_EQ(Romanize(Euc("か")), "ka");
+  }
+  EXPECT_EQ(headless::LiveBlocks(), blocks);
+  ReleaseRomajiText();
+  EXPECT_EQ(RomajiText, nullptr);
+  EXPECT_EQ(RomajiTextBlock, nullptr);
+  ReleaseRomajiText();  // a second release passes over the null handle
+}
+
+TEST_F(RomanizeResultsTest, RomajiTextThatCannotBeObtainedGivesAnEmptyPane) {
+  LoadTable(Euc("か") + "\tka\n");
+  headless::FailAllocation(1);
+  EXPECT_EQ(Romanize(Euc("か") + "abc"), "");
+  EXPECT_EQ(RomajiText, nullptr);
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+}
+
+}  // namespace
+}  // namespace romajitest

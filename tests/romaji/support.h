@@ -1,0 +1,103 @@
+// Romanization test helpers: a scratch folder to run in, kana written in UTF-8, the table's records as text.
+#ifndef GLOSSETS_TESTS_ROMAJI_SUPPORT_H
+#define GLOSSETS_TESTS_ROMAJI_SUPPORT_H
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/headless.h"
+#include "romaji/romaji.h"
+
+namespace romajitest {
+
+// The table's kana are JIS X 0208 codes in EUC form, so the tests write them as EUC-JP.
+inline std::string Euc(std::string_view utf8) {
+  iconv_t converter = iconv_open("EUC-JP", "UTF-8");
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* outPointer = out.data();
+  size_t outLeft = out.size();
+  size_t result = iconv(converter, &in, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  EXPECT_NE(result, static_cast<size_t>(-1)) << "not EUC-JP: " << utf8;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+inline std::string Field(const unsigned char* field) {
+  const char* text = reinterpret_cast<const char*>(field);
+  return std::string(text, strnlen(text, RomajiFieldSize));
+}
+inline std::string KanaOf(int record) { return Field(RomajiTable[record].Kana); }
+inline std::string RomajiOf(int record) { return Field(RomajiTable[record].Romaji); }
+inline bool IsBlank(int record) { return KanaOf(record) == " " && RomajiOf(record) == " "; }
+
+inline void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Runs each test in a fresh folder of its own, with the romaji blocks released before and after.
+class RomajiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Release();
+    old_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "glossets-romaji-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    Release();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(folder_);
+  }
+  void Release() {
+    ReleaseRomajiFileBuffer();
+    ReleaseRomajiText();
+    ReleaseRomajiTable();
+    RomajiPane = nullptr;
+    main_ = nullptr;
+    headless::Reset();
+  }
+  // Writes "kanarom.cnv" and loads it.
+  static void LoadTable(const std::string& bytes) {
+    WriteFile("kanarom.cnv", bytes);
+    LoadRomajiTable();
+  }
+  // RomanizeResults under a window of its own; gives RomajiText.
+  std::string Romanize(const std::string& results) {
+    RomanizeResults(MainWindow(), reinterpret_cast<const unsigned char*>(results.c_str()));
+    return RomajiText != nullptr ? reinterpret_cast<const char*>(RomajiText) : "";
+  }
+  // The window the panes go in, made on first use.
+  HWND MainWindow() {
+    if (main_ != nullptr) return main_;
+    static const RESOURCETABLE resources{};
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = RegisterModule(&resources);
+    windowClass.lpszClassName = "romajitest";
+    RegisterClassA(&windowClass);
+    main_ = CreateWindowExA(0, "romajitest", "main", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                            nullptr, nullptr, windowClass.hInstance, nullptr);
+    return main_;
+  }
+
+ private:
+  HWND main_ = nullptr;
+  std::filesystem::path old_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace romajitest
+
+#endif

@@ -1,0 +1,100 @@
+// Test fixtures: writes small data files in the layouts the program reads.
+#include "fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/indexbuild.h"
+#include "platform/codepage.h"
+
+namespace fixture {
+
+DataDir::DataDir() {
+  static std::atomic<int> counter{0};
+  previous_ = std::filesystem::current_path();
+  path_ = std::filesystem::temp_directory_path() /
+          ("glossets-fixture-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+  std::filesystem::current_path(path_);
+}
+
+DataDir::~DataDir() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(path_);
+}
+
+void DataDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+void DataDir::Remove(const std::string& name) const { std::filesystem::remove(path_ / name); }
+
+void WriteDictionary(const DataDir& dir, const std::vector<std::string>& utf8Lines) {
+  std::string text;
+  for (const auto& line : utf8Lines) text += Utf8ToEuc(line) + "\r\n";
+  dir.Write("cdicteuc", text);
+  std::string error;
+  if (!BuildIndexFile((dir.Path() / "cdicteuc").string(), (dir.Path() / "cdicteuc.xjdx").string(), &error))
+    throw std::runtime_error(error);
+}
+
+void WriteTables(const DataDir& dir, const std::vector<std::pair<std::string, std::string>>& traditionalToSimplified) {
+  std::string table(27946, '\0');
+  for (const auto& [traditional, simplified] : traditionalToSimplified) {
+    size_t pos = 0;
+    unsigned big5 = UnicodeToBig5Code(NextUtf8(traditional, &pos));
+    pos = 0;
+    unsigned gb = UnicodeToGbCode(NextUtf8(simplified, &pos));
+    if (!big5 || !gb) throw std::runtime_error("fixture character outside Big5 or GB 2312: " + traditional);
+    unsigned lead = big5 >> 8, trail = big5 & 0xFF;
+    int number = static_cast<int>((lead - 0xA1) * 157 + (trail >= 0xA1 ? trail - 0xA1 + 63 : trail - 0x40));
+    table[2 * number] = static_cast<char>(gb >> 8);
+    table[2 * number + 1] = static_cast<char>(gb & 0xFF);
+  }
+  dir.Write("b2jtab.tbl", table);
+  // Every supplement number points at one empty string right after the offsets.
+  std::string supplements(10471, '\0');
+  for (int j = 0; j < 1133; j++) {
+    supplements[2 * j] = static_cast<char>(2266 & 0xFF);
+    supplements[2 * j + 1] = static_cast<char>(2266 >> 8);
+  }
+  dir.Write("suptab.tbl", supplements);
+}
+
+void WriteRomajiTable(const DataDir& dir) {
+  const char* lines[] = {"# a small romaji table", "$hiragana", "きゃ kya", "き ki", "か ka", "っ *", "と to", "て te",
+                         "$katakana", "コ ko", "ン n", "ピュ pyu", "タ ta", "ー -", "カ ka", "ッ *"};
+  std::string text;
+  for (const char* line : lines) {
+    std::string converted;
+    // Kana are the same codes in GB 2312 and JIS X 0208; the prolonged mark is 0xA1 0xBC in JIS.
+    for (char c : Utf8ToEuc(line)) converted += c;
+    size_t mark = std::string(line).find("ー");
+    if (mark != std::string::npos) converted = "\xA1\xBC -";
+    text += converted + "\n";
+  }
+  // The rest of the katakana section stays empty: the table ends where the bytes end.
+  dir.Write("kanarom.cnv", text);
+}
+
+const std::vector<std::string>& StandardLines() {
+  static const std::vector<std::string> lines = {
+      "中 [zhong1] /middle/center/",     "中国 [Zhong1 guo2] /China/", "国 [guo2] /country/",
+      "学生 [xue2 sheng5] /student/",    "人 [ren2] /person/",         "学 [xue2] /to learn/",
+      "生 [sheng1] /to be born/",        "中国人 [Zhong1 guo2 ren2] /Chinese person/", "きって [ki4 te5] /stamp/",
+  };
+  return lines;
+}
+
+void WriteStandardData(const DataDir& dir) {
+  WriteDictionary(dir, StandardLines());
+  WriteTables(dir, {{"中", "中"}, {"國", "国"}, {"學", "学"}, {"生", "生"}, {"人", "人"}, {"好", "好"},
+                    {"き", "き"}, {"っ", "っ"}, {"て", "て"}});
+  WriteRomajiTable(dir);
+}
+
+}  // namespace fixture

@@ -1,0 +1,42 @@
+// Test fixtures: a temporary data folder with a small dictionary, conversion tables and romaji table.
+#ifndef GLOSSETS_TESTS_FIXTURE_H
+#define GLOSSETS_TESTS_FIXTURE_H
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixture {
+
+// A fresh folder that the process works in while the object lives; removed afterwards.
+class DataDir {
+ public:
+  DataDir();
+  ~DataDir();
+  DataDir(const DataDir&) = delete;
+  DataDir& operator=(const DataDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  void Remove(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Dictionary lines given in UTF-8, written as GB 2312 "cdicteuc" lines ending in CR LF, with their index.
+void WriteDictionary(const DataDir& dir, const std::vector<std::string>& utf8Lines);
+// "b2jtab.tbl" and an empty "suptab.tbl": each pair maps a traditional character (UTF-8) to the GB 2312 form
+// of its simplified one; every other Big5 code maps to nothing.
+void WriteTables(const DataDir& dir, const std::vector<std::pair<std::string, std::string>>& traditionalToSimplified);
+// A "kanarom.cnv" with a few hiragana and katakana entries (ka, ki, kya, small tsu, to, ko, n, pi, yu, ta, -).
+void WriteRomajiTable(const DataDir& dir);
+// All three, with the small standard dictionary below.
+void WriteStandardData(const DataDir& dir);
+// The standard dictionary's lines, as written (UTF-8, without CR LF).
+const std::vector<std::string>& StandardLines();
+
+}  // namespace fixture
+
+#endif

@@ -1,0 +1,33 @@
+// glossets-index: writes the index of a dictionary text, or checks that an index is in the search's order.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/indexbuild.h"
+
+namespace {
+
+int Usage() {
+  fprintf(stderr,
+          "usage: glossets-index TEXTFILE INDEXFILE\n"
+          "       glossets-index --check TEXTFILE INDEXFILE\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && strcmp(argv[1], "--check") == 0) {
+    std::string report;
+    int result = CheckIndexFile(argv[2], argv[3], &report);
+    fprintf(result == 2 ? stderr : stdout, "%s%s\n", result == 2 ? "glossets-index: " : "", report.c_str());
+    return result;
+  }
+  if (argc != 3 || argv[1][0] == '-') return Usage();
+  std::string error;
+  if (!BuildIndexFile(argv[1], argv[2], &error)) {
+    fprintf(stderr, "glossets-index: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

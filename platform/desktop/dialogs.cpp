@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -94,6 +95,7 @@ int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
                   desktop::TopWidgetOf(owner));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());  // a plain OK, as the system's
   box.exec();
   return IDOK;
 }

@@ -60,14 +60,16 @@ void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
   for (int i = 0; i < menu.ItemCount; i++) {
     const MENUITEMRES& item = menu.Items[i];
     if (item.Flags & MF_POPUP) {
-      QMenu* popup = open.empty() ? bar->addMenu(MenuText(item.Text)) : open.back()->addMenu(MenuText(item.Text));
+      QString text = MenuText(item.Text);
+      QMenu* popup = open.empty() ? bar->addMenu(text) : open.back()->addMenu(text);
       open.push_back(popup);
       continue;
     }
     if (item.Flags & MF_SEPARATOR) {
       if (!open.empty()) open.back()->addSeparator();
     } else {
-      QAction* action = open.empty() ? bar->addAction(MenuText(item.Text)) : open.back()->addAction(MenuText(item.Text));
+      QString text = MenuText(item.Text);
+      QAction* action = open.empty() ? bar->addAction(text) : open.back()->addAction(text);
       action->setData(static_cast<int>(item.Id));
       UINT id = item.Id;
       QObject::connect(action, &QAction::triggered, action, [window, id] { PostMessageA(window, WM_COMMAND, id, 0); });
@@ -249,7 +251,9 @@ QWidget* TopWidgetOf(HWND window) {
   return widget ? widget->window() : nullptr;
 }
 
-void PostCommandOnKey(const char* keys, int command) { CommandKeys.push_back(CommandKey{QString::fromUtf8(keys), command}); }
+void PostCommandOnKey(const char* keys, int command) {
+  CommandKeys.push_back(CommandKey{QString::fromUtf8(keys), command});
+}
 
 }  // namespace desktop
 

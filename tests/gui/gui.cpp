@@ -125,7 +125,8 @@ BoxAnswerer::BoxAnswerer() : timer_(new QTimer) {
   QObject::connect(timer_, &QTimer::timeout, [this] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    boxes_.push_back(Box{box->windowTitle(), box->text(), box->parentWidget(), static_cast<int>(box->buttons().size())});
+    int buttons = static_cast<int>(box->buttons().size());
+    boxes_.push_back(Box{box->windowTitle(), box->text(), box->parentWidget(), buttons});
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
   });
   timer_->start(5);

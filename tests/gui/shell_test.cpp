@@ -16,7 +16,7 @@
 
 #include "annotate/annotate.h"
 #include "engine/engine.h"
-#include "fixture/fixture.h"
+#include "support/fixture.h"
 #include "gui.h"
 #include "platform/codepage.h"
 #include "platform/desktop/desktop.h"
@@ -28,20 +28,21 @@ namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// What the ResultsPane shows for the fixture clipboard: each word, four spaces and its line; a kana without
-// an entry, eight spaces and the no-match text, on one line.
-const QString FixtureResults = Utf8(
-    "我们    我们 [wo3 men5] /we/us/ourselves/\n"
-    "学    学 [xue2] /to learn/to study/\n"
-    "中文    中文 [zhong1 wen2] /Chinese language/\n"
-    "か          NOMATCH  な          NOMATCH  ");
+// Traditional text on the clipboard, every word of which the standard fixture glosses.
+const char* const Clipboard = "中國人學生きって";
+
+// What the ResultsPane shows for it: each longest word, four spaces and its dictionary line.
+const QString Results = Utf8(
+    "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
+    "学生    学生 [xue2 sheng5] /student/\n"
+    "きって    きって [ki4 te5] /stamp/\n");
 
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     desktop::Reset();
-    ASSERT_TRUE(folder_.Ready());
-    QGuiApplication::clipboard()->setText(Utf8(gui::FixtureClipboard));
+    fixture::WriteStandardData(data_);
+    QGuiApplication::clipboard()->setText(Utf8(Clipboard));
     instance_ = RegisterModule(&ShellResources);
   }
 
@@ -80,7 +81,7 @@ class Program : public ::testing::Test {
 
   static std::string Key() { return reinterpret_cast<const char*>(SearchKey); }
 
-  gui::FixtureFolder folder_;
+  fixture::DataDir data_;
   HINSTANCE instance_ = nullptr;
   QMainWindow* frame_ = nullptr;
 };
@@ -105,7 +106,7 @@ TEST_F(Program, GetGlossetsShowsTheResultsPane) {
   EXPECT_EQ(results->frameShape(), QFrame::NoFrame);
   EXPECT_EQ(results->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(results->isVisible());
-  EXPECT_EQ(results->toPlainText(), FixtureResults);
+  EXPECT_EQ(results->toPlainText(), Results);
   EXPECT_EQ(gui::PaneBytes(ResultsPane), reinterpret_cast<const char*>(ResultsText));
 }
 
@@ -114,21 +115,22 @@ TEST_F(Program, SingleDefinitionLooksUpTheWordSelectedInTheWidget) {
   Pick("Get Glossets");
   QPlainTextEdit* results = Edit(ResultsPane);
   ASSERT_NE(results, nullptr);
-  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("中文"))), 2);
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
   Pick("Single Definition");
-  EXPECT_EQ(Key(), Utf8ToEuc("中文"));
+  EXPECT_EQ(Key(), Utf8ToEuc("学生"));
   QPlainTextEdit* single = Edit(SinglePane);
   ASSERT_NE(single, nullptr);
   EXPECT_EQ(single->geometry(), QRect(10, 302, 630, 118));
   EXPECT_EQ(single->frameShape(), QFrame::Box);
-  EXPECT_EQ(single->toPlainText(), Utf8("中文 [zhong1 wen2] /Chinese language/\n"));
+  EXPECT_EQ(single->toPlainText(), Utf8("学生 [xue2 sheng5] /student/\n"));
   // The selection stays in the ResultsPane while the new pane is shown.
-  EXPECT_EQ(results->textCursor().selectedText(), Utf8("中文"));
+  EXPECT_EQ(results->textCursor().selectedText(), Utf8("学生"));
 
   HWND first = SinglePane;
   SelectWithKeys(results, 0, 1);
   Pick("Single Definition");
-  EXPECT_EQ(Key(), Utf8ToEuc("我"));
+  EXPECT_EQ(Key(), Utf8ToEuc("中"));
+  EXPECT_EQ(Edit(SinglePane)->toPlainText(), Utf8("中 [zhong1] /middle/center/\n"));
   EXPECT_EQ(desktop::WidgetOf(first), nullptr);  // one SinglePane, showing the second result
   EXPECT_EQ(desktop::ClientOf(MainWindow)->findChildren<QPlainTextEdit*>().size(), 2);
 }
@@ -139,12 +141,12 @@ TEST_F(Program, SelectionAfterTypingIsAppliedToTheResultsAsBuilt) {
   QPlainTextEdit* results = Edit(ResultsPane);
   ASSERT_NE(results, nullptr);
   std::string built = reinterpret_cast<const char*>(ResultsText);
-  size_t word = built.find(Utf8ToEuc("中文    "));
+  size_t word = built.find(Utf8ToEuc("学生    "));
   ASSERT_NE(word, std::string::npos);
   SelectWithKeys(results, 0, 0);
   QTest::keyClick(results, Qt::Key_X);  // one byte more in front of everything
   EXPECT_EQ(gui::PaneBytes(ResultsPane), "x" + built);
-  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("中文"))), 2);
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
   EXPECT_EQ(SendMessageA(ResultsPane, EM_GETSEL, 0, 0), MAKELONG(word + 1, word + 5));
   Pick("Single Definition");
   // The positions in the typed text pick the bytes one further on in the text as it was built.
@@ -161,7 +163,7 @@ TEST_F(Program, Command107ShowsTheRomajiPaneOverTheOthers) {
   ASSERT_NE(romaji, nullptr);
   EXPECT_EQ(romaji->geometry(), QRect(10, 230, 630, 190));
   EXPECT_EQ(romaji->frameShape(), QFrame::Box);
-  EXPECT_EQ(romaji->toPlainText(), QString(FixtureResults).replace(Utf8("か"), "ka").replace(Utf8("な"), "na"));
+  EXPECT_EQ(romaji->toPlainText(), QString(Results).replace(Utf8("きって"), "kitte"));
   // It lies over the lower part of the ResultsPane.
   QWidget* seen = desktop::ClientOf(MainWindow)->childAt(300, 260);
   EXPECT_TRUE(seen && romaji->isAncestorOf(seen));
@@ -193,7 +195,7 @@ TEST_F(Program, AboutBoxClosesOnEnterAndOkButNotOnEscape) {
 }
 
 TEST_F(Program, MissingTableShowsItsMessageBox) {
-  std::filesystem::remove("b2jtab.tbl");
+  data_.Remove("b2jtab.tbl");
   Open();
   gui::BoxAnswerer answerer;
   Pick("Get Glossets");
@@ -219,7 +221,7 @@ TEST_F(Program, CloseBoxEndsTheLoopWithZeroAndKeepsTheClipboard) {
   EXPECT_EQ(WinMain(instance_, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL), 0);
   EXPECT_EQ(desktop::WidgetOf(MainWindow), nullptr);
   EXPECT_TRUE(ClipboardHasText());
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8(gui::FixtureClipboard));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8(Clipboard));
 }
 
 TEST_F(Program, ExitEndsTheLoopWithZeroAndEmptiesTheClipboard) {

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 glossets=$(realpath "$1") probe=$(realpath "$2") fixture_writer=$(realpath "$3") data=$4 shots=$5
-clipboard_text='我們學中文かな'
+clipboard_text='中國人學生きって'
 title='Glossets(C>E) demo'
 
 work=$(mktemp -d)
@@ -23,7 +23,7 @@ fail() {
   exit 1
 }
 
-# The generated data when all five files are there, else the tests' fixture.
+# The generated data when all five files are there, else the tests' standard fixture.
 complete=yes
 for f in cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl kanarom.cnv; do [ -s "$data/$f" ] || complete=no; done
 if [ "$complete" = no ]; then

@@ -6,6 +6,11 @@
 # Command 107 has no menu item: the second session runs PROBE, the same program with F12 sending 107.
 set -euo pipefail
 
+# Without the X tools (scripts/setup.sh installs them) there is nothing to drive: skipped, not failed.
+for tool in Xvfb xdotool xclip import convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
 glossets=$(realpath "$1") probe=$(realpath "$2") fixture_writer=$(realpath "$3") data=$4 shots=$5
 clipboard_text='中國人學生きって'
 title='Glossets(C>E) demo'

@@ -8,9 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <map>

@@ -9,12 +9,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "annotate/annotate.h"
 #include "engine/engine.h"
 #include "support/fixture.h"
 #include "gui.h"

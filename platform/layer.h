@@ -36,6 +36,9 @@ const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name);
 bool QueueEmpty();
 // GlobalAlloc without the fault switch, for the layer's own blocks (the clipboard's copy of its text).
 HGLOBAL AllocateUnfailing(UINT flags, size_t bytes);
+// The fault switch (the n-th allocation from now fails; 0 = off) and the count of blocks not yet freed.
+void FailAllocationAfter(int n);
+size_t LiveBlockCount();
 void ResetWindows();   // forgets windows, classes and queued messages
 void ResetMemory();    // frees every block and switches the fault off
 void ResetClipboard();

@@ -1,10 +1,9 @@
-// Memory blocks: movable global blocks over malloc, with a fault switch for tests.
+// Memory blocks: movable global blocks over malloc, with the fault switch that the headless backend sets.
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "blocks.h"
-#include "headless/headless.h"
 #include "layer.h"
 
 namespace {
@@ -80,15 +79,11 @@ void ReleaseBlock(HGLOBAL* handle) {
   *handle = nullptr;
 }
 
-namespace headless {
-
-void FailAllocation(int n) { FailCountdown = n > 0 ? n : 0; }
-
-size_t LiveBlocks() { return Blocks.size(); }
-
-}  // namespace headless
-
 namespace layer {
+
+void FailAllocationAfter(int n) { FailCountdown = n > 0 ? n : 0; }
+
+size_t LiveBlockCount() { return Blocks.size(); }
 
 void ResetMemory() {
   for (auto& entry : Blocks) free(entry.second.Address);

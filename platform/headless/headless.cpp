@@ -130,6 +130,9 @@ void Reset() {
   IdleEnded = false;
 }
 
+void FailAllocation(int n) { layer::FailAllocationAfter(n); }
+size_t LiveBlocks() { return layer::LiveBlockCount(); }
+
 void SetClipboard(std::optional<std::string> bytes) { ClipboardBytes = std::move(bytes); }
 std::optional<std::string> Clipboard() { return ClipboardBytes; }
 

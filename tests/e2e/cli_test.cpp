@@ -112,4 +112,18 @@ TEST_F(CommandLine, DataFolderIsEnteredFirst) {
   EXPECT_EQ(run.Out, "学生    学生 [xue2 sheng5] /student/\n");
 }
 
+TEST(RealData, GlossesCommonWordsWithTheirLines) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  Outcome run = Cli(dir, "--data '" + data.string() + "'", "中華民國學生電腦");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  for (const char* line : {"中华民国    中华民国 [Zhong1 hua2 Min2 guo2] /Republic of China/\n",
+                           "学生    学生 [xue2 sheng5] /student/", "电脑    电脑 [dian4 nao3] /computer/"})
+    EXPECT_NE(run.Out.find(line), std::string::npos) << line << " in\n" << run.Out;
+  Outcome single = Cli(dir, "--data '" + data.string() + "' --single 電腦", "中華民國學生電腦");
+  EXPECT_EQ(single.Out.rfind("电脑 [dian4 nao3] /computer/", 0), 0u) << single.Out;
+}
+
 }  // namespace

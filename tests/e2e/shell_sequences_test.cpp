@@ -1,6 +1,8 @@
 // Whole command sequences through WndProc on the headless backend, over a small fixture data folder.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 
 #include "engine/engine.h"
@@ -219,7 +221,9 @@ TEST_F(Shell, MissingDataFilesAreReportedInOrderAndTheCommandGoesOn) {
 TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
   Copy("中國人好學生きって");
   size_t blocksAfterFirst = 0;
+  size_t heapAtStart = 0;
   for (int round = 0; round < 1000; round++) {
+    if (round == 10) heapAtStart = mallinfo2().uordblks;  // after the layer's tables have settled
     Run({CmdGetGlossets});
     headless::SelectBytes(ResultsPane, 0, 6);
     Run({CmdSingleDefinition, CmdRomanize});
@@ -231,6 +235,8 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
     ASSERT_TRUE(headless::Children(MainWindow).empty());
     Copy("中國人好學生きって");
   }
+  // Less than one round's blocks (about 700 KB) may have been added over 990 rounds.
+  EXPECT_LT(mallinfo2().uordblks, heapAtStart + 64 * 1024);
 }
 
 // The whole program through WinMain: a script answers each idle turn.

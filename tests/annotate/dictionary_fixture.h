@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/indexbuild.h"
+#include "support/fixture.h"
 #include "platform/codepage.h"
 
 // UTF-8 test text as the dictionary's EUC bytes.
@@ -21,17 +22,7 @@ inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
 // Writes "cdicteuc" from lines (UTF-8) and its index into a fresh current folder, removed afterwards.
 class DictionaryFolder {
  public:
-  DictionaryFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glossets-annotate-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~DictionaryFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
+  DictionaryFolder() = default;
   DictionaryFolder(const DictionaryFolder&) = delete;
   DictionaryFolder& operator=(const DictionaryFolder&) = delete;
 
@@ -48,8 +39,7 @@ class DictionaryFolder {
   }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  fixture::DataDir folder_;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/convert.h"
+#include "support/fixture.h"
 
 // Images of "b2jtab.tbl" and "suptab.tbl", as large as the blocks that hold them.
 struct TableImage {
@@ -55,24 +56,6 @@ struct TableImage {
 };
 
 // A fresh temporary folder that is the current directory while the object lives.
-class ScratchFolder {
- public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glossets-convert-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+using ScratchFolder = fixture::DataDir;
 
 #endif

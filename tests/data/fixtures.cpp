@@ -67,17 +67,6 @@ std::string CedictScript(const std::string& body) { return "module.exports = `" 
 
 std::string Utf8ToGb(const std::string& utf8) { return Utf8ToEuc(utf8); }
 
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "glossets-data-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
   return Path(name).string();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fixture.h"
 #include "tools/data/datalib.h"
 
 // A ustar archive of regular files.
@@ -20,15 +21,11 @@ std::string Utf8ToGb(const std::string& utf8);
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class ScratchFolder {
  public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path Path(const std::string& name) const { return path_ / name; }
+  std::filesystem::path Path(const std::string& name) const { return folder_.Path() / name; }
   std::string Write(const std::string& name, const std::string& bytes) const;
 
  private:
-  std::filesystem::path path_;
+  fixture::DataDir folder_;
 };
 
 // Writes a complete set of sources (tarball, the two Unihan files, symbols, notice) into a folder, pinned with

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/indexbuild.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
+#include "support/fixture.h"
 
 // UTF-8 test text as the dictionary's EUC bytes.
 inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
@@ -30,20 +32,14 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Reset();
-    static int serial = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("glossets-engine-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    folder_.emplace();
   }
 
   void TearDown() override {
     ClearEngine();
     SingleText = nullptr;
     headless::Reset();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    folder_.reset();
   }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
@@ -92,8 +88,7 @@ class EngineTest : public ::testing::Test {
   std::vector<unsigned char> single_;
 
  private:
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  std::optional<fixture::DataDir> folder_;
 };
 
 #endif

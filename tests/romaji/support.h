@@ -8,12 +8,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
+#include "support/fixture.h"
 
 namespace romajitest {
 
@@ -49,16 +51,11 @@ class RomajiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Release();
-    old_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "glossets-romaji-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
+    folder_.emplace();
   }
   void TearDown() override {
     Release();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(folder_);
+    folder_.reset();
   }
   void Release() {
     ReleaseRomajiFileBuffer();
@@ -94,8 +91,7 @@ class RomajiTest : public ::testing::Test {
 
  private:
   HWND main_ = nullptr;
-  std::filesystem::path old_;
-  std::filesystem::path folder_;
+  std::optional<fixture::DataDir> folder_;
 };
 
 }  // namespace romajitest

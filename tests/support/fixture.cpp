@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 
@@ -12,19 +11,17 @@
 
 namespace fixture {
 
-DataDir::DataDir() {
-  static std::atomic<int> counter{0};
-  previous_ = std::filesystem::current_path();
-  path_ = std::filesystem::temp_directory_path() /
-          ("glossets-fixture-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+DataDir::DataDir() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "glossets-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
   std::filesystem::current_path(path_);
 }
 
 DataDir::~DataDir() {
-  std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(path_);
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
 }
 
 void DataDir::Write(const std::string& name, const std::string& bytes) const {

@@ -74,6 +74,16 @@ TEST_F(CommandLine, EachOptionOnce) {
   }
 }
 
+TEST_F(CommandLine, AllGlossesALineOfAnyLengthInPieces) {
+  std::string line;
+  for (int i = 0; i < 3000; i++) line += "中國人";
+  Outcome run = Cli(dir_, "--all", line);
+  EXPECT_EQ(run.Status, 0);
+  size_t glosses = 0;
+  for (size_t at = 0; (at = run.Out.find("中国人    中国人 [Zhong1 guo2 ren2]", at)) != std::string::npos; at++) glosses++;
+  EXPECT_EQ(glosses, 3000u);
+}
+
 TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
   for (const char* arguments : {"--bogus", "--select", "--select 9:2", "--select x", "--data /nonexistent/folder",
                                 "--all --romaji", "--single"}) {

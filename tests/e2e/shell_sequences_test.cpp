@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "annotate/annotate.h"
 #include "engine/engine.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
@@ -67,6 +68,20 @@ TEST_F(Shell, AsciiLineEndsOfTheClipboardBecomeCrLf) {
   Copy("a\nb\r\n");
   Run({CmdGetGlossets});
   EXPECT_EQ(headless::PaneBytes(ResultsPane), "a\r\nb\r\r\n");
+}
+
+TEST_F(Shell, ResultsStopAtTheirLimitWithLineEndsWhole) {
+  // More line ends than ResultsText can hold once each gains its CR.
+  static unsigned char lines[30000];
+  memset(lines, '\n', sizeof lines - 1);
+  lines[sizeof lines - 1] = 0;
+  AnnotatedText = lines;
+  ShowResultsPane(MainWindow);
+  std::string bytes = headless::PaneBytes(ResultsPane);
+  EXPECT_EQ(bytes.size(), 39996u);  // 19,998 whole CR LF pairs within 39,997 bytes
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  EXPECT_EQ(ResultsText[39997], 0);
+  AnnotatedText = nullptr;
 }
 
 TEST_F(Shell, SingleDefinitionListsTheLinesOfTheSelection) {

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,9 @@
 #include "shell/shell.h"
 
 namespace {
+
+constexpr size_t ClipboardInputLimit = 1 << 20;
+constexpr size_t LineChunk = 4096;
 
 const char Usage[] =
     "usage: glossets-cli [options] < text\n"
@@ -79,7 +80,30 @@ void CollectLine(const unsigned char* bytes, int count, void* context) {
   for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
 }
 
-// Glosses the input line by line with the annotation's own word steps and no window, as it arrives.
+// Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
+// character's middle (UTF-8: any byte but a continuation; Big5: below 0x40, which no trail byte is), or at an
+// even length when a Big5 chunk has none.
+size_t CutPoint(const std::string& chunk, bool big5) {
+  for (size_t i = chunk.size(); i-- > 1;) {
+    unsigned char byte = static_cast<unsigned char>(chunk[i]);
+    if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
+  }
+  return big5 ? chunk.size() & ~size_t{1} : chunk.size();
+}
+
+void GlossLine(const std::string& line, const Options& options, std::vector<unsigned char>& converted) {
+  std::string big5 = options.Big5 ? line : Utf8ToBig5(line);
+  // One Big5 character can become at most 255 bytes.
+  converted.assign(big5.size() * 128 + 2, 0);
+  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                  static_cast<int>(converted.size()));
+  std::string annotated;
+  AnnotateScan(converted.data(), INT_MAX, CollectLine, &annotated);
+  PrintPane(annotated, options.Raw);
+}
+
+// Glosses the input line by line with the annotation's own word steps and no window, as it arrives; a line
+// longer than LineChunk bytes is glossed in pieces, so memory stays bounded whatever the input.
 void GlossAll(const Options& options) {
   CaptureClipboard(MainWindow);  // loads the two conversion tables
   OpenDictionaries(MainWindow);
@@ -89,15 +113,13 @@ void GlossAll(const Options& options) {
   do {
     c = getchar();
     if (c != EOF) line += static_cast<char>(c);
+    if (line.size() >= LineChunk && c != '\n') {
+      size_t cut = CutPoint(line, options.Big5);
+      GlossLine(line.substr(0, cut), options, converted);
+      line.erase(0, cut);
+    }
     if ((c == '\n' || c == EOF) && !line.empty()) {
-      std::string big5 = options.Big5 ? line : Utf8ToBig5(line);
-      // One Big5 character can become at most 255 bytes.
-      converted.assign(big5.size() * 128 + 2, 0);
-      ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                      static_cast<int>(converted.size()));
-      std::string annotated;
-      AnnotateScan(converted.data(), INT_MAX, CollectLine, &annotated);
-      PrintPane(annotated, options.Raw);
+      GlossLine(line, options, converted);
       line.clear();
     }
   } while (c != EOF);
@@ -170,7 +192,9 @@ int main(int argc, char** argv) {
       }
     });
   } else {
-    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
+    std::string input(ClipboardInputLimit, '\0');
+    input.resize(fread(input.data(), 1, input.size(), stdin));
     headless::SetClipboard(options.Big5 ? input : Utf8ToBig5(input));
     // "Get Glossets", what the options ask, then "Exit".
     steps = {{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};

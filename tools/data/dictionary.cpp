@@ -7,13 +7,6 @@
 namespace datagen {
 namespace {
 
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  size_t pos = 0;
-  while (pos < text.size()) out += NextUtf8(text, &pos);
-  return out;
-}
-
 // A character that may belong to either side of a cross-reference "TRAD|SIMP".
 bool InReference(char32_t ch) {
   return ch >= 0x80 || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');

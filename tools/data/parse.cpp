@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 
 namespace datagen {
-namespace {
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
@@ -13,6 +12,8 @@ std::u32string DecodeUtf8(std::string_view text) {
   while (pos < text.size()) out += NextUtf8(text, &pos);
   return out;
 }
+
+namespace {
 
 // Calls take(line) for every line of text, without its LF or a CR before it.
 template <typename Take>

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "engine/indexbuild.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -122,16 +124,14 @@ std::string ClipboardFromDictionary() {
 // The data files in a scratch folder that is the current directory for the whole run.
 class BenchFolder {
  public:
-  BenchFolder() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "glossets-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    path_ = pattern;
-    fs::current_path(path_);
+  BenchFolder() {
     const char* data = std::getenv("GLOSSETS_BENCH_DATA");
-    if (data && *data) {
+    fs::path given = data && *data ? fs::absolute(previous_ / data) : fs::path();
+    folder_.emplace();
+    if (!given.empty()) {
       for (const char* name : {"b2jtab.tbl", "suptab.tbl", "cdicteuc", "cdicteuc.xjdx"})
-        if (fs::exists(fs::path(data) / name)) fs::copy_file(fs::path(data) / name, name);
-      Source = std::string("files from ") + data;
+        if (fs::exists(given / name)) fs::copy_file(given / name, name);
+      Source = "files from " + given.string();
     } else {
       WriteGeneratedDictionary(WriteGeneratedTables());
       Source = "generated tables and dictionary";
@@ -141,17 +141,12 @@ class BenchFolder {
       throw std::runtime_error(error);
     Clipboard = ClipboardFromDictionary();
   }
-  ~BenchFolder() {
-    fs::current_path(previous_);
-    fs::remove_all(path_);
-  }
-
   std::string Source;
   std::string Clipboard;
 
  private:
-  fs::path previous_;
-  fs::path path_;
+  fs::path previous_ = fs::current_path();
+  std::optional<fixture::DataDir> folder_;
 };
 
 BenchFolder& Folder() {

@@ -98,7 +98,7 @@ bool MatchesPrefix(int32_t entry, int keyBytes) {
 int32_t RunEnd(int32_t from, int keyBytes) {
   int32_t matching = from;
   int32_t step = 1;
-  int32_t beyond;
+  int32_t beyond = from + 1;
   for (;;) {
     int64_t probe = int64_t{matching} + step;
     if (probe > DictSlot[CurrentDict].HighestEntry || !MatchesPrefix(static_cast<int32_t>(probe), keyBytes)) {

@@ -79,6 +79,14 @@ class Backend : public ::testing::Test {
 
 constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 
+// Gives the pane the focus with the caret at a shown place, as a click there would.
+void PlaceCaret(QPlainTextEdit* edit, int place) {
+  edit->setFocus();
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(place);
+  edit->setTextCursor(cursor);
+}
+
 TEST_F(Backend, MainWindowShowsTitleWhiteClientAndRoomForThePanes) {
   ASSERT_NE(frame_, nullptr);
   EXPECT_TRUE(frame_->isVisible());
@@ -217,10 +225,7 @@ TEST_F(Backend, TypingChangesThePaneBytesAndTheSelectionFollows) {
   HWND pane = Pane("\xD6\xD0\r\r\nab", PaneStyle);
   auto* edit = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane));
   ASSERT_NE(edit, nullptr);
-  edit->setFocus();
-  QTextCursor cursor = edit->textCursor();
-  cursor.setPosition(0);
-  edit->setTextCursor(cursor);
+  PlaceCaret(edit, 0);
   gui::TypeChinese(edit, QString::fromUtf8("文"));
   QTest::keyClick(edit, Qt::Key_X);
   QTest::keyClick(edit, Qt::Key_Return);
@@ -246,13 +251,10 @@ TEST_F(Backend, TypedCharacterGbLacksKeepsItsPlaces) {
   HWND pane = Pane("ab", PaneStyle);
   auto* edit = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane));
   ASSERT_NE(edit, nullptr);
-  edit->setFocus();
-  QTextCursor cursor = edit->textCursor();
-  cursor.setPosition(1);
-  edit->setTextCursor(cursor);
+  PlaceCaret(edit, 1);
   edit->insertPlainText(QString::fromUtf8("\xF0\x9F\x99\x82\xE2\x82\xAC"));  // 🙂 (two units) and €
   EXPECT_EQ(gui::PaneBytes(pane), "a???b");
-  cursor = edit->textCursor();
+  QTextCursor cursor = edit->textCursor();
   cursor.setPosition(4);
   cursor.setPosition(5, QTextCursor::KeepAnchor);
   edit->setTextCursor(cursor);

@@ -10,7 +10,7 @@
 #include "annotate/annotate.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
 #include "romaji/romaji.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
+#include "../platform/files.h"
 #include "engine.h"
 
 namespace {
@@ -91,6 +92,7 @@ void OpenDictionaries(HWND window) {
     for (int i = 0; i < FramesPerBlock; i++) {
       int f = b * FramesPerBlock + i;
       PageCache.Frames[f] = base != nullptr ? base + i * PageSize : nullptr;
+      PageCache.Pages[f] = PageCache.Frames[f];
       PageCache.LastUse[f] = -1;
       PageCache.Owner[f] = nullptr;
     }
@@ -143,7 +145,7 @@ unsigned char DictByteAt(int32_t position) {
     return '\n';
   }
   PageCache.LastUse[f] = UseCounter++;
-  return PageCache.Frames[f][offset];
+  return PageCache.Pages[f][offset];
 }
 
 unsigned char WideDictByteAt(int64_t position) {
@@ -167,7 +169,7 @@ int64_t LineStartOf(int64_t position) {
       return q + 1;
     }
     PageCache.LastUse[f] = UseCounter++;
-    const unsigned char* frame = PageCache.Frames[f];
+    const unsigned char* frame = PageCache.Pages[f];
     const void* lineFeed = memrchr(frame, '\n', offset + 1);
     int64_t pageStart = int64_t{page} * PageSize + 1;
     if (lineFeed != nullptr) return pageStart + (static_cast<const unsigned char*>(lineFeed) - frame) + 1;
@@ -190,7 +192,7 @@ int32_t IndexEntryAt(int32_t entry) {
     return 0;
   }
   PageCache.LastUse[f] = UseCounter++;
-  const unsigned char* w = PageCache.Frames[f] + word * 4;
+  const unsigned char* w = PageCache.Pages[f] + word * 4;
   return static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
 }
 
@@ -209,8 +211,15 @@ void LoadPage(int32_t* slot, HFILE file, int32_t page) {
   if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;
   PageCache.Owner[chosen] = slot;
   *slot = chosen;
-  _llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN);
-  _lread(file, PageCache.Frames[chosen], PageSize);
+  // A whole page in the file's mapping is read where it lies; any other is copied into the frame.
+  const unsigned char* mapped = MappedRange(file, int64_t{PageSize} * page, PageSize);
+  if (mapped != nullptr) {
+    PageCache.Pages[chosen] = mapped;
+  } else {
+    PageCache.Pages[chosen] = PageCache.Frames[chosen];
+    _llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN);
+    _lread(file, PageCache.Frames[chosen], PageSize);
+  }
   PagesRead++;
 }
 
@@ -225,6 +234,7 @@ void ReleaseCacheBlock(int block) {
     PageCache.Owner[f] = nullptr;
     PageCache.LastUse[f] = -1;
     PageCache.Frames[f] = nullptr;
+    PageCache.Pages[f] = nullptr;
   }
 }
 

@@ -26,6 +26,7 @@ constexpr int NotFoundStatus = 4;
 struct PageCacheRecord {
   HGLOBAL Blocks[CacheBlockCount];        // the 12 blocks of 4 frames each; null when not obtained
   unsigned char* Frames[FrameCount];      // frame addresses; null when their block is missing
+  const unsigned char* Pages[FrameCount]; // where each frame's page is read: the frame, or the page in the file's mapping
   int64_t LastUse[FrameCount];            // -1 = free, else the UseCounter value of the latest read
   int32_t* Owner[FrameCount];             // the page-table slot that maps to the frame; null when free
 };

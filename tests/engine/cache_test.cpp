@@ -231,4 +231,23 @@ TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {
   }
 }
 
+// Pages are read from the files' mappings; a file cut short while open must never bring the process down (a
+// read from a mapping past the file's new end raises SIGBUS): pages that are gone read as zeros.
+TEST_F(Cache, TextCutShortWhileOpenReadsWithoutCrashing) {
+  const std::string text = PagedText(4);
+  OpenText(text);
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(3)), 'd');
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(1)), 'b');
+  std::filesystem::resize_file("cdicteuc", 10);
+  for (int page : {3, 1, 2}) EXPECT_EQ(DictByteAt(FirstPositionOfPage(page) + 9), 0) << "page " << page;
+  EXPECT_EQ(DictByteAt(5), 'a');
+  SetKey("cc");
+  LookupLongest();
+  EXPECT_NE(memchr(MatchLine, '\0', MatchLineSize), nullptr);
+  ClearEngine();
+  OpenDictionaries(nullptr);  // opened again, the shorter text reads as it now is
+  EXPECT_EQ(DictByteAt(10), 'a');
+  EXPECT_EQ(DictByteAt(11), '\n');
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "../platform/blocks.h"
 #include "../platform/files.h"
 #include "engine.h"
+#include "memo.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr DictSlotRecord ClosedSlot = {"", "", HFILE_ERROR, HFILE_ERROR, 0, 0, -
 constexpr int64_t LargestFileSize = 0x7FFFFFFF;
 
 void CloseSlotFiles(DictSlotRecord& slot) {
+  ForgetSearches();
   if (slot.TextFile != HFILE_ERROR) _lclose(slot.TextFile);
   if (slot.IndexFile != HFILE_ERROR) _lclose(slot.IndexFile);
   slot.TextFile = HFILE_ERROR;
@@ -37,6 +39,7 @@ void ForgetFramesOf(const int32_t* table, uint32_t count) {
 }
 
 void ReleaseSlotTables(DictSlotRecord& slot) {
+  ForgetSearches();
   ForgetFramesOf(slot.TextPages, slot.TextPageCount);
   ForgetFramesOf(slot.IndexPages, slot.IndexPageCount);
   ReleaseBlock(&slot.TextPagesBlock);
@@ -227,6 +230,8 @@ void CloseDictionaryFiles() { CloseSlotFiles(DictSlot[0]); }
 
 void ReleaseCacheBlock(int block) {
   if (block < 0 || block >= CacheBlockCount) return;
+  // Searches made while the block's frames were there may read differently without them.
+  ForgetSearches();
   ReleaseBlock(&PageCache.Blocks[block]);
   for (int i = 0; i < FramesPerBlock; i++) {
     int f = block * FramesPerBlock + i;

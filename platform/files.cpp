@@ -1,12 +1,16 @@
 // Files by handle: read-only opens of regular files by name, served from a read-only mapping of the file where
 // it can be mapped, else by POSIX reads.
 //
-// A mapped file is read without system calls: _llseek moves a position kept here and _lread copies from the
-// mapping; MappedRange lets a reader use the mapped bytes where they lie. A file that shrinks while mapped
-// raises SIGBUS on any page past its new end, which the handler here answers: a fault inside _lread's copy
-// jumps out of the copy, and the handle goes over to reads from its descriptor, which give the short read that
-// the file's real size calls for; a fault anywhere else in a mapping puts a page of zeros in place of the one
-// that is gone, and the access goes on reading zeros. So a changed file gives changed bytes, never a crash.
+// A mapped file is read without system calls once its pages are mapped: _llseek moves a position kept here
+// and _lread copies from the mapping; MappedRange lets a reader use the mapped bytes where they lie. The file's
+// address range is reserved when it is opened and its pages are mapped into it as they are first read, so that
+// only the pages read count as the process's memory (a fault may otherwise map a whole large folio).
+//
+// A file that shrinks while mapped raises SIGBUS on any page past its new end, which the handler here answers:
+// a fault inside _lread's copy jumps out of the copy, and the handle goes over to reads from its descriptor,
+// which give the short read that the file's real size calls for; a fault anywhere else in a mapping puts a page
+// of zeros in place of the one that is gone, and the access goes on reading zeros. So a changed file gives
+// changed bytes, never a crash.
 #include "files.h"
 
 #include <fcntl.h>
@@ -18,6 +22,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -26,10 +31,12 @@ constexpr int MaxMappedFiles = 32;
 
 struct MappedFile {
   HFILE File = HFILE_ERROR;             // HFILE_ERROR: a free record
-  const unsigned char* Base = nullptr;
-  size_t Size = 0;                      // the file's size when mapped
+  const unsigned char* Base = nullptr;  // the reserved range, as long as the file rounded up to whole pages
+  size_t Size = 0;                      // the file's size when opened
+  size_t Reserved = 0;
   int64_t Position = 0;
   bool Reads = false;                   // the file has shrunk: served by reads, its mapping kept for old views
+  std::vector<uint64_t> Present;        // one bit per system page: mapped into the range yet
 };
 
 MappedFile Mapped[MaxMappedFiles];
@@ -45,7 +52,7 @@ uintptr_t SystemPageSize = 4096;
 
 bool InMapping(const unsigned char* at) {
   for (const MappedFile& map : Mapped) {
-    if (map.File != HFILE_ERROR && at >= map.Base && at < map.Base + map.Size) return true;
+    if (map.File != HFILE_ERROR && at >= map.Base && at < map.Base + map.Reserved) return true;
   }
   return false;
 }
@@ -115,9 +122,31 @@ void Map(HFILE file, size_t size) {
     }
   }
   if (free == nullptr || !InstallBusHandler()) return;
-  void* base = mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+  size_t reserved = (size + SystemPageSize - 1) & ~(SystemPageSize - 1);
+  void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return;
-  *free = MappedFile{file, static_cast<const unsigned char*>(base), size, 0, false};
+  *free = MappedFile{file, static_cast<const unsigned char*>(base), size, reserved, 0, false, {}};
+  free->Present.assign((reserved / SystemPageSize + 63) / 64, 0);
+}
+
+bool IsPresent(const MappedFile& map, size_t page) { return map.Present[page / 64] >> (page % 64) & 1; }
+
+// Maps the pages of [offset, offset + count), which lies within the file's size, that are not mapped yet;
+// false when one cannot be.
+bool MapPages(MappedFile& map, size_t offset, size_t count) {
+  if (count == 0) return true;
+  size_t last = (offset + count - 1) / SystemPageSize;
+  for (size_t page = offset / SystemPageSize; page <= last; page++) {
+    if (IsPresent(map, page)) continue;
+    size_t end = page;
+    while (end <= last && !IsPresent(map, end)) end++;
+    void* at = const_cast<unsigned char*>(map.Base) + page * SystemPageSize;
+    if (mmap(at, (end - page) * SystemPageSize, PROT_READ, MAP_SHARED | MAP_FIXED, map.File,
+             static_cast<off_t>(page * SystemPageSize)) == MAP_FAILED)
+      return false;
+    for (; page < end; page++) map.Present[page / 64] |= uint64_t{1} << (page % 64);
+  }
+  return true;
 }
 
 UINT ReadDescriptor(HFILE file, char* buffer, UINT count) {
@@ -157,7 +186,8 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
   if (map->Position < static_cast<int64_t>(map->Size)) {
     size_t left = map->Size - static_cast<size_t>(map->Position);
     done = static_cast<UINT>(count < left ? count : left);
-    if (!GuardedCopy(out, map->Base + map->Position, done)) {
+    if (!MapPages(*map, static_cast<size_t>(map->Position), done) ||
+        !GuardedCopy(out, map->Base + map->Position, done)) {
       lseek(file, map->Position, SEEK_SET);
       map->Reads = true;
       return ReadDescriptor(file, out, count);
@@ -194,7 +224,7 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 HFILE _lclose(HFILE file) {
   for (MappedFile& map : Mapped) {
     if (file != HFILE_ERROR && map.File == file) {
-      munmap(const_cast<unsigned char*>(map.Base), map.Size);
+      munmap(const_cast<unsigned char*>(map.Base), map.Reserved);
       map = MappedFile{};
     }
   }
@@ -202,8 +232,9 @@ HFILE _lclose(HFILE file) {
 }
 
 const unsigned char* MappedRange(HFILE file, int64_t offset, size_t count) {
-  const MappedFile* map = MappingOf(file);
+  MappedFile* map = MappingOf(file);
   if (map == nullptr || offset < 0 || static_cast<uint64_t>(offset) > map->Size || count > map->Size - offset)
     return nullptr;
+  if (!MapPages(*map, static_cast<size_t>(offset), count)) return nullptr;
   return map->Base + offset;
 }

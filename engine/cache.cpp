@@ -1,6 +1,7 @@
 // Page cache and dictionary files: opening, the two readers, page loading and the clearing calls.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -202,13 +203,18 @@ int32_t IndexEntryAt(int32_t entry) {
 void LoadPage(int32_t* slot, HFILE file, int32_t page) {
   // The lowest free frame, else the one read longest ago; frames whose block is missing are never used.
   int chosen = -1;
+  int64_t oldest = INT64_MAX;
   for (int f = 0; f < FrameCount; f++) {
     if (PageCache.Frames[f] == nullptr) continue;
-    if (PageCache.LastUse[f] == -1) {
+    int64_t use = PageCache.LastUse[f];
+    if (use == -1) {
       chosen = f;
       break;
     }
-    if (chosen == -1 || PageCache.LastUse[f] < PageCache.LastUse[chosen]) chosen = f;
+    if (use < oldest) {
+      oldest = use;
+      chosen = f;
+    }
   }
   if (chosen == -1) return;
   if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;

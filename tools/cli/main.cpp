@@ -67,9 +67,7 @@ void PrintPane(const std::string& bytes, bool raw) {
     fwrite(bytes.data(), 1, bytes.size(), stdout);
     return;
   }
-  PaneText text(bytes);
-  std::string out;
-  for (char16_t unit : text.Shown()) AppendUtf8(out, unit);
+  std::string out = ShownUtf8(bytes);
   fwrite(out.data(), 1, out.size(), stdout);
   if (!out.empty() && out.back() != '\n') fputc('\n', stdout);
 }
@@ -77,7 +75,7 @@ void PrintPane(const std::string& bytes, bool raw) {
 // A word cut by the end of the line brings the key's NUL along: the text ends there, as in the pane.
 void CollectLine(const unsigned char* bytes, int count, void* context) {
   auto* line = static_cast<std::string*>(context);
-  for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
+  line->append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
 }
 
 // Where a long line may be cut without splitting a character: after the last byte that cannot belong to a

@@ -28,6 +28,9 @@ namespace {
 
 // Files mapped at once; the program holds five data files at most, and one more is read instead.
 constexpr int MaxMappedFiles = 32;
+// A file is mapped in chunks of this many bytes (a multiple of any system page size) as they are first read:
+// few enough mappings for a walk over the whole file, little memory for a short run.
+constexpr size_t MapChunk = 32768;
 
 struct MappedFile {
   HFILE File = HFILE_ERROR;             // HFILE_ERROR: a free record
@@ -36,7 +39,7 @@ struct MappedFile {
   size_t Reserved = 0;
   int64_t Position = 0;
   bool Reads = false;                   // the file has shrunk: served by reads, its mapping kept for old views
-  std::vector<uint64_t> Present;        // one bit per system page: mapped into the range yet
+  std::vector<uint64_t> Present;        // one bit per chunk: mapped into the range yet
 };
 
 MappedFile Mapped[MaxMappedFiles];
@@ -126,25 +129,26 @@ void Map(HFILE file, size_t size) {
   void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return;
   *free = MappedFile{file, static_cast<const unsigned char*>(base), size, reserved, 0, false, {}};
-  free->Present.assign((reserved / SystemPageSize + 63) / 64, 0);
+  free->Present.assign((reserved / MapChunk + 1 + 63) / 64, 0);
 }
 
-bool IsPresent(const MappedFile& map, size_t page) { return map.Present[page / 64] >> (page % 64) & 1; }
+bool IsPresent(const MappedFile& map, size_t chunk) { return map.Present[chunk / 64] >> (chunk % 64) & 1; }
 
-// Maps the pages of [offset, offset + count), which lies within the file's size, that are not mapped yet;
-// false when one cannot be.
+// Maps the chunks that hold [offset, offset + count), which lies within the file's size, and are not mapped
+// yet; false when one cannot be.
 bool MapPages(MappedFile& map, size_t offset, size_t count) {
   if (count == 0) return true;
-  size_t last = (offset + count - 1) / SystemPageSize;
-  for (size_t page = offset / SystemPageSize; page <= last; page++) {
-    if (IsPresent(map, page)) continue;
-    size_t end = page;
+  size_t last = (offset + count - 1) / MapChunk;
+  for (size_t chunk = offset / MapChunk; chunk <= last; chunk++) {
+    if (IsPresent(map, chunk)) continue;
+    size_t end = chunk;
     while (end <= last && !IsPresent(map, end)) end++;
-    void* at = const_cast<unsigned char*>(map.Base) + page * SystemPageSize;
-    if (mmap(at, (end - page) * SystemPageSize, PROT_READ, MAP_SHARED | MAP_FIXED, map.File,
-             static_cast<off_t>(page * SystemPageSize)) == MAP_FAILED)
+    size_t from = chunk * MapChunk;
+    size_t to = end * MapChunk < map.Reserved ? end * MapChunk : map.Reserved;
+    if (mmap(const_cast<unsigned char*>(map.Base) + from, to - from, PROT_READ, MAP_SHARED | MAP_FIXED, map.File,
+             static_cast<off_t>(from)) == MAP_FAILED)
       return false;
-    for (; page < end; page++) map.Present[page / 64] |= uint64_t{1} << (page % 64);
+    for (; chunk < end; chunk++) map.Present[chunk / 64] |= uint64_t{1} << (chunk % 64);
   }
   return true;
 }

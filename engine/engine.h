@@ -56,9 +56,9 @@ extern int64_t UseCounter;
 // Pages read from the files since program start (a measure for benchmarks and tests).
 extern int64_t PagesRead;
 // Whether mode-1 searches are answered from the memo of recent searches when they repeat one (on by default;
-// the answers are the same, only the pages read differ), and how often it was asked and could answer.
+// the answers are the same, only the pages read differ); the mode-1 searches asked for, and those it answered.
 extern bool SearchMemoOn;
-extern int64_t MemoLookups;
+extern int64_t PrefixSearches;
 extern int64_t MemoHits;
 extern PageCacheRecord PageCache;
 extern DictSlotRecord DictSlot[MaxDictionaries];

@@ -90,14 +90,12 @@ int32_t Find(uint32_t hash, int dict, int keyLength, const unsigned char* key) {
 }  // namespace
 
 bool SearchMemoOn = true;
-int64_t MemoLookups = 0;
 int64_t MemoHits = 0;
 
 bool RecallSearch(int dict, int keyLength, const unsigned char* key, int* status, int32_t* entryNumber,
                   int* lineOffset, int* lineLength, unsigned char* line) {
   if (!SearchMemoOn || keyLength < 0 || keyLength > SearchKeySize) return false;
   int length = ComparedLength(keyLength, key);
-  MemoLookups++;
   int32_t r = Find(HashOf(dict, length, key), dict, length, key);
   if (r == None) return false;
   MemoHits++;

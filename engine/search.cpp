@@ -83,6 +83,7 @@ unsigned char SearchKey[SearchKeySize];
 unsigned char MatchLine[MatchLineSize];
 int MatchStatus = NotFoundStatus;
 int32_t CurrentEntry = 0;
+int64_t PrefixSearches = 0;
 
 int CharWidth(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -120,6 +121,7 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
     CurrentEntry = entry;
     if (CompareKeyAt(keyLength, key) != 0) return;
   } else {
+    PrefixSearches++;
     if (RecallSearch(dict, keyLength, key, status, entryNumber, lineOffset, lineLength, line)) return;
     if (!FindFirstEntry(highest, keyLength, key)) {
       RememberSearch(dict, keyLength, key, NotFoundStatus, 0, 0, 0, nullptr);

@@ -145,8 +145,10 @@ bool MapPages(MappedFile& map, size_t offset, size_t count) {
     while (end <= last && !IsPresent(map, end)) end++;
     size_t from = chunk * MapChunk;
     size_t to = end * MapChunk < map.Reserved ? end * MapChunk : map.Reserved;
-    if (mmap(const_cast<unsigned char*>(map.Base) + from, to - from, PROT_READ, MAP_SHARED | MAP_FIXED, map.File,
-             static_cast<off_t>(from)) == MAP_FAILED)
+    // Populated at once: one system call instead of a fault for each page of the chunk.
+    void* at = const_cast<unsigned char*>(map.Base) + from;
+    if (mmap(at, to - from, PROT_READ, MAP_SHARED | MAP_FIXED | MAP_POPULATE, map.File, static_cast<off_t>(from)) ==
+        MAP_FAILED)
       return false;
     for (; chunk < end; chunk++) map.Present[chunk / 64] |= uint64_t{1} << (chunk % 64);
   }

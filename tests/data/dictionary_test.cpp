@@ -45,16 +45,16 @@ TEST(BuildDictionary, WritesOneGb2312LinePerHeadword) {
       {"entries that become the same headword and pinyin share a line, each one's glosses in turn",
        "颱風 台风 [tai2 feng1] /typhoon/\n臺風 台风 [tai2 feng1] /stage presence/\n",
        "台风 [tai2 feng1] /typhoon/stage presence/\r\n", 2, 0, 1},
-      {"pinyin is compared ignoring case; other pinyin gets its own line",
+      {"every reading of a headword goes on its one line, a name's reading last",
        "王 王 [Wang2] /surname Wang/\n王 王 [wang2] /king/\n王 王 [wang4] /to rule/\n",
-       "王 [Wang2] /surname Wang/king/\r\n王 [wang4] /to rule/\r\n", 3, 0, 1},
+       "王 [wang2] /king/ [wang4] /to rule/ [Wang2] /surname Wang/\r\n", 3, 0, 2},
       {"identical entries give one line", "你好 你好 [ni3 hao3] /hello/\n你好 你好 [ni3 hao3] /hello/\n",
        "你好 [ni3 hao3] /hello/\r\n", 2, 0, 1},
       {"comments, empty and malformed lines give nothing", "# header\n\nnot an entry\n一 一 [yi1]\n", "", 0, 0, 0},
   };
   for (const Case& c : cases) {
     FixtureBuild build(c.cedict, "", Readings, Symbols);
-    DictionaryBuild dictionary = BuildDictionary(build.cedict, build.converter);
+    DictionaryBuild dictionary = build.Dictionary();
     EXPECT_EQ(dictionary.text, Utf8ToGb(c.expected)) << c.name;
     EXPECT_EQ(dictionary.kept, c.kept) << c.name;
     EXPECT_EQ(dictionary.leftOut, c.leftOut) << c.name;
@@ -68,7 +68,7 @@ TEST(BuildDictionary, ConvertsHeadwordsWithTheTablesOwnEntries) {
   int number = Big5NumberOfCode(0xBB4F);
   EXPECT_EQ(build.tables.entry[number].text, Utf8ToGb("台"));
   EXPECT_EQ(build.tables.big5Table.substr(2 * (number - 1), 2), Utf8ToGb("台"));
-  DictionaryBuild dictionary = BuildDictionary(build.cedict, build.converter);
+  DictionaryBuild dictionary = build.Dictionary();
   EXPECT_EQ(dictionary.text.substr(0, 2), Utf8ToGb("台"));
 }
 

@@ -205,6 +205,7 @@ TEST(IsPointerSense, KnowsTheSensesThatOnlyPointElsewhere) {
       {"used in 上聲|上声[shang3 sheng1]", true, 8},
       {"see 開金|开金[kai1 jin1]", true, 4},
       {"see also 族[zu2]", true, 9},
+      {"also written 裏|里[li3]", true, 13},
       {"surname Guo", true, std::string::npos},
       {"numeral 8 in the Suzhou numeral system", true, std::string::npos},
       {"see you tomorrow", false, std::string::npos},

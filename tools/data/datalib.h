@@ -179,8 +179,8 @@ std::string ConvertGloss(std::string_view gloss, TextConverter& converter);
 // A line's text before its CR LF holds at most this many bytes: MatchLine's 200 less CR, LF and NUL.
 constexpr size_t LineBytesMax = 197;
 
-// A sense that only sends the reader to another word: "(old) variant of X", "used in X", "see X", "surname X",
-// a numeral system's digit. gloss is the source's text. *target is where the word it points to starts (npos
+// A sense that only sends the reader to another word: "(old) variant of X", "used in X", "see X",
+// "also written X", "surname X", a numeral system's digit. gloss is the source's text. *target is where the word it points to starts (npos
 // when it names none).
 bool IsPointerSense(std::string_view gloss, size_t* target = nullptr);
 

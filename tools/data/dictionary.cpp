@@ -137,7 +137,7 @@ bool IsPointerSense(std::string_view gloss, size_t* target) {
     std::string_view name = gloss.substr(8);
     return !name.empty() && name[0] >= 'A' && name[0] <= 'Z' && name.find(' ') == std::string_view::npos;
   }
-  // "see X", "see also X", "used in X", "often used in X", "variant of X" after a qualifier ("(old)") and up
+  // "see X", "see also X", "used in X", "also written X", "variant of X" after a qualifier ("(old)") and up
   // to three words ("erhua", "less common"); X must be a Chinese word.
   size_t at = 0;
   if (gloss.starts_with('(')) {
@@ -146,7 +146,7 @@ bool IsPointerSense(std::string_view gloss, size_t* target) {
     at = close + 2;
   }
   std::string_view rest = gloss.substr(at);
-  for (const char* lead : {"see also ", "see ", "used in ", "often used in ", "usually used in "}) {
+  for (const char* lead : {"see also ", "see ", "used in ", "often used in ", "usually used in ", "also written "}) {
     if (at == 0 || lead[0] == 's') {
       if (rest.starts_with(lead) && HasHighByte(rest)) {
         *target = at + std::string_view(lead).size();

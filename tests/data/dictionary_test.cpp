@@ -42,6 +42,8 @@ TEST(BuildDictionary, WritesOneGb2312LinePerHeadword) {
        "电脑 [dian4 nao3] /computer/CL:台[tai2]/\r\n台 [tai2] /platform/\r\n", 2, 0, 0},
       {"a cross-reference whose forms differ keeps both", "乾杯 干杯 [gan1 bei1] /cheers/see 乾|干[gan1]/\n",
        "乾杯 干杯 [gan1 bei1] /cheers/see 乾|干[gan1]/\r\n", 1, 0, 0},
+      {"a side of a cross-reference that GB 2312 cannot write is left out", "一 一 [yi1] /see 梂|乙[yi3]/\n",
+       "一 [yi1] /see 乙[yi3]/\r\n", 1, 0, 0},
       {"a bar between plain words is no cross-reference", "乙 乙 [yi3] /and|or/\n", "乙 [yi3] /and|or/\r\n", 1, 0, 0},
       {"entries that become the same headword and pinyin share a line, each one's glosses in turn",
        "颱風 台风 [tai2 feng1] /typhoon/\n臺風 台风 [tai2 feng1] /stage presence/\n",

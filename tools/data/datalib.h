@@ -173,7 +173,8 @@ class TextConverter {
   std::unordered_map<char32_t, CharMapping> cache_;
 };
 
-// A gloss: a cross-reference "TRAD|SIMP" is written once when both sides convert alike.
+// A gloss: a cross-reference "TRAD|SIMP" is written once when both sides convert alike, and only the side that
+// converts to GB 2312 characters when the other one does not.
 std::string ConvertGloss(std::string_view gloss, TextConverter& converter);
 
 // A line's text before its CR LF holds at most this many bytes: MatchLine's 200 less CR, LF and NUL.

@@ -110,8 +110,17 @@ std::string ConvertGloss(std::string_view gloss, TextConverter& converter) {
     out += converter.ConvertText(view.substr(done, left - done));
     std::string first = converter.ConvertText(traditional);
     std::string second = converter.ConvertText(simplified);
-    out += first;
-    if (second != first) out += "|" + second;
+    // A side that GB 2312 cannot write (a reading in braces, the geta mark) is left out when the other one can.
+    std::string word;
+    bool firstWritten = converter.ConvertWord(traditional, &word);
+    bool secondWritten = converter.ConvertWord(simplified, &word);
+    if (second == first || (firstWritten && !secondWritten)) {
+      out += first;
+    } else if (secondWritten && !firstWritten) {
+      out += second;
+    } else {
+      out += first + "|" + second;
+    }
     done = i = right;
   }
   out += converter.ConvertText(view.substr(done));

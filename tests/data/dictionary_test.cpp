@@ -234,3 +234,26 @@ TEST(ParseStandIns, RefusesWhatIsNoJustifiedGb2312Character) {
   };
   for (const char* text : refused) EXPECT_THROW(ParseStandIns(text), SourceError) << text;
 }
+
+TEST(BuildDictionary, LeavesOutEntriesThatNoBig5TextHolds) {
+  struct Case {
+    const char* name;
+    const char* cedict;
+    const char* expected;
+    int unreachable;
+    int only;
+  } cases[] = {
+      {"a character Big5 lacks, where a Big5 entry gives the headword",
+       "㕥 以 [shen1] /old variant of 呻/\n以 以 [yi3] /to use/\n", "以 [yi3] /to use/\r\n", 1, 0},
+      {"the only entry of a headword that Big5 text reaches stays", "㕥 以 [shen1] /old variant of 呻/\n",
+       "以 [shen1] /old variant of 呻/\r\n", 0, 1},
+      {"a headword that no Big5 text reaches", "腈 腈 [jing1] /nitrile/\n", "", 1, 0},
+  };
+  for (const Case& c : cases) {
+    FixtureBuild build(c.cedict, "", "", "");
+    DictionaryBuild dictionary = build.Dictionary();
+    EXPECT_EQ(EucToUtf8(dictionary.text), c.expected) << c.name;
+    EXPECT_EQ(dictionary.unreachable, c.unreachable) << c.name;
+    EXPECT_EQ(dictionary.onlyEntries, c.only) << c.name;
+  }
+}

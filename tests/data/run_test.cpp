@@ -12,7 +12,7 @@ namespace {
 
 const char Body[] =
     "# CC-CEDICT\n#! version=1\n學生 学生 [xue2 sheng5] /student/\n電腦 电脑 [dian4 nao3] /computer/\n"
-    "㕥 以 [shen1] /old variant of 呻/\n";
+    "㕥 以 [shen1] /old variant of 呻/\n以 以 [yi3] /to use/\n";
 const char Variants[] = "U+9F8D\tkSimplifiedVariant\tU+9F99\n";
 const char Readings[] = "U+6882\tkMandarin\tqiú\n";
 const char Symbols[] = "U+338F\t㎏\tkg\n";
@@ -39,21 +39,21 @@ TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   folder.Write("out.partial/mine.txt", "mine");
   BuildReport report = RunDataBuild(inputs, folder.Path("out").string());
   EXPECT_EQ(Contents(folder.Path("out/cdicteuc")),
-            Utf8ToGb("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n"));
+            Utf8ToGb("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n以 [yi3] /to use/\r\n"));
   EXPECT_EQ(Contents(folder.Path("out/b2jtab.tbl")).size(), 27946u);
   EXPECT_EQ(Contents(folder.Path("out/suptab.tbl")).size(), 10471u);
   EXPECT_EQ(Contents(folder.Path("out/NOTICE-cedict.txt")), "CC BY-SA 4.0\n");
   EXPECT_EQ(Contents(folder.Path("out.partial/mine.txt")), "mine");
   EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
-  EXPECT_EQ(report.entriesRead, 3);
-  EXPECT_EQ(report.entriesKept, 2);
+  EXPECT_EQ(report.entriesRead, 4);
+  EXPECT_EQ(report.entriesKept, 3);
   EXPECT_EQ(report.entriesUnreachable, 1);
   EXPECT_EQ(report.supplementNumbers, 1);  // {qiu2}
   int routes = 0;
   for (int count : report.routeCount) routes += count;
   EXPECT_EQ(routes, 13973);
   std::string text = FormatReport(report);
-  EXPECT_NE(text.find("3 read, 2 kept (66.67%; 100.00% of those a Big5 text can reach)"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 read, 3 kept (75.00%; 100.00% of those a Big5 text can reach)"), std::string::npos) << text;
   EXPECT_NE(text.find("1 of 1133 numbers"), std::string::npos) << text;
   // The report file holds the figures and the lists of what is missing.
   std::string file = Contents(folder.Path("out/data-report.txt"));

@@ -114,6 +114,7 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   report.entriesKept = dictionary.kept;
   report.entriesLeftOut = dictionary.leftOut;
   report.entriesUnreachable = dictionary.unreachable;
+  report.entriesOnly = dictionary.onlyEntries;
   report.entriesMalformed = cedict.malformed;
   report.entriesMerged = dictionary.merged;
   report.lines = dictionary.lines;
@@ -158,7 +159,9 @@ std::string FormatReport(const BuildReport& r) {
           " kept (" + Percent(r.entriesKept, r.entriesRead) + "; " +
           Percent(r.entriesKept, r.entriesRead - r.entriesUnreachable - r.entriesMalformed) +
           " of those a Big5 text can reach), " + std::to_string(r.entriesUnreachable) +
-          " left out (a headword character that no Big5 code decodes to), " + std::to_string(r.entriesLeftOut) +
+          " left out (a headword character that no Big5 code decodes to; " + std::to_string(r.entriesOnly) +
+          " such entries kept as the only ones of a headword that Big5 text can reach), " +
+          std::to_string(r.entriesLeftOut) +
           " left out (a headword character without one GB 2312 character), " + std::to_string(r.entriesMalformed) +
           " malformed\n";
   text += "dictionary lines: " + std::to_string(r.lines) + ", one per headword (" + std::to_string(r.entriesMerged) +

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace datagen {
@@ -161,8 +162,10 @@ class TextConverter {
   std::string ConvertText(std::u32string_view text);
   // A headword: ASCII and characters that become one GB 2312 character; false when another one occurs.
   bool ConvertWord(std::u32string_view word, std::string* out);
-  // True when some Big5 code of the tables decodes to ch: only such characters can come from converted text.
+  // True when some Big5 code of the tables decodes to ch.
   static bool InBig5(char32_t ch);
+  // True when every character of converted text is ASCII or the table entry of some Big5 code.
+  bool Reachable(std::string_view euc);
   // True when every character of word is ASCII or a Big5 character that the tables give as itself or as its
   // simplified form (not through a variant or an expansion).
   bool WrittenAsItself(std::u32string_view word);
@@ -171,6 +174,7 @@ class TextConverter {
   const TableBuild& tables_;
   const CharMapper& mapper_;
   std::unordered_map<char32_t, CharMapping> cache_;
+  std::unordered_set<std::string> tableChars_;  // the GB 2312 characters that table entries give
 };
 
 // A gloss: a cross-reference "TRAD|SIMP" is written once when both sides convert alike, and only the side that
@@ -195,6 +199,7 @@ struct DictionaryBuild {
   int kept = 0;         // entries written into a line
   int leftOut = 0;      // entries whose headword has a character without one GB 2312 character
   int unreachable = 0;  // entries whose headword has a character that no Big5 code decodes to
+  int onlyEntries = 0;  // of such entries, those kept as the only ones of a headword Big5 text can reach
   int merged = 0;       // entries whose senses went into the line of an earlier entry
   int lines = 0;
   int multiReading = 0;     // lines with more than one reading
@@ -227,6 +232,7 @@ struct BuildReport {
   int entriesKept = 0;
   int entriesLeftOut = 0;
   int entriesUnreachable = 0;
+  int entriesOnly = 0;
   int entriesMalformed = 0;
   int entriesMerged = 0;
   int lines = 0;

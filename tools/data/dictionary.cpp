@@ -76,6 +76,23 @@ bool TextConverter::InBig5(char32_t ch) {
   return number >= 1 && number <= TableEntries;
 }
 
+bool TextConverter::Reachable(std::string_view euc) {
+  if (tableChars_.empty()) {
+    for (int number = 1; number <= TableEntries; ++number) {
+      if (IsSingleGbChar(tables_.entry[number])) tableChars_.insert(tables_.entry[number].text);
+    }
+  }
+  for (size_t i = 0; i < euc.size();) {
+    if (static_cast<unsigned char>(euc[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (!tableChars_.contains(std::string(euc.substr(i, 2)))) return false;
+    i += 2;
+  }
+  return true;
+}
+
 bool TextConverter::WrittenAsItself(std::u32string_view word) {
   for (char32_t ch : word) {
     if (ch < 0x80) continue;
@@ -399,17 +416,31 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
   std::vector<std::unordered_map<std::string, size_t>> readingOfPinyin;
   std::unordered_map<std::string, int> wordUses;  // GB 2312 character and syllable -> words that use them
 
+  // Headwords that an entry written with Big5 characters gives: an entry written with a character that Big5
+  // lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
+  std::unordered_set<std::string> big5Headwords;
+  for (const CedictEntry& entry : cedict.entries) {
+    std::string headword;
+    bool inBig5 = std::all_of(entry.traditional.begin(), entry.traditional.end(), TextConverter::InBig5);
+    if (inBig5 && converter.ConvertWord(entry.traditional, &headword)) big5Headwords.insert(headword);
+  }
+
   for (size_t order = 0; order < cedict.entries.size(); ++order) {
     const CedictEntry& entry = cedict.entries[order];
+    std::string headword;
+    bool converts = converter.ConvertWord(entry.traditional, &headword);
     auto unreachable = std::find_if(entry.traditional.begin(), entry.traditional.end(),
                                     [](char32_t ch) { return !TextConverter::InBig5(ch); });
     if (unreachable != entry.traditional.end()) {
-      ++build.unreachable;
-      build.unreachableEntries.push_back(EntryText(entry, *unreachable));
-      continue;
+      // Kept only as the sole entries of a headword that converted Big5 text can still hold.
+      if (!converts || big5Headwords.contains(headword) || !converter.Reachable(headword)) {
+        ++build.unreachable;
+        build.unreachableEntries.push_back(EntryText(entry, *unreachable));
+        continue;
+      }
+      ++build.onlyEntries;
     }
-    std::string headword;
-    if (!converter.ConvertWord(entry.traditional, &headword)) {
+    if (!converts) {
       char32_t culprit = 0;
       for (char32_t ch : entry.traditional) {
         std::string one;

@@ -247,6 +247,8 @@ TEST(BuildDictionary, LeavesOutEntriesThatNoBig5TextHolds) {
        "㕥 以 [shen1] /old variant of 呻/\n以 以 [yi3] /to use/\n", "以 [yi3] /to use/\r\n", 1, 0},
       {"the only entry of a headword that Big5 text reaches stays", "㕥 以 [shen1] /old variant of 呻/\n",
        "以 [shen1] /old variant of 呻/\r\n", 0, 1},
+      {"and so does one whose Big5 entry only points to itself",
+       "㕥 以 [shen1] /to groan/\n以 以 [yi3] /variant of 以[yi3]/\n", "以 [shen1] /to groan/\r\n", 0, 1},
       {"a headword that no Big5 text reaches", "腈 腈 [jing1] /nitrile/\n", "", 1, 0},
   };
   for (const Case& c : cases) {

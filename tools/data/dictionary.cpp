@@ -313,6 +313,16 @@ class ReadingOrder {
   const std::unordered_map<std::string, int>& wordUses_;
 };
 
+// A pointer sense whose target, once converted, is the line's own headword and reading.
+bool PointsToItself(std::string_view gloss, std::string_view converted, const std::string& headword,
+                    const std::string& pinyin) {
+  size_t target;
+  if (!IsPointerSense(gloss, &target) || target == std::string::npos) return false;
+  // The source's text before the target is ASCII, which the conversion keeps byte for byte.
+  std::string_view to = converted.substr(std::min(target, converted.size()));
+  return to == headword || to == headword + "[" + pinyin + "]";
+}
+
 // The senses of one reading: its entries' real senses, then their pointers, each once; a pointer to the line's
 // own headword and reading is dropped.
 void CollectSenses(const std::string& headword, Reading& reading, TextConverter& converter, DictionaryBuild& build) {
@@ -325,16 +335,11 @@ void CollectSenses(const std::string& headword, Reading& reading, TextConverter&
   std::unordered_set<std::string> seen;
   for (const KeptEntry* kept : reading.entries) {
     for (const std::string& gloss : kept->entry->glosses) {
-      size_t target;
-      bool pointer = IsPointerSense(gloss, &target);
+      bool pointer = IsPointerSense(gloss);
       std::string converted = ConvertGloss(gloss, converter);
-      if (pointer && target != std::string::npos) {
-        // The source's text before the target is ASCII, which the conversion keeps byte for byte.
-        std::string_view to = std::string_view(converted).substr(std::min(target, converted.size()));
-        if (to == headword || to == headword + "[" + reading.pinyin + "]") {
-          ++build.selfPointers;
-          continue;
-        }
+      if (PointsToItself(gloss, converted, headword, reading.pinyin)) {
+        ++build.selfPointers;
+        continue;
       }
       if (!seen.insert(converted).second) {
         ++build.repeats;
@@ -416,13 +421,20 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
   std::vector<std::unordered_map<std::string, size_t>> readingOfPinyin;
   std::unordered_map<std::string, int> wordUses;  // GB 2312 character and syllable -> words that use them
 
-  // Headwords that an entry written with Big5 characters gives: an entry written with a character that Big5
-  // lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
+  // Headwords to which an entry written with Big5 characters gives a sense: an entry written with a character
+  // that Big5 lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
   std::unordered_set<std::string> big5Headwords;
   for (const CedictEntry& entry : cedict.entries) {
     std::string headword;
     bool inBig5 = std::all_of(entry.traditional.begin(), entry.traditional.end(), TextConverter::InBig5);
-    if (inBig5 && converter.ConvertWord(entry.traditional, &headword)) big5Headwords.insert(headword);
+    if (!inBig5 || !converter.ConvertWord(entry.traditional, &headword)) continue;
+    std::string pinyin = converter.ConvertText(DecodeUtf8(entry.pinyin));
+    for (const std::string& gloss : entry.glosses) {
+      if (!PointsToItself(gloss, ConvertGloss(gloss, converter), headword, pinyin)) {
+        big5Headwords.insert(headword);
+        break;
+      }
+    }
   }
 
   for (size_t order = 0; order < cedict.entries.size(); ++order) {

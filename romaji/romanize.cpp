@@ -118,6 +118,7 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   RomajiText =
       static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiTextSize, &RomajiTextBlock));
   if (RomajiText != nullptr) memset(RomajiText, 0, RomajiTextSize);
+  else MessageBoxA(parent, "malloc failed for romaji text!", " ", MB_OK);
   RomajiLength = 0;
   RomajiFull = false;
   memset(PendingKana, 0, PendingKanaSize);

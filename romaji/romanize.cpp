@@ -154,6 +154,8 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   }
   FlushKana();
 
+  // One RomajiPane at a time, so that the window does not fill with earlier ones.
+  if (RomajiPane != nullptr) DestroyWindow(RomajiPane);
   RomajiPane = CreateWindowExA(
       0, "EDIT", RomajiText != nullptr ? reinterpret_cast<LPCSTR>(RomajiText) : "",
       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE, 10, 230, 630, 190,

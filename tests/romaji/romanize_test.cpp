@@ -81,7 +81,7 @@ TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(RomajiText)), std::string(RomajiTextSize - 1, 'a'));
 }
 
-TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneAndKeepsTheEarlierOne) {
+TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) {
   LoadTable(Euc("か") + "\tka\n");
   Romanize(Euc("か") + "\r\n");
   HWND first = RomajiPane;
@@ -97,8 +97,9 @@ TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneAndKeepsTheEarlierOne) {
 
   Romanize("b");
   EXPECT_NE(RomajiPane, first);
-  EXPECT_TRUE(headless::IsWindowAlive(first));
+  EXPECT_FALSE(headless::IsWindowAlive(first));
   EXPECT_EQ(headless::PaneBytes(RomajiPane), "b");
+  EXPECT_EQ(headless::Children(MainWindow()), std::vector<HWND>{RomajiPane});
 }
 
 TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {

@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
   if (options.All && !options.Actions.empty()) return UsageError("--all goes with no other command");
   if (options.HasDataDir && chdir(options.DataDir.c_str()) != 0)
     return UsageError("cannot enter the data folder " + options.DataDir);
-  struct stat input;
-  if (fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode)) return UsageError("standard input is a folder");
+  struct stat inputStatus;
+  if (fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
+    return UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");

@@ -288,6 +288,10 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+  if (ferror(stdin)) {
+    fprintf(stderr, "glossets-cli: cannot read standard input\n");
+    return 1;
+  }
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
     return 1;

@@ -177,7 +177,7 @@ std::string FormatReport(const BuildReport& r) {
           " readings left with nothing)\n";
   text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.shortened) + " (" +
           std::to_string(r.sensesDropped) + " senses and " + std::to_string(r.readingsDropped) + " readings dropped, " +
-          std::to_string(r.sensesCut) + " senses cut)\n";
+          std::to_string(r.sensesCut) + " senses longer than a line cut after a word, marked \"...\")\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

@@ -76,6 +76,26 @@ TEST_F(Cache, FullCacheEvictsTheFrameReadLongestAgo) {
   EXPECT_EQ(DictSlot[0].TextPages[0], 0);
 }
 
+TEST_F(Cache, ShortReadsLeaveNoBytesOfAnEarlierPage) {
+  WriteFile("cdicteuc", PagedText(FrameCount + 1));
+  WriteFile("cdicteuc.xjdx", RawIndex(std::vector<int32_t>(2 * PageSize / 4, 1)));
+  OpenDictionaries(nullptr);
+  for (int page = 0; page < FrameCount; page++) DictByteAt(FirstPositionOfPage(page));  // every frame holds text
+  // Both files shrink while open: the text to 5 bytes of its last page, the index to its first page.
+  std::filesystem::resize_file("cdicteuc", int64_t{FrameCount} * PageSize + 5);
+  std::filesystem::resize_file("cdicteuc.xjdx", PageSize);
+
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + 4), 'a' + FrameCount % 26);
+  // Past the new end, text read through the file reads as line ends; a page that was whole when the file was
+  // opened is read in place from its mapping and reads as 0 there. Never a byte of the frame's earlier page.
+  for (int32_t at : {FirstPositionOfPage(FrameCount) + 5, FirstPositionOfPage(FrameCount) + PageSize - 1}) {
+    unsigned char b = DictByteAt(at);
+    EXPECT_TRUE(b == '\n' || b == 0) << at << ": " << int{b};
+  }
+  EXPECT_EQ(IndexEntryAt(PageSize / 4), 0);
+  EXPECT_EQ(IndexEntryAt(2 * PageSize / 4 - 1), 0);
+}
+
 TEST_F(Cache, TextOfWholePagesEndsWithoutAnExtraPage) {
   std::string text = PagedText(2);
   text.back() = 'Z';

@@ -1,8 +1,11 @@
 // glossets-cli: the program's own commands on the headless backend with each text as the clipboard, or every
 // line of the texts glossed word by word.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -254,14 +257,34 @@ void GlossLine(const std::string& line, int lineNumber, size_t charBase, const s
 }
 
 // Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
-// character's middle (UTF-8: any byte but a continuation; Big5: below 0x40, which no trail byte is), or at an
-// even length when a Big5 chunk has none.
+// character's middle (UTF-8: before any byte but a continuation; Big5: after a byte below 0x40, which no trail
+// byte is). A Big5 chunk with no such byte is walked character by character from its start, a boundary.
 size_t CutPoint(const std::string& chunk, bool big5) {
   for (size_t i = chunk.size(); i-- > 1;) {
     unsigned char byte = static_cast<unsigned char>(chunk[i]);
     if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
   }
-  return big5 ? chunk.size() & ~size_t{1} : chunk.size();
+  if (!big5) return chunk.size();
+  size_t cut = 0;
+  while (cut < chunk.size()) {
+    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
+    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    if (cut + width > chunk.size()) break;
+    cut += width;
+  }
+  return cut;
+}
+
+// The first place where `wanted` stands in the results as whole characters, as the pane shows them.
+size_t FindWholeCharacters(const std::string& results, const std::string& wanted) {
+  if (wanted.empty()) return std::string::npos;
+  PaneText pane(results);
+  size_t place = 0;
+  for (size_t at = results.find(wanted); at != std::string::npos; at = results.find(wanted, at + 1)) {
+    while (place < pane.Shown().size() && pane.ByteAt(place) < at) place++;
+    if (pane.ByteAt(place) == at) return at;
+  }
+  return std::string::npos;
 }
 
 // Glosses one text line by line with the annotation's own word steps and no window, as it arrives; a line
@@ -289,7 +312,10 @@ void GlossStream(FILE* in, const std::string* fileName, const Options& options) 
       lineNumber++;
       charBase = 0;
     }
-  } while (c != EOF);
+    // Once the output cannot be written, the rest of the input would be glossed for nothing.
+  } while (c != EOF && !ferror(stdout));
+  if (ferror(in)) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", fileName ? fileName->c_str() : "standard input",
+                          strerror(errno));
 }
 
 // The folder the program was started in: the texts named on the command line are found from there, though
@@ -311,7 +337,7 @@ int GlossAll(const Options& options) {
   OpenDictionaries(MainWindow);
   if (options.Files.empty()) {
     GlossStream(stdin, nullptr, options);
-    return 0;
+    return ferror(stdin) ? 1 : 0;
   }
   int status = 0;
   for (const std::string& name : options.Files) {
@@ -321,6 +347,7 @@ int GlossAll(const Options& options) {
       continue;
     }
     GlossStream(file, &name, options);
+    if (ferror(file)) status = 1;
     if (file != stdin) fclose(file);
   }
   return status;
@@ -341,7 +368,10 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   run->Name = name == "-" ? "standard input" : name;
   run->Input.assign(ClipboardInputLimit, '\0');
   run->Input.resize(fread(run->Input.data(), 1, run->Input.size(), file));
+  bool failed = ferror(file);
+  if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
   if (file != stdin) fclose(file);
+  if (failed) return false;
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput);
   return true;
 }
@@ -388,13 +418,27 @@ int main(int argc, char** argv) {
   }
   if (!options.DataDir.empty() && chdir(options.DataDir.c_str()) != 0)
     return UsageError("cannot enter the data folder " + options.DataDir);
+  bool readsInput = options.Files.empty() ||
+                    std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
+  struct stat input;
+  if (readsInput && fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode))
+    return UsageError("standard input is a folder");
+  // With standard output closed, the files the program opens could take its place.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    fprintf(stderr, "glossets-cli: standard output is closed\n");
+    return 1;
+  }
   if (options.Files.empty() && isatty(STDIN_FILENO))
     fputs("glossets-cli: reading Chinese text from the terminal; end it with Ctrl+D (--help for more)\n", stderr);
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
   bool named = names.size() > 1;
 
-  headless::OnMessageBox([](const headless::MessageBoxEntry& box) {
+  // Every box the program shows tells of a file it could not read or memory it could not obtain.
+  bool failed = false, dataMissing = false;
+  headless::OnMessageBox([&](const headless::MessageBoxEntry& box) {
     fprintf(stderr, "[%s] %s\n", box.Caption.c_str(), box.Text.c_str());
+    failed = true;
+    if (box.Text.rfind("Cannot open", 0) == 0 || box.Text == "Stat() error") dataMissing = true;
   });
   int status = 0;
   // The commands to run, one per idle turn; each pane is printed once its command has run.
@@ -456,7 +500,7 @@ int main(int argc, char** argv) {
         if (action->What == Action::Single) {
           std::string results = headless::PaneBytes(ResultsPane);
           std::string wanted = Utf8ToEuc(action->Text);
-          size_t at = results.find(wanted);
+          size_t at = FindWholeCharacters(results, wanted);
           if (at == std::string::npos) {
             // Traditional text as the results show it: converted through the tables, like the clipboard.
             std::string big5 = Utf8ToBig5(action->Text);
@@ -464,7 +508,7 @@ int main(int argc, char** argv) {
             ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                             static_cast<int>(converted.size()));
             wanted = reinterpret_cast<const char*>(converted.data());
-            at = wanted.empty() ? std::string::npos : results.find(wanted);
+            at = FindWholeCharacters(results, wanted);
           }
           if (at == std::string::npos) {
             fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action->Text.c_str());
@@ -484,6 +528,15 @@ int main(int argc, char** argv) {
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
   ReportMissing();
-  fflush(stdout);
-  return code != 0 ? code : status;
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
+    return 1;
+  }
+  if (dataMissing) {
+    char folder[PATH_MAX];
+    fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
+            getcwd(folder, sizeof folder) ? folder : options.DataDir.c_str());
+  }
+  if (code != 0) return code;
+  return failed ? 1 : status;
 }

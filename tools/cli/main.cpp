@@ -125,8 +125,8 @@ struct LineGloss {
   const Options* Opts;
   std::string Input;
   std::vector<size_t> Big5ToInput;
-  std::vector<unsigned char> Converted;
-  std::vector<int> ConvertedToBig5;
+  const unsigned char* Converted = nullptr;
+  const int* ConvertedToBig5 = nullptr;
   int ConvertedLength = 0;
   // Where the line sits: its number in its file, the characters of the line before this piece, the file.
   int LineNumber = 0;
@@ -184,7 +184,7 @@ struct LineGloss {
     if (covered == 0 || !ParseDictionaryLine(EucToUtf8(line), &entry)) {
       word["match"] = nullptr;
     } else {
-      word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted.data()) + start, covered));
+      word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
       word["headword"] = entry.Headword;
       nlohmann::ordered_json readings = nlohmann::ordered_json::array();
       for (const Reading& reading : entry.Readings) {
@@ -202,7 +202,7 @@ struct LineGloss {
 
   // The word's own bytes are the first piece after its step: the typed text stands in for them.
   void OnBytes(const unsigned char* bytes, int count) {
-    const unsigned char* text = Converted.data();
+    const unsigned char* text = Converted;
     if (bytes >= text && bytes < text + ConvertedLength) {
       if (!Opts->Json) OnText(static_cast<int>(bytes - text));
     } else if (WordNext) {
@@ -229,15 +229,22 @@ void GlossLine(const std::string& line, int lineNumber, size_t charBase, const s
   gloss.CharBase = charBase;
   gloss.FileName = fileName;
   std::string big5 = IntakeBig5(line, options.Big5, &gloss.Big5ToInput);
-  // One Big5 character can become at most 255 bytes.
+  // One Big5 character can become at most 255 bytes. The buffers are kept from line to line: the conversion
+  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier line is read.
+  static std::vector<unsigned char> converted;
+  static std::vector<int> origins;
   size_t room = big5.size() * 128 + 2;
-  gloss.Converted.assign(room, 0);
-  gloss.ConvertedToBig5.assign(room, 0);
-  gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), gloss.Converted.data(),
-                                          static_cast<int>(room), gloss.ConvertedToBig5.data());
+  if (converted.size() < room) {
+    converted.resize(room);
+    origins.resize(room);
+  }
+  gloss.Converted = converted.data();
+  gloss.ConvertedToBig5 = origins.data();
+  gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                                          static_cast<int>(room), origins.data());
   if (options.Raw) {
     std::string annotated;
-    AnnotateScan(gloss.Converted.data(), INT_MAX, CollectRaw, &annotated);
+    AnnotateScan(converted.data(), INT_MAX, CollectRaw, &annotated);
     PrintPane(annotated, true);
     return;
   }
@@ -248,7 +255,7 @@ void GlossLine(const std::string& line, int lineNumber, size_t charBase, const s
     gloss.CharNumber[line.size()] = count;
   }
   AnnotateScan(
-      gloss.Converted.data(), INT_MAX,
+      converted.data(), INT_MAX,
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
       &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); });
   gloss.Flush();

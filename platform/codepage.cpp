@@ -3,10 +3,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include "variants.h"
 
 namespace {
 
@@ -77,6 +80,16 @@ unsigned UnicodeToBig5Code(char32_t ch) {
   const auto& map = Get().FromUnicodeBig5;
   auto found = map.find(ch);
   return found == map.end() ? 0 : found->second;
+}
+
+unsigned IntakeBig5Code(char32_t ch) {
+  if (unsigned code = UnicodeToBig5Code(ch)) return code;
+  const char32_t(*end)[2] = TraditionalVariants + TraditionalVariantCount;
+  const char32_t(*pair)[2] =
+      std::lower_bound(TraditionalVariants, end, ch, [](const char32_t(&entry)[2], char32_t key) { return entry[0] < key; });
+  for (; pair != end && (*pair)[0] == ch; pair++)
+    if (unsigned code = UnicodeToBig5Code((*pair)[1])) return code;
+  return 0;
 }
 
 char32_t GbCodeToUnicode(unsigned code) {
@@ -184,7 +197,7 @@ std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::v
 }  // namespace
 
 std::string Utf8ToBig5(std::string_view utf8, std::vector<size_t>* origins) {
-  return FromUtf8(utf8, UnicodeToBig5Code, origins);
+  return FromUtf8(utf8, IntakeBig5Code, origins);
 }
 
 std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode, nullptr); }

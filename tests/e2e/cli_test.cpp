@@ -173,6 +173,14 @@ TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
   EXPECT_EQ(Cli(dir_, "", "中國人中國人中國人中國人\n\n").Err, "");  // all of it was glossed
 }
 
+TEST_F(CommandLine, ReadsSimplifiedTextAsTraditional) {
+  Outcome run = Cli(dir_, "", "中国学生");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "中国    中国 [Zhong1 guo2] /China/\n学生    学生 [xue2 sheng5] /student/\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Cli(dir_, "--all", "学生\n").Out, "学生    学生 [xué sheng] /student/\n\n");  // as typed
+}
+
 TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
   Outcome run = Cli(dir_, "", "😀學生😀🙂");
   EXPECT_EQ(run.Status, 0);

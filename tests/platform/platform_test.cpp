@@ -245,6 +245,15 @@ TEST(CodePages, Big5BothWaysWithKanaAndQuestionMarks) {
   EXPECT_EQ(Utf8ToBig5("a\xE3\x81\x82\xE4\xB8\xAD"), "a\xC6\xE8\xA4\xA4");
   EXPECT_EQ(Utf8ToBig5("\xE2\x82\xAC"), "\xA3\xE1");
   EXPECT_EQ(Utf8ToBig5("\xF0\x9F\x99\x82x"), "?x");
+  // Simplified and other variant forms read as the first traditional variant that Big5 has.
+  const struct {
+    char32_t ch;
+    unsigned code;
+  } intake[] = {
+      {U'學', 0xBEC7}, {U'学', 0xBEC7}, {U'发', 0xB56F}, {U'台', 0xA578}, {U'\U0001F642', 0}, {U'a', 0},
+  };
+  for (const auto& c : intake) EXPECT_EQ(IntakeBig5Code(c.ch), c.code) << std::hex << static_cast<unsigned>(c.ch);
+  EXPECT_EQ(Utf8ToBig5("中华"), Utf8ToBig5("中華"));
   // Each Big5 byte traced back to where its character starts in the UTF-8; a stray byte is a character.
   std::vector<size_t> origins;
   EXPECT_EQ(Utf8ToBig5("a\xE4\xB8\xAD\xF0\x9F\x99\x82\x80x", &origins), "a\xA4\xA4??x");

@@ -24,6 +24,7 @@
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "text.h"
 
 namespace {
 
@@ -92,33 +93,6 @@ void ReportMissing() {
           Missing.Count == 1 ? "" : "s", shown.c_str());
 }
 
-// Where the input character at byte `at` ends: the same steps as the intake's (UTF-8) or the conversion's (Big5).
-size_t CharEnd(const std::string& input, size_t at, bool big5) {
-  if (!big5) {
-    NextUtf8(input, &at);
-    return at;
-  }
-  unsigned char lead = static_cast<unsigned char>(input[at]);
-  bool pair = lead >= 0xA0 && at + 1 < input.size() && Big5Index(lead, static_cast<unsigned char>(input[at + 1])) > 0;
-  return at + (pair ? 2 : 1);
-}
-
-// Input bytes as UTF-8 text, malformed bytes shown as U+FFFD.
-std::string TypedText(const std::string& input, size_t from, size_t to, bool big5) {
-  std::string_view part = std::string_view(input).substr(from, to - from);
-  if (big5) return Big5ToUtf8(part);
-  std::string out;
-  for (size_t pos = 0; pos < part.size();) AppendUtf8(out, NextUtf8(part, &pos));
-  return out;
-}
-
-// Counts characters the way CharEnd walks them.
-size_t CharCount(const std::string& input, size_t to, bool big5) {
-  size_t count = 0;
-  for (size_t at = 0; at < to; at = CharEnd(input, at, big5)) count++;
-  return count;
-}
-
 // One line of input glossed with the annotation's own word steps, each converted byte traced back to the
 // input character it came from, so that words show as typed.
 struct LineGloss {
@@ -181,10 +155,12 @@ struct LineGloss {
     DictionaryEntry entry;
     std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
                                                                          MatchLineSize));
-    if (covered == 0 || !ParseDictionaryLine(EucToUtf8(line), &entry)) {
+    if (covered == 0) {
       word["match"] = nullptr;
     } else {
       word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
+    }
+    if (covered > 0 && ParseDictionaryLine(EucToUtf8(line), &entry)) {
       word["headword"] = entry.Headword;
       nlohmann::ordered_json readings = nlohmann::ordered_json::array();
       for (const Reading& reading : entry.Readings) {
@@ -261,25 +237,6 @@ void GlossLine(const std::string& line, int lineNumber, size_t charBase, const s
   gloss.Flush();
   fwrite(gloss.Out.data(), 1, gloss.Out.size(), stdout);
   if (!options.Json && !gloss.Out.empty() && gloss.Out.back() != '\n') fputc('\n', stdout);
-}
-
-// Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
-// character's middle (UTF-8: before any byte but a continuation; Big5: after a byte below 0x40, which no trail
-// byte is). A Big5 chunk with no such byte is walked character by character from its start, a boundary.
-size_t CutPoint(const std::string& chunk, bool big5) {
-  for (size_t i = chunk.size(); i-- > 1;) {
-    unsigned char byte = static_cast<unsigned char>(chunk[i]);
-    if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
-  }
-  if (!big5) return chunk.size();
-  size_t cut = 0;
-  while (cut < chunk.size()) {
-    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
-    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-    if (cut + width > chunk.size()) break;
-    cut += width;
-  }
-  return cut;
 }
 
 // The first place where `wanted` stands in the results as whole characters, as the pane shows them.

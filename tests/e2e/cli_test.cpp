@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "support/fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "text.h"
 
 #include "convert/convert.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 size_t CharEnd(const std::string& input, size_t at, bool big5) {
   if (!big5) {

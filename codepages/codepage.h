@@ -1,6 +1,6 @@
-// Code pages: EUC-CN (GB 2312) and Big5 to and from Unicode, built once on glibc iconv.
-#ifndef GLOSSETS_PLATFORM_CODEPAGE_H
-#define GLOSSETS_PLATFORM_CODEPAGE_H
+// Code pages: EUC-CN (GB 2312) and Big5 to and from Unicode, from tables made at build time.
+#ifndef GLOSSETS_CODEPAGES_CODEPAGE_H
+#define GLOSSETS_CODEPAGES_CODEPAGE_H
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,8 @@
 // Input text: walking its characters, showing them as UTF-8, and cutting long lines between them.
 #include "text.h"
 
+#include <cstdio>
+
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 
@@ -42,4 +44,17 @@ size_t CutPoint(const std::string& chunk, bool big5) {
     cut += width;
   }
   return cut;
+}
+
+void LineCutter::Put(int c) {
+  if (c != EOF) line_ += static_cast<char>(c);
+  if (line_.size() >= LineChunk && c != '\n') {
+    size_t cut = CutPoint(line_, big5_);
+    take_(line_.substr(0, cut));
+    line_.erase(0, cut);
+  }
+  if ((c == '\n' || c == EOF) && !line_.empty()) {
+    take_(line_);
+    line_.clear();
+  }
 }

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
     return UsageError("cannot enter the data folder " + options.DataDir);
   bool readsInput = options.Files.empty() ||
                     std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
-  struct stat input;
-  if (readsInput && fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode))
+  struct stat inputStatus;
+  if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
     return UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {

@@ -1,6 +1,8 @@
 // glossets-cli's options: long and short forms, values attached or apart, and the checks between them.
 #include "options.h"
 
+namespace cli {
+
 namespace {
 
 const char Help[] =
@@ -177,3 +179,5 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
   }
   return Parsed::Run;
 }
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 
+namespace cli {
+
 size_t CharEnd(const std::string& input, size_t at, bool big5) {
   if (!big5) {
     NextUtf8(input, &at);
@@ -58,3 +60,5 @@ void LineCutter::Put(int c) {
     line_.clear();
   }
 }
+
+}  // namespace cli

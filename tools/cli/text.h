@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace cli {
+
 // Where the input character at byte `at` ends: the same steps as the intake's (UTF-8) or the conversion's (Big5).
 size_t CharEnd(const std::string& input, size_t at, bool big5);
 // Input bytes from..to as UTF-8 text, malformed bytes shown as U+FFFD.
@@ -33,5 +35,7 @@ class LineCutter {
   std::function<void(const std::string&)> take_;
   std::string line_;
 };
+
+}  // namespace cli
 
 #endif

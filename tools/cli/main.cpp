@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   size_t step = 0;
   int printed = 0;
+  size_t nextName = 0;
   ClipboardRun run;
   if (options.All) {
     headless::OnIdle([&] {
@@ -224,7 +225,6 @@ int main(int argc, char** argv) {
       }
     }
     steps.push_back({CmdExit, nullptr, nullptr});
-    size_t nextName = 0;
     headless::OnIdle([&] {
       if (step > 0 && steps[step - 1].Command == CmdGetGlossets) ReportGlossed(run, named, options);
       if (step > 0 && steps[step - 1].Printed) {

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextDocument>
 #include <QTimer>
 #include <map>
@@ -22,12 +21,6 @@ namespace {
 
 std::map<HWND, QPointer<QWidget>> Widgets;
 std::map<HWND, QPointer<QWidget>> Clients;
-
-struct CommandKey {
-  QString Keys;
-  int Command;
-};
-std::vector<CommandKey> CommandKeys;
 
 // The client area a top-level window gets when its creator leaves the size to the system: room for the
 // panes the program places (up to x 640, y 420) with a margin.
@@ -49,7 +42,7 @@ class MainFrame : public QMainWindow {
   HWND handle_;
 };
 
-// Menu texts carry no mnemonics: a literal '&' stays an '&'.
+// Menu resource texts carry no mnemonics: a literal '&' stays an '&' (the backend's keys add their own).
 QString MenuText(LPCSTR text) { return desktop::EucToQString(text ? text : "").replace('&', "&&"); }
 
 // The menu resource is a flat list: MF_POPUP opens a popup, MF_END closes the innermost open one.
@@ -88,6 +81,7 @@ QWidget* CreateFrame(layer::WindowRecord& window) {
   if (window.Menu) {
     frame->menuBar()->setNativeMenuBar(false);
     BuildMenu(frame->menuBar(), *window.Menu, window.Handle);
+    desktop::AddKeys(frame, window.Handle);
   }
   int menuHeight = window.Menu ? frame->menuBar()->sizeHint().height() : 0;
   if (window.Width == CW_USEDEFAULT)
@@ -95,14 +89,6 @@ QWidget* CreateFrame(layer::WindowRecord& window) {
   else
     frame->resize(window.Width, window.Height);
   if (window.X != CW_USEDEFAULT) frame->move(window.X, window.Y);
-  for (const CommandKey& key : CommandKeys) {
-    auto* shortcut = new QShortcut(QKeySequence(key.Keys), frame);
-    shortcut->setContext(Qt::ApplicationShortcut);
-    HWND handle = window.Handle;
-    int command = key.Command;
-    QObject::connect(shortcut, &QShortcut::activated, frame,
-                     [handle, command] { PostMessageA(handle, WM_COMMAND, static_cast<WPARAM>(command), 0); });
-  }
   Clients[window.Handle] = client;
   return frame;
 }
@@ -247,10 +233,6 @@ QWidget* ClientOf(HWND window) {
 QWidget* TopWidgetOf(HWND window) {
   QWidget* widget = WidgetOf(window);
   return widget ? widget->window() : nullptr;
-}
-
-void PostCommandOnKey(const char* keys, int command) {
-  CommandKeys.push_back(CommandKey{QString::fromUtf8(keys), command});
 }
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 #ifndef GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 #define GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 
+#include <QMainWindow>
 #include <QString>
 #include <QWidget>
 #include <string_view>
@@ -19,6 +20,10 @@ QWidget* WidgetOf(HWND window);
 QWidget* ClientOf(HWND window);
 // The top-level widget that a window belongs to, or null: the owner of message boxes and dialogs.
 QWidget* TopWidgetOf(HWND window);
+
+// Gives a top-level window with a menu its keys: mnemonics on the popup titles, F10, and the command
+// shortcuts, shown beside their menu items.
+void AddKeys(QMainWindow* frame, HWND window);
 
 // The layer's byte texts (EUC-CN) as Qt text.
 QString EucToQString(std::string_view euc);

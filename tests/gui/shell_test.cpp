@@ -34,6 +34,11 @@ const QString Results = Utf8(
     "学生    学生 [xue2 sheng5] /student/\n"
     "きって    きって [ki4 te5] /stamp/\n");
 
+bool ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText() && !data->text().isEmpty();
+}
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +49,9 @@ class Program : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (desktop::WidgetOf(MainWindow)) ClearAll(MainWindow);
+    // Also after the close box ended the window, which keeps the engine's buffers: they are process-wide,
+    // and the next test must not find blocks that Reset frees.
+    ClearAll(MainWindow);
     desktop::Reset();
     MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
   }
@@ -90,7 +97,66 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
             (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
                                       "File>-", "File>About=102", "File>Exit=101"}));
-  for (QAction* action : frame_->menuBar()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
+  // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
+  EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
+  struct Case {
+    const char* item;
+    const char* keys;
+  };
+  const Case cases[] = {{"Get Glossets", "Ctrl+G"}, {"Single Definition", "Ctrl+D"}, {"Clear All", ""},
+                        {"About", "F1"},            {"Exit", "Ctrl+Q"}};
+  for (const auto& c : cases) {
+    QAction* action = gui::FindAction(frame_->menuBar(), c.item);
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.keys))) << c.item;
+  }
+}
+
+// Every key as a reader presses it, most with the focus in a pane, each checked by what its command shows.
+TEST_F(Program, KeysRunTheirCommands) {
+  Open();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  auto press = [](QWidget* widget, const char* keys) {
+    QTest::keySequence(widget, QKeySequence(QString::fromLatin1(keys)));
+    desktop::RunUntilIdle();
+  };
+  press(frame_, "Ctrl+G");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->toPlainText(), Results);
+
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
+  press(results, "Ctrl+D");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_EQ(Edit(SinglePane)->toPlainText(), Utf8("学生 [xue2 sheng5] /student/\n"));
+  EXPECT_EQ(results->textCursor().selectedText(), Utf8("学生"));  // the key typed nothing into the pane
+
+  press(results, "Ctrl+R");
+  ASSERT_NE(Edit(RomajiPane), nullptr);
+  EXPECT_EQ(Edit(RomajiPane)->toPlainText(), QString(Results).replace(Utf8("きって"), "kitte"));
+
+  for (const char* keys : {"F10", "Alt+F"}) {
+    press(results, keys);
+    QWidget* open = QApplication::activePopupWidget();
+    EXPECT_EQ(open, frame_->menuBar()->actions().value(0)->menu()) << keys;
+    if (open) open->close();
+    QCoreApplication::processEvents();
+  }
+
+  gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter});
+  press(results, "F1");
+  EXPECT_TRUE(about->Seen);
+  EXPECT_FALSE(about->LeftOpen);
+
+  // Clear All has no key; Ctrl+Q runs Exit, which empties the clipboard and ends the loop.
+  EXPECT_TRUE(ClipboardHasText());
+  frame_->activateWindow();  // back from the About box, as the window manager does
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keySequence(frame_, QKeySequence(QString::fromLatin1("Ctrl+Q")));
+  EXPECT_EQ(desktop::RunUntilIdle(), 0);
+  EXPECT_EQ(desktop::WidgetOf(MainWindow), nullptr);
+  EXPECT_FALSE(ClipboardHasText());
 }
 
 TEST_F(Program, GetGlossetsShowsTheResultsPane) {
@@ -202,11 +268,6 @@ TEST_F(Program, MissingTableShowsItsMessageBox) {
   EXPECT_EQ(answerer.Boxes()[0].Owner, frame_);
   EXPECT_EQ(answerer.Boxes()[0].Buttons, 1);
   EXPECT_NE(Edit(ResultsPane), nullptr);  // the command goes on after the box
-}
-
-bool ClipboardHasText() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data && data->hasText() && !data->text().isEmpty();
 }
 
 TEST_F(Program, CloseBoxEndsTheLoopWithZeroAndKeepsTheClipboard) {

@@ -2,8 +2,9 @@
 # Desktop session under Xvfb: drives the real program with the mouse and keys, saves a screenshot after each
 # step and checks what a script can see: the window and its title, text drawn where each pane belongs, the
 # About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".
-# Usage: xvfb_session.sh GLOSSETS PROBE FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER
-# Command 107 has no menu item: the second session runs PROBE, the same program with F12 sending 107.
+# Usage: xvfb_session.sh GLOSSETS FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER
+# The second session uses the keys only: F10 and Alt+F open the menu (the screenshots show the shortcuts in
+# it), Ctrl+G glosses, Ctrl+R shows the romaji pane (command 107, which has no menu item) and Ctrl+Q ends.
 set -euo pipefail
 
 # Without the X tools (scripts/setup.sh installs them) there is nothing to drive: skipped, not failed.
@@ -11,7 +12,7 @@ for tool in Xvfb xdotool xclip import convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-glossets=$(realpath "$1") probe=$(realpath "$2") fixture_writer=$(realpath "$3") data=$4 shots=$5
+glossets=$(realpath "$1") fixture_writer=$(realpath "$2") data=$3 shots=$4
 clipboard_text='中國人學生きって'
 title='Glossets(C>E) demo'
 
@@ -159,19 +160,31 @@ sleep 0.3
 kill -0 "$clip_pid" 2>/dev/null && fail "Exit left the text on the clipboard"
 xclip -o -selection clipboard >/dev/null 2>&1 && fail "the clipboard still gives text after Exit"
 
-# Session 2: command 107 after Get Glossets, through the probe's F12.
+# Session 2: the keys alone.
 offer_clipboard
-start "$probe"
-pick 0  # Get Glossets
-is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before command 107"
-xdotool mousemove $((cx + 300)) $((cy + 150))
+start "$glossets"
 xdotool windowfocus "$window"
 sleep 0.2
-xdotool key F12
+for keys in F10 alt+f; do
+  xdotool key "$keys"
+  sleep 0.5
+  popup=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
+  [ -n "$popup" ] || fail "$keys did not open the File menu"
+  shot "menu-$keys"
+  xdotool key Escape
+  sleep 0.3
+  [ -z "$(visible_windows "$app" | grep -v "^$window\$" || true)" ] || fail "Escape left the menu open after $keys"
+done
+xdotool key ctrl+g
+sleep 0.5
+has_text $((cx + 14)) $((cy + 4)) 600 220 || fail "no text in the ResultsPane after Ctrl+G"
+is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before Ctrl+R"
+xdotool mousemove $((cx + 300)) $((cy + 150))
+xdotool key ctrl+r
 sleep 0.5
 shot romaji
-has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after command 107"
-pick 4  # Exit
+has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after Ctrl+R"
+xdotool key ctrl+q
 wait_exit
 
 echo "screenshots in $shots:"

@@ -21,6 +21,8 @@ const DLGITEMRES AboutItems[] = {
     {"STATIC", "Glossets", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, -3, 9, 154, 8},
     {"STATIC", "Chinese to English glosses", -1, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 27, 22, 102, 8},
     {"STATIC", "Dictionary: CC-CEDICT", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 34, 94, 8},
+    // The one key that no menu item shows: command 107 has no item.
+    {"STATIC", "Ctrl+R: kana as romaji", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 42, 154, 8},
     {"BUTTON", "Ok", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 61, 51, 32, 14},
 };
 

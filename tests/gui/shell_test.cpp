@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -144,9 +145,14 @@ TEST_F(Program, KeysRunTheirCommands) {
     QCoreApplication::processEvents();
   }
 
-  gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter});
+  // F1 shows the About box, which names the one key that no menu item shows.
+  QStringList lines;
+  gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter}, [&](QWidget* box) {
+    for (auto* label : box->findChildren<QLabel*>()) lines << label->text();
+  });
   press(results, "F1");
   EXPECT_TRUE(about->Seen);
+  EXPECT_TRUE(lines.contains("Ctrl+R: kana as romaji")) << lines.join(" | ").toStdString();
   EXPECT_FALSE(about->LeftOpen);
 
   // Clear All has no key; Ctrl+Q runs Exit, which empties the clipboard and ends the loop.

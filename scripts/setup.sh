@@ -8,6 +8,7 @@ packages=(
   libbz2-dev unicode-data
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
+  desktop-file-utils dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

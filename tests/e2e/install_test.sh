@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and glosses through the installed launcher, from another folder.
+# Installs the build into a temporary prefix, checks the desktop entry and icon, and glosses through the
+# installed launcher, from another folder.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -9,6 +10,15 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl kanarom.cnv NOTICE-cedict.txt; do
   [ -f "$prefix/share/glossets/$f" ] || { echo "missing installed data file $f"; exit 1; }
 done
+# With the desktop program, its desktop entry starts the installed launcher and names the installed icon.
+if [ -x "$prefix/libexec/glossets/glossets" ]; then
+  entry=$prefix/share/applications/glossets.desktop
+  [ -f "$entry" ] || { echo "missing installed desktop entry"; exit 1; }
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/glossets.svg" ] || { echo "missing installed icon"; exit 1; }
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$prefix/bin/${exec_line%% *}" ] || { echo "the desktop entry runs $exec_line, not an installed launcher"; exit 1; }
+  grep -qx 'Icon=glossets' "$entry" || { echo "the desktop entry names another icon"; exit 1; }
+fi
 cd /
 out=$(printf '學生' | "$prefix/bin/glossets-cli")
 case "$out" in

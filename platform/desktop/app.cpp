@@ -31,6 +31,8 @@ void Start(int argc, char** argv) {
   auto* application = new QApplication(ArgumentCount, Arguments);
   // Windows end when their procedure destroys them, not when Qt closes the last one.
   application->setQuitOnLastWindowClosed(false);
+  // The desktop entry that stands for the program: the desktop takes its name and icon from it.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramName));
 }
 
 void EnsureApplication() { Start(0, nullptr); }

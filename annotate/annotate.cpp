@@ -70,17 +70,16 @@ void WriteToBlock(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
+int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* context) {
+  unsigned char b = text[p];
+  if (b >= 0x7F) return WordStep(text, p, sink, context);
+  if (b != '[') sink(text + p, 1, context);
+  return p + 1;
+}
+
 void AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context) {
   if (!text) return;
-  for (int p = 0; p < scanLimit && text[p] != 0;) {
-    unsigned char b = text[p];
-    if (b >= 0x7F) {
-      p = WordStep(text, p, sink, context);
-    } else {
-      if (b != '[') sink(text + p, 1, context);
-      ++p;
-    }
-  }
+  for (int p = 0; p < scanLimit && text[p] != 0;) p = AnnotateStep(text, p, sink, context);
 }
 
 void AnnotateText(HWND window) {

@@ -14,7 +14,9 @@ extern HGLOBAL AnnotatedTextBlock;
 // Receives the annotation as it is written, a few bytes at a time; a word cut by the end of the text brings
 // the key's NUL along, which ends the text there.
 typedef void (*AnnotateSink)(const unsigned char* bytes, int count, void* context);
-// The word steps over NUL-terminated text; a step starts only at positions below scanLimit.
+// One step at p, before the text's NUL: a word with its line, or one ASCII byte; gives where the scan goes on.
+int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* context);
+// The steps over NUL-terminated text; a step starts only at positions below scanLimit.
 void AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context);
 void AnnotateText(HWND window);
 void ReleaseAnnotatedText();

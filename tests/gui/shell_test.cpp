@@ -96,16 +96,17 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
   EXPECT_EQ(frame_->windowTitle(), "Glossets(C>E) demo");
   EXPECT_TRUE(frame_->isVisible());
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
-            (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
-                                      "File>-", "File>About=102", "File>Exit=101"}));
+            (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109", "File>Follow Clipboard=110",
+                                      "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
+                                      "File>Exit=101"}));
   // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
   EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
   struct Case {
     const char* item;
     const char* keys;
   };
-  const Case cases[] = {{"Get Glossets", "Ctrl+G"}, {"Single Definition", "Ctrl+D"}, {"Clear All", ""},
-                        {"About", "F1"},            {"Exit", "Ctrl+Q"}};
+  const Case cases[] = {{"Get Glossets", "Ctrl+G"}, {"Get All Glossets", "Ctrl+Shift+G"}, {"Follow Clipboard", ""},
+                        {"Single Definition", "Ctrl+D"}, {"Clear All", ""}, {"About", "F1"}, {"Exit", "Ctrl+Q"}};
   for (const auto& c : cases) {
     QAction* action = gui::FindAction(frame_->menuBar(), c.item);
     ASSERT_NE(action, nullptr) << c.item;

@@ -96,7 +96,8 @@ start() {
   cx=$wx cy=$((wy + menu_height))
 }
 
-# Picks item n (0 = first) of the File menu, whose five items stand in equal rows, with the mouse.
+# Picks item n (0 = first, the separator not counted) of the File menu: opened with the mouse, the item
+# reached with the arrow keys, which step over the separator.
 pick() {
   xdotool mousemove $((wx + 20)) $((wy + menu_height / 2)) click 1
   local popup=
@@ -106,8 +107,8 @@ pick() {
     sleep 0.1
   done
   [ -n "$popup" ] || fail "the File menu did not open"
-  eval "$(xdotool getwindowgeometry --shell "$popup")"
-  xdotool mousemove $((X + 40)) $((Y + (2 * $1 + 1) * HEIGHT / 10)) click 1
+  for _ in $(seq 0 "$1"); do xdotool key Down; done
+  xdotool key Return
   sleep 0.5
 }
 
@@ -123,7 +124,8 @@ wait_exit() {
 offer_clipboard
 start "$glossets"
 shot start
-is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "the window is not empty at start"
+is_blank $((cx + 14)) $((cy + 4)) 600 180 || fail "the window is not empty above the hint at start"
+has_text $((cx + 14)) $((cy + 200)) 600 40 || fail "no hint in the middle of the empty window"
 
 pick 0  # Get Glossets
 shot get-glossets
@@ -135,11 +137,11 @@ xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
 xdotool windowfocus "$window"
 sleep 0.2
 xdotool key ctrl+Home shift+Right shift+Right
-pick 1  # Single Definition
+pick 3  # Single Definition
 shot single-definition
 has_text $((cx + 14)) $((cy + 306)) 600 110 || fail "no text in the SinglePane after Single Definition"
 
-pick 3  # About
+pick 5  # About
 about=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
 [ -n "$about" ] || fail "the About box did not open"
 shot about
@@ -154,7 +156,7 @@ sleep 0.5
 visible_windows "$app" | grep -q "^$about\$" && fail "Enter left the About box open"
 shot about-closed
 
-pick 4  # Exit
+pick 6  # Exit
 wait_exit
 sleep 0.3
 kill -0 "$clip_pid" 2>/dev/null && fail "Exit left the text on the clipboard"

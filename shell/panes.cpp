@@ -101,6 +101,12 @@ HWND CreatePane(HWND window, const unsigned char* text, DWORD style, int x, int 
   return pane;
 }
 
+// One ResultsPane at a time: an earlier one left under the new one could still be selected from.
+void ReplaceResultsPane(HWND window) {
+  if (ResultsPane) DestroyWindow(ResultsPane);
+  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+}
+
 }  // namespace
 
 void ShowResultsPane(HWND window) {
@@ -117,7 +123,7 @@ void ShowResultsPane(HWND window) {
       ResultsText[out++] = *in;
     }
   }
-  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+  ReplaceResultsPane(window);
 }
 
 void OnSingleDefinition(HWND window) {
@@ -150,5 +156,5 @@ void ShowAllResultsPane(HWND window) {
     memset(ResultsText, 0, ResultsTextZeroed);
     WriteWholeAnnotation();
   }
-  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+  ReplaceResultsPane(window);
 }

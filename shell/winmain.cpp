@@ -42,7 +42,7 @@ void RunCommand(HWND window, int command) {
       OnSingleDefinition(window);
       break;
     case CmdRomanize:
-      LoadRomajiTable();
+      LoadRomajiTable(window);
       RomanizeResults(window, ResultsText);
       break;
     case CmdClearAll:

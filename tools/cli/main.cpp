@@ -1,6 +1,9 @@
 // glossets-cli: the program's own commands on the headless backend, standard input as the clipboard.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +34,10 @@ const char Usage[] =
     "  --all               gloss every line of the input, not only its start\n"
     "  --raw               print the panes' bytes as they are (EUC-CN, CR LF line ends)\n"
     "  --data DIR          read the data files from DIR\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "Exit status: 0 done; 1 a data file or the input could not be read, memory could not be obtained,\n"
+    "or the output could not be written; 2 a usage error, a --single text that is not in the results,\n"
+    "or a folder as standard input.\n";
 
 struct Action {
   enum Kind { Select, Single, Romaji } What;
@@ -40,7 +46,7 @@ struct Action {
 };
 
 struct Options {
-  bool Big5 = false, Raw = false, All = false;
+  bool Big5 = false, Raw = false, All = false, HasDataDir = false;
   std::string DataDir;
   std::vector<Action> Actions;
 };
@@ -81,14 +87,34 @@ void CollectLine(const unsigned char* bytes, int count, void* context) {
 }
 
 // Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
-// character's middle (UTF-8: any byte but a continuation; Big5: below 0x40, which no trail byte is), or at an
-// even length when a Big5 chunk has none.
+// character's middle (UTF-8: before any byte but a continuation; Big5: after a byte below 0x40, which no trail
+// byte is). A Big5 chunk with no such byte is walked character by character from its start, a boundary.
 size_t CutPoint(const std::string& chunk, bool big5) {
   for (size_t i = chunk.size(); i-- > 1;) {
     unsigned char byte = static_cast<unsigned char>(chunk[i]);
     if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
   }
-  return big5 ? chunk.size() & ~size_t{1} : chunk.size();
+  if (!big5) return chunk.size();
+  size_t cut = 0;
+  while (cut < chunk.size()) {
+    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
+    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    if (cut + width > chunk.size()) break;
+    cut += width;
+  }
+  return cut;
+}
+
+// The first place where `wanted` stands in the results as whole characters, as the pane shows them.
+size_t FindWholeCharacters(const std::string& results, const std::string& wanted) {
+  if (wanted.empty()) return std::string::npos;
+  PaneText pane(results);
+  size_t place = 0;
+  for (size_t at = results.find(wanted); at != std::string::npos; at = results.find(wanted, at + 1)) {
+    while (place < pane.Shown().size() && pane.ByteAt(place) < at) place++;
+    if (pane.ByteAt(place) == at) return at;
+  }
+  return std::string::npos;
 }
 
 void GlossLine(const std::string& line, const Options& options, std::vector<unsigned char>& converted) {
@@ -122,7 +148,8 @@ void GlossAll(const Options& options) {
       GlossLine(line, options, converted);
       line.clear();
     }
-  } while (c != EOF);
+    // Once the output cannot be written, the rest of the input would be glossed for nothing.
+  } while (c != EOF && !ferror(stdout));
 }
 
 }  // namespace
@@ -153,7 +180,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--romaji") {
       options.Actions.push_back(Action{Action::Romaji, 0, 0, {}});
     } else if (arg == "--data") {
-      if (!value(&options.DataDir)) return UsageError("--data needs a folder");
+      if (!value(&options.DataDir) || options.DataDir.empty()) return UsageError("--data needs a folder");
+      options.HasDataDir = true;
     } else if (arg == "--select") {
       Action action{Action::Select, 0, 0, {}};
       if (!value(&text) || !ParseRange(text, &action.Start, &action.End))
@@ -168,11 +196,23 @@ int main(int argc, char** argv) {
     }
   }
   if (options.All && !options.Actions.empty()) return UsageError("--all goes with no other command");
-  if (!options.DataDir.empty() && chdir(options.DataDir.c_str()) != 0)
+  if (options.HasDataDir && chdir(options.DataDir.c_str()) != 0)
     return UsageError("cannot enter the data folder " + options.DataDir);
+  struct stat inputStatus;
+  if (fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
+    return UsageError("standard input is a folder");
+  // With standard output closed, the files the program opens could take its place.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    fprintf(stderr, "glossets-cli: standard output is closed\n");
+    return 1;
+  }
 
-  headless::OnMessageBox([](const headless::MessageBoxEntry& box) {
+  // Every box the program shows tells of a file it could not read or memory it could not obtain.
+  bool failed = false, dataMissing = false;
+  headless::OnMessageBox([&](const headless::MessageBoxEntry& box) {
     fprintf(stderr, "[%s] %s\n", box.Caption.c_str(), box.Text.c_str());
+    failed = true;
+    if (box.Text.rfind("Cannot open", 0) == 0 || box.Text == "Stat() error") dataMissing = true;
   });
   int status = 0;
   // The commands to run, one per idle turn; each pane is printed once its command has run.
@@ -195,6 +235,10 @@ int main(int argc, char** argv) {
     // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
     std::string input(ClipboardInputLimit, '\0');
     input.resize(fread(input.data(), 1, input.size(), stdin));
+    if (ferror(stdin)) {
+      fprintf(stderr, "glossets-cli: cannot read standard input: %s\n", strerror(errno));
+      return 1;
+    }
     headless::SetClipboard(options.Big5 ? input : Utf8ToBig5(input));
     // "Get Glossets", what the options ask, then "Exit".
     steps = {{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};
@@ -217,7 +261,7 @@ int main(int argc, char** argv) {
         if (action->What == Action::Single) {
           std::string results = headless::PaneBytes(ResultsPane);
           std::string wanted = Utf8ToEuc(action->Text);
-          size_t at = results.find(wanted);
+          size_t at = FindWholeCharacters(results, wanted);
           if (at == std::string::npos) {
             // Traditional text as the results show it: converted through the tables, like the clipboard.
             std::string big5 = Utf8ToBig5(action->Text);
@@ -225,7 +269,7 @@ int main(int argc, char** argv) {
             ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                             static_cast<int>(converted.size()));
             wanted = reinterpret_cast<const char*>(converted.data());
-            at = wanted.empty() ? std::string::npos : results.find(wanted);
+            at = FindWholeCharacters(results, wanted);
           }
           if (at == std::string::npos) {
             fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action->Text.c_str());
@@ -244,6 +288,19 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
-  fflush(stdout);
-  return code != 0 ? code : status;
+  if (ferror(stdin)) {
+    fprintf(stderr, "glossets-cli: cannot read standard input\n");
+    return 1;
+  }
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
+    return 1;
+  }
+  if (dataMissing) {
+    char folder[PATH_MAX];
+    fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
+            getcwd(folder, sizeof folder) ? folder : options.DataDir.c_str());
+  }
+  if (code != 0) return code;
+  return failed ? 1 : status;
 }

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "../layer.h"
@@ -34,8 +35,9 @@ std::map<HWND, QPointer<QWidget>> Clients;
 HWND PaintingWindow = nullptr;
 QPainter* Painter = nullptr;
 
-// Zoom of the panes' text, in steps of a fifth, within the bounds; the same for every pane, not saved.
-int ZoomStep = 0;
+// Zoom of the panes' text, in steps of a fifth, within the bounds; kept by each top-level window as its
+// "zoom" property, for all its panes, and not saved.
+constexpr char ZoomProperty[] = "zoom";
 constexpr int SmallestZoomStep = -3;
 constexpr int LargestZoomStep = 10;
 constexpr double ZoomStepFactor = 1.2;
@@ -165,8 +167,11 @@ class Pane : public QPlainTextEdit {
  protected:
   // Text copied or dragged out of the pane carries the pane's mark, so that its clipboard change is known as
   // the program's own.
+  // The widget's own data names its formats itself and would hide the mark: its formats are copied over.
   QMimeData* createMimeDataFromSelection() const override {
-    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    std::unique_ptr<QMimeData> selected(QPlainTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    for (const QString& format : selected->formats()) data->setData(format, selected->data(format));
     QString owner = QString("%1:%2").arg(getpid()).arg(reinterpret_cast<quintptr>(handle_));
     data->setData(OwnerFormat, owner.toLatin1());
     return data;
@@ -265,7 +270,7 @@ QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {
   }
   pane->setPalette(palette);
   pane->setGeometry(window.X, window.Y, window.Width, window.Height);
-  pane->Zoom(ZoomStep);
+  pane->Zoom(parent ? parent->window()->property(ZoomProperty).toInt() : 0);
   pane->Show(window.Pane.Shown());
   return pane;
 }
@@ -300,8 +305,9 @@ QWidget* TopWidgetOf(HWND window) {
 }
 
 void ZoomPanes(QMainWindow* frame, int step) {
-  ZoomStep = step == 0 ? 0 : std::clamp(ZoomStep + step, SmallestZoomStep, LargestZoomStep);
-  for (Pane* pane : frame->findChildren<Pane*>()) pane->Zoom(ZoomStep);
+  int now = step == 0 ? 0 : std::clamp(frame->property(ZoomProperty).toInt() + step, SmallestZoomStep, LargestZoomStep);
+  frame->setProperty(ZoomProperty, now);
+  for (Pane* pane : frame->findChildren<Pane*>()) pane->Zoom(now);
 }
 
 HWND OwnClipboardWindow() {

@@ -383,7 +383,7 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
   size_t heapAtStart = 0;
   for (int round = 0; round < 1000; round++) {
     if (round == 10) heapAtStart = mallinfo2().uordblks;  // after the layer's tables have settled
-    Run({CmdGetGlossets});
+    Run({CmdGetGlossets, CmdGetAllGlossets});
     headless::SelectBytes(ResultsPane, 0, 6);
     Run({CmdSingleDefinition, CmdRomanize});
     size_t live = headless::LiveBlocks();

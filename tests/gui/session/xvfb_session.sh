@@ -204,6 +204,12 @@ if [ "$complete" = yes ]; then
   pick 1  # Get All Glossets
   shot primary-selection
   has_text $((cx + 14)) $((cy + 4)) 600 20 || fail "Get All Glossets did not gloss the primary selection"
+  # Text the reader selects in the program's own pane is not taken for a selection from elsewhere.
+  xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
+  xdotool key ctrl+Home shift+Right shift+Right
+  pick 4  # Clear All
+  pick 1  # Get All Glossets
+  is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "Get All Glossets glossed the selection in its own pane"
 
   # Follow Clipboard: text another program copies is glossed without a command.
   pick 4  # Clear All

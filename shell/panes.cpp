@@ -1,7 +1,6 @@
 // Result panes: the ResultsPane from the annotation, and "Single Definition" into the SinglePane.
-#include <cstring>
-
 #include <cstdio>
+#include <cstring>
 
 #include "../annotate/annotate.h"
 #include "../convert/convert.h"
@@ -23,7 +22,8 @@ constexpr int ResultsTextLimit = ResultsTextZeroed - 1;
 
 unsigned char SelectionText[SelectionTextSize];
 
-// Room kept at the end of ResultsText for the line that says how much of the copied text was glossed.
+// Room kept at the end of ResultsText for the line that says how much of the copied text was glossed: it takes
+// at most 58 bytes, its line ends and two counts of five digits (ClipboardText holds 19,999 bytes) included.
 constexpr int SummaryRoom = 80;
 
 // Where the whole annotation stands in ResultsText, LF written as CR LF.
@@ -101,6 +101,14 @@ HWND CreatePane(HWND window, const unsigned char* text, DWORD style, int x, int 
   return pane;
 }
 
+// A new ResultsText, zeroed as far as ResultsTextZeroed. The earlier pane keeps its own copy of its text, so
+// the earlier block can go.
+void ObtainResultsText() {
+  ReleaseBlock(&ResultsTextBlock);
+  ResultsText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, ResultsTextSize, &ResultsTextBlock));
+  if (ResultsText) memset(ResultsText, 0, ResultsTextZeroed);
+}
+
 // One ResultsPane at a time: an earlier one left under the new one could still be selected from.
 void ReplaceResultsPane(HWND window) {
   if (ResultsPane) DestroyWindow(ResultsPane);
@@ -110,11 +118,8 @@ void ReplaceResultsPane(HWND window) {
 }  // namespace
 
 void ShowResultsPane(HWND window) {
-  // The earlier pane keeps its own copy of its text, so the earlier block can go.
-  ReleaseBlock(&ResultsTextBlock);
-  ResultsText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, ResultsTextSize, &ResultsTextBlock));
+  ObtainResultsText();
   if (ResultsText) {
-    memset(ResultsText, 0, ResultsTextZeroed);
     int out = 0;
     for (const unsigned char* in = AnnotatedText; in && *in; in++) {
       int needed = *in == '\n' ? 2 : 1;
@@ -150,11 +155,7 @@ void OnSingleDefinition(HWND window) {
 }
 
 void ShowAllResultsPane(HWND window) {
-  ReleaseBlock(&ResultsTextBlock);
-  ResultsText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, ResultsTextSize, &ResultsTextBlock));
-  if (ResultsText) {
-    memset(ResultsText, 0, ResultsTextZeroed);
-    WriteWholeAnnotation();
-  }
+  ObtainResultsText();
+  if (ResultsText) WriteWholeAnnotation();
   ReplaceResultsPane(window);
 }

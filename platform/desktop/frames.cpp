@@ -2,15 +2,16 @@
 // BackendSetSelection, BackendMenuChecked, BackendInvalidate, BackendClientSize and BackendDrawText on Qt
 // Widgets. A top-level window is a QMainWindow with a white client area, painted by its procedure's WM_PAINT,
 // and a menu bar built from its menu resource; an EDIT pane is a QPlainTextEdit at its fixed pixel place in
-// the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs (every EDIT is multi-line), and class brushes other than
-// white (the program registers one class, with the white brush).
+// the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs
+// (every EDIT is multi-line), and class brushes other than white (the program registers one class, with the
+// white brush).
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QMimeData>
-#include <QPainter>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>

@@ -217,7 +217,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 // Draws on a device context from BeginPaint; count -1 means up to the NUL. Formats: DT_CENTER, DT_VCENTER,
-// DT_SINGLELINE (the text is drawn as one line).
+// DT_SINGLELINE (the text is drawn as one line). Gives non-zero when it drew.
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 
 // Resources: the program's own table, bound to its instance handle (see RegisterModule).

@@ -8,6 +8,7 @@ packages=(
   libbz2-dev unicode-data nlohmann-json3-dev help2man
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
+  desktop-file-utils dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

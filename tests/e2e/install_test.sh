@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and glosses through the installed launcher, from another folder.
+# Installs the build into a temporary prefix, checks the desktop entry and icon, and glosses through the
+# installed launcher, from another folder.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -16,6 +17,15 @@ for page in $pages; do
 done
 if ! zcat "$prefix/share/man/man1/glossets-cli.1.gz" | grep -q -- 'json'; then
   echo "the manual page of glossets-cli does not list its options"; exit 1
+fi
+# With the desktop program, its desktop entry starts the installed launcher and names the installed icon.
+if [ -x "$prefix/libexec/glossets/glossets" ]; then
+  entry=$prefix/share/applications/glossets.desktop
+  [ -f "$entry" ] || { echo "missing installed desktop entry"; exit 1; }
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/glossets.svg" ] || { echo "missing installed icon"; exit 1; }
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$prefix/bin/${exec_line%% *}" ] || { echo "the desktop entry runs $exec_line, not an installed launcher"; exit 1; }
+  grep -qx 'Icon=glossets' "$entry" || { echo "the desktop entry names another icon"; exit 1; }
 fi
 cd /
 all=$(printf '學生\n' | "$prefix/bin/glossets-cli" --all)

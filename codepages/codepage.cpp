@@ -1,6 +1,8 @@
 // Code pages: lookups in the generated Big5 and GB 2312 tables, and the text conversions over them.
 #include "codepage.h"
 
+#include <algorithm>
+
 #include "tables.h"
 
 namespace {
@@ -21,6 +23,15 @@ char32_t Big5CodeToUnicode(unsigned lead, unsigned trail) {
 
 unsigned UnicodeToBig5Code(char32_t ch) {
   return ch < codetables::UnicodeSlots ? codetables::UnicodeToBig5[ch] : FindBeyond(codetables::UnicodeToBig5Beyond, ch);
+}
+
+unsigned IntakeBig5Code(char32_t ch) {
+  if (unsigned code = UnicodeToBig5Code(ch)) return code;
+  const codetables::BeyondPlane* first = codetables::TraditionalToBig5;
+  const codetables::BeyondPlane* last = first + codetables::TraditionalToBig5Count;
+  const codetables::BeyondPlane* found = std::lower_bound(
+      first, last, ch, [](const codetables::BeyondPlane& entry, char32_t key) { return entry.Character < key; });
+  return found != last && found->Character == ch ? found->Code : 0;
 }
 
 char32_t GbCodeToUnicode(unsigned code) {
@@ -101,32 +112,35 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 namespace {
 
-std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t)) {
+std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::vector<size_t>* origins) {
   std::string out;
   out.reserve(utf8.size());
+  if (origins) origins->clear();
   size_t pos = 0;
   while (pos < utf8.size()) {
+    size_t from = pos;
     char32_t ch = NextUtf8(utf8, &pos);
+    unsigned code = ch < 0x80 ? 0 : encode(ch);
     if (ch < 0x80) {
       out += static_cast<char>(ch);
-      continue;
-    }
-    unsigned code = encode(ch);
-    if (code) {
+    } else if (code) {
       out += static_cast<char>(code >> 8);
       out += static_cast<char>(code & 0xFF);
     } else {
       out += '?';
     }
+    if (origins) origins->resize(out.size(), from);
   }
   return out;
 }
 
 }  // namespace
 
-std::string Utf8ToBig5(std::string_view utf8) { return FromUtf8(utf8, UnicodeToBig5Code); }
+std::string Utf8ToBig5(std::string_view utf8, std::vector<size_t>* origins) {
+  return FromUtf8(utf8, IntakeBig5Code, origins);
+}
 
-std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode); }
+std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode, nullptr); }
 
 std::string Big5ToUtf8(std::string_view big5) {
   std::string out;

@@ -29,6 +29,10 @@ extern const uint16_t UnicodeToBig5[UnicodeSlots];
 extern const uint16_t UnicodeToGb[UnicodeSlots];
 extern const BeyondPlane UnicodeToBig5Beyond[];
 extern const BeyondPlane UnicodeToGbBeyond[];
+// Characters that Big5 lacks, each with the Big5 code of the first of its traditional variants in Unihan
+// (kTraditionalVariant) that Big5 has, in character order; a pair of zeros follows the last.
+extern const BeyondPlane TraditionalToBig5[];
+extern const unsigned TraditionalToBig5Count;
 
 }  // namespace codetables
 

@@ -18,6 +18,26 @@ TEST(CodePages, Big5BothWaysWithKanaAndQuestionMarks) {
   EXPECT_EQ(Utf8ToEuc("\xE4\xB8\xAD\xE9\xBE\x8D"), "\xD6\xD0?");  // 龍 is traditional only
 }
 
+TEST(CodePages, SimplifiedTextReadsAsTraditional) {
+  // A character that Big5 lacks takes the first of its traditional variants that Big5 has (发: 發 before 髮).
+  const struct {
+    char32_t ch;
+    unsigned code;
+  } cases[] = {
+      {U'學', 0xBEC7}, {U'学', 0xBEC7}, {U'发', 0xB56F}, {U'台', 0xA578}, {U'\U0001F642', 0}, {U'a', 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntakeBig5Code(c.ch), c.code) << std::hex << static_cast<unsigned>(c.ch);
+  EXPECT_EQ(Utf8ToBig5("中华"), Utf8ToBig5("中華"));
+  EXPECT_EQ(UnicodeToBig5Code(U'学'), 0u);  // the code page itself stays as it is
+}
+
+TEST(CodePages, Big5BytesTraceBackToTheirCharacters) {
+  // Each Big5 byte points at where its character starts in the UTF-8; a stray byte is a character.
+  std::vector<size_t> origins;
+  EXPECT_EQ(Utf8ToBig5("a\xE4\xB8\xAD\xF0\x9F\x99\x82\x80x", &origins), "a\xA4\xA4??x");
+  EXPECT_EQ(origins, (std::vector<size_t>{0, 1, 1, 4, 8, 9}));
+}
+
 // The edges of the tables: both ends of each code page, codes outside them, a character with two codes, and
 // the characters that lie beyond the Basic Multilingual Plane.
 TEST(CodePages, TableEdgesAndCharactersBeyondThePlane) {

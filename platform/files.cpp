@@ -3,8 +3,9 @@
 //
 // A mapped file is read without system calls once its pages are mapped: _llseek moves a position kept here
 // and _lread copies from the mapping; MappedRange lets a reader use the mapped bytes where they lie. The file's
-// address range is reserved when it is opened and its pages are mapped into it as they are first read, so that
-// only the pages read count as the process's memory (a fault may otherwise map a whole large folio).
+// address range is reserved when it is opened and the file is mapped into it a chunk at a time as it is first
+// read, so that only the chunks read count as the process's memory (one fault in a mapping of the whole file
+// may map a whole large folio of it).
 //
 // A file that shrinks while mapped raises SIGBUS on any page past its new end, which the handler here answers:
 // a fault inside _lread's copy jumps out of the copy, and the handle goes over to reads from its descriptor,

@@ -144,7 +144,7 @@ struct LineGloss {
     } else if (WordNext) {
       WordNext = false;
     } else if (!Opts->Json) {
-      for (int i = 0; i < count && bytes[i]; i++) Pending += static_cast<char>(bytes[i]);
+      Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
   }
 };
@@ -153,7 +153,7 @@ struct LineGloss {
 // text ends there, as in the pane.
 void CollectRaw(const unsigned char* bytes, int count, void* context) {
   auto* line = static_cast<std::string*>(context);
-  for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
+  line->append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
 }
 
 }  // namespace

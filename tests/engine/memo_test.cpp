@@ -60,8 +60,10 @@ TEST_F(Memo, ReopeningOrClearingForgetsEverySearch) {
   ClearEngine();
   EXPECT_EQ(Search("word", 4).Status, NotFoundStatus);
   OpenText("word /third/\n");
-  ReleaseCacheBlock(0);  // pages that were read through these frames now read otherwise
   EXPECT_EQ(Search("word", 4).Line, "word /third/\n");
+  // Without any frame the open files read as line ends, and the search finds nothing.
+  for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
+  EXPECT_EQ(Search("word", 4).Status, NotFoundStatus);
 }
 
 }  // namespace

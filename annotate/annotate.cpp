@@ -20,17 +20,26 @@ void EmitMatchLine(AnnotateSink sink, void* context) {
   sink(MatchLine, length, context);
 }
 
-// How many bytes of SearchKey the headword of MatchLine covers, comparing the first byte of each character.
+// How many bytes of SearchKey the headword of MatchLine covers, after the line's leading ASCII: whole
+// characters of the key whose every byte is the line's, up to the end of the headword (the first byte that
+// is a space or below), so that the scan always goes on at the start of a character of the text.
 int CoveredBytes() {
   int i = 0;
   while (i < MatchLineSize && MatchLine[i] >= 0x02 && MatchLine[i] <= 0x7E) ++i;
   int j = 0;
-  while (j < KeyWindow && i + j < MatchLineSize && SearchKey[j] != 0 && MatchLine[i + j] == SearchKey[j]) j += 2;
+  while (j < KeyWindow && SearchKey[j] != 0) {
+    int width = CharWidth(SearchKey[j]);
+    if (j + width > KeyWindow || i + j + width > MatchLineSize) break;
+    int same = 0;
+    while (same < width && MatchLine[i + j + same] > ' ' && MatchLine[i + j + same] == SearchKey[j + same]) ++same;
+    if (same < width) break;
+    j += width;
+  }
   return j;
 }
 
 // One word step at p; gives the position where the scan goes on.
-int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context) {
+int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context, AnnotateStepSink step) {
   // On the second byte of a character that a space follows, the word is taken to start one byte earlier.
   int s = p;
   if (text[p + 1] == ' ' && p > 0 && text[p - 1] != ' ') s = p - 1;
@@ -40,6 +49,7 @@ int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context)
   std::memset(SearchKey + available, 0, KeyWindow + 1 - available);
   LookupLongest();
   int covered = CoveredBytes();
+  if (step) step(s, covered, context);
   if (covered == 0) {
     sink(SearchKey, 2, context);
     sink(Separator, SeparatorLength, context);
@@ -70,17 +80,19 @@ void WriteToBlock(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
-void AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context) {
-  if (!text) return;
-  for (int p = 0; p < scanLimit && text[p] != 0;) {
+int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context, AnnotateStepSink step) {
+  if (!text) return 0;
+  int p = 0;
+  while (p < scanLimit && text[p] != 0) {
     unsigned char b = text[p];
     if (b >= 0x7F) {
-      p = WordStep(text, p, sink, context);
+      p = WordStep(text, p, sink, context, step);
     } else {
       if (b != '[') sink(text + p, 1, context);
       ++p;
     }
   }
+  return p;
 }
 
 void AnnotateText(HWND window) {

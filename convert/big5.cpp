@@ -61,7 +61,7 @@ void ConvertBig5Char(int number, unsigned char* out) {
   out[length] = 0;
 }
 
-int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize) {
+int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize, int* origins) {
   if (!out || outSize <= 0) return 0;
   int limit = outSize - 1;
   int o = 0;
@@ -69,8 +69,10 @@ int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize) 
     unsigned char replacement[ReplacementSize];
     for (int i = 0; text[i] != 0;) {
       unsigned char b = text[i];
+      int from = i;
       if (b < 0xA0) {
         if (o + 1 > limit) break;
+        if (origins) origins[o] = from;
         out[o++] = b;
         ++i;
         continue;
@@ -87,6 +89,8 @@ int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize) 
       int length = static_cast<int>(std::strlen(reinterpret_cast<const char*>(replacement)));
       if (o + length > limit) break;
       std::memcpy(out + o, replacement, length);
+      if (origins)
+        for (int k = 0; k < length; k++) origins[o + k] = from;
       o += length;
     }
   }

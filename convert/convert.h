@@ -29,7 +29,9 @@ extern HGLOBAL ConvertedTextBlock;
 int Big5Index(unsigned char lead, unsigned char trail);
 void ConvertBig5Char(int number, unsigned char* out);
 // Converts NUL-terminated Big5 text into out (outSize bytes, NUL-terminated, never overrun); gives the length.
-int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize);
+// origins, when given (outSize entries), receives for each byte written the position in text of the byte or
+// character it came from, so that converted words can be traced back to the text as typed.
+int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize, int* origins = nullptr);
 void CaptureClipboard(HWND window);
 // Clearing: Big5Table, SupplementTable, ConversionOutput, ClipboardText, then ConvertedText.
 void ReleaseConversionBlocks();

@@ -159,32 +159,35 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 namespace {
 
-std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t)) {
+std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::vector<size_t>* origins) {
   std::string out;
   out.reserve(utf8.size());
+  if (origins) origins->clear();
   size_t pos = 0;
   while (pos < utf8.size()) {
+    size_t from = pos;
     char32_t ch = NextUtf8(utf8, &pos);
+    unsigned code = ch < 0x80 ? 0 : encode(ch);
     if (ch < 0x80) {
       out += static_cast<char>(ch);
-      continue;
-    }
-    unsigned code = encode(ch);
-    if (code) {
+    } else if (code) {
       out += static_cast<char>(code >> 8);
       out += static_cast<char>(code & 0xFF);
     } else {
       out += '?';
     }
+    if (origins) origins->resize(out.size(), from);
   }
   return out;
 }
 
 }  // namespace
 
-std::string Utf8ToBig5(std::string_view utf8) { return FromUtf8(utf8, UnicodeToBig5Code); }
+std::string Utf8ToBig5(std::string_view utf8, std::vector<size_t>* origins) {
+  return FromUtf8(utf8, UnicodeToBig5Code, origins);
+}
 
-std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode); }
+std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode, nullptr); }
 
 std::string Big5ToUtf8(std::string_view big5) {
   std::string out;

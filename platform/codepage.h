@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Big5 is CP950, except the codes 0xC6A1 to 0xC8FE (kana, circled numbers, Cyrillic), taken from BIG5-HKSCS.
 // 0 when the code decodes to nothing.
@@ -23,7 +24,8 @@ char32_t NextUtf8(std::string_view text, size_t* pos);
 void AppendUtf8(std::string& out, char32_t ch);
 
 // Whole texts. A character the target lacks becomes '?'; malformed input becomes U+FFFD or '?'.
-std::string Utf8ToBig5(std::string_view utf8);
+// origins, when given, receives for each Big5 byte the position in utf8 of the character it stands for.
+std::string Utf8ToBig5(std::string_view utf8, std::vector<size_t>* origins = nullptr);
 std::string Big5ToUtf8(std::string_view big5);
 std::string Utf8ToEuc(std::string_view utf8);
 // ASCII passes through; a GB 2312 pair decodes; any other high byte shows as U+FFFD.

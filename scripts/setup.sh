@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbz2-dev unicode-data
+  libbz2-dev unicode-data nlohmann-json3-dev help2man
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
   desktop-file-utils dpkg-dev lintian

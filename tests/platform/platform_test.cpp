@@ -245,6 +245,10 @@ TEST(CodePages, Big5BothWaysWithKanaAndQuestionMarks) {
   EXPECT_EQ(Utf8ToBig5("a\xE3\x81\x82\xE4\xB8\xAD"), "a\xC6\xE8\xA4\xA4");
   EXPECT_EQ(Utf8ToBig5("\xE2\x82\xAC"), "\xA3\xE1");
   EXPECT_EQ(Utf8ToBig5("\xF0\x9F\x99\x82x"), "?x");
+  // Each Big5 byte traced back to where its character starts in the UTF-8; a stray byte is a character.
+  std::vector<size_t> origins;
+  EXPECT_EQ(Utf8ToBig5("a\xE4\xB8\xAD\xF0\x9F\x99\x82\x80x", &origins), "a\xA4\xA4??x");
+  EXPECT_EQ(origins, (std::vector<size_t>{0, 1, 1, 4, 8, 9}));
   EXPECT_EQ(Big5ToUtf8("\xC6\xE8\xA4\xA4"), "\xE3\x81\x82\xE4\xB8\xAD");
   EXPECT_EQ(Big5CodeToUnicode(0xC6, 0xE8), U'\u3042');
   EXPECT_EQ(Big5CodeToUnicode(0xA1, 0x7F), 0u);

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
-#include "../codepage.h"
+#include "codepages/codepage.h"
 #include "../layer.h"
 #include "desktop.h"
 #include "widgets.h"

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "../codepage.h"
+#include "codepages/codepage.h"
 #include "../layer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -171,6 +171,14 @@ TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
   EXPECT_EQ(run.Err, "glossets-cli: glossed the first 12 of 14 characters, as the window does; --all glosses the "
                      "whole text\n");
   EXPECT_EQ(Cli(dir_, "", "中國人中國人中國人中國人\n\n").Err, "");  // all of it was glossed
+}
+
+TEST_F(CommandLine, ReadsSimplifiedTextAsTraditional) {
+  Outcome run = Cli(dir_, "", "中国学生");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "中国    中国 [Zhong1 guo2] /China/\n学生    学生 [xue2 sheng5] /student/\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Cli(dir_, "--all", "学生\n").Out, "学生    学生 [xué sheng] /student/\n\n");  // as typed
 }
 
 TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
@@ -342,6 +350,49 @@ TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
       EXPECT_EQ(word.at("readings").at(0).at("glosses").at(0), "student");
     }
   EXPECT_TRUE(student) << run.Out;
+}
+
+TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // A space after a word, and words whose longest indexed prefix is a piece of a longer headword.
+  const std::pair<std::string, std::string> texts[] = {
+      {"今天天氣很好 我們去爬山吧", "今天天气很好 我们去爬山吧"}, {"我的書", "我的书"}, {"先下載", "先下载"},
+      {"十日", "十日"}, {"面不", "面不"}};
+  for (const auto& [traditional, simplified] : texts) {
+    Outcome run = Cli(dir, "--all --data '" + data.string() + "'", traditional + "\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // Each word shows as typed; its line begins with the word as converted, which stands at the same place in
+    // the simplified text (every character here is three bytes in both).
+    std::istringstream lines(run.Out);
+    std::string words;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      size_t separator = line.find("    ");
+      ASSERT_NE(separator, std::string::npos) << line;
+      std::string word = line.substr(0, separator);
+      std::string converted = simplified.substr(words.size(), word.size());
+      words += word;
+      converted.erase(0, converted.find_first_not_of(" "));
+      std::string gloss = line.substr(line.find_first_not_of(' ', separator));
+      EXPECT_EQ(gloss.rfind(converted, 0), 0u) << traditional << ": " << line;
+    }
+    EXPECT_EQ(words, traditional) << run.Out;
+  }
+}
+
+TEST(RealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // Some of the lines that begin with 一点 are longer than MatchLine.
+  Outcome run = Cli(dir, "--data '" + data.string() + "' --select 0:8", "一點");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::istringstream lines(run.Out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); count++) EXPECT_EQ(line.rfind("一点", 0), 0u) << line;
+  EXPECT_GE(count, 3) << run.Out;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "annotate/annotate.h"
 #include "engine/engine.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"

@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "support/fixture.h"
 #include "gui.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/widgets.h"
 #include "romaji/romaji.h"

@@ -9,80 +9,38 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "annotate/annotate.h"
 #include "convert/convert.h"
+#include "codepages/codepage.h"
 #include "engine/engine.h"
-#include "entry.h"
+#include "gloss.h"
 #include "options.h"
-#include "pinyin.h"
-#include "platform/codepage.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "text.h"
 
 namespace {
 
 constexpr size_t ClipboardInputLimit = 1 << 20;
-constexpr size_t LineChunk = 4096;
-// How many of the characters that Big5 lacks the closing message shows.
-constexpr size_t MissingShown = 5;
 
 int UsageError(const std::string& reason) {
   fprintf(stderr, "glossets-cli: %s (see --help)\n", reason.c_str());
   return 2;
 }
 
-// Pane bytes as the window shows them: UTF-8, each line break one LF.
-std::string ShownText(const std::string& bytes) {
-  PaneText text(bytes);
-  std::string out;
-  for (char16_t unit : text.Shown()) AppendUtf8(out, unit);
-  return out;
-}
-
 // A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
-  if (raw) {
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-    return;
-  }
-  std::string out = ShownText(bytes);
+  std::string out = PaneOutput(bytes, raw);
   fwrite(out.data(), 1, out.size(), stdout);
-  if (!out.empty() && out.back() != '\n') fputc('\n', stdout);
 }
 
-// Characters of the input that Big5 lacks, over the whole run: they reach the program as '?'.
-struct MissingCharacters {
-  size_t Count = 0;
-  std::vector<std::string> First;
-};
+// Characters of the input that Big5 lacks, over the whole run.
 MissingCharacters Missing;
-
-// The input as the program reads it (Big5), with the position in the input of each Big5 byte's character.
-std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>* origins) {
-  if (big5) {
-    origins->resize(input.size());
-    for (size_t i = 0; i < input.size(); i++) (*origins)[i] = i;
-    return input;
-  }
-  std::string out = Utf8ToBig5(input, origins);
-  for (size_t k = 0; k < out.size(); k++) {
-    size_t pos = (*origins)[k];
-    if (out[k] != '?' || input[pos] == '?') continue;
-    std::string shown;
-    AppendUtf8(shown, NextUtf8(input, &pos));
-    Missing.Count++;
-    if (Missing.First.size() < MissingShown &&
-        std::find(Missing.First.begin(), Missing.First.end(), shown) == Missing.First.end())
-      Missing.First.push_back(shown);
-  }
-  return out;
-}
 
 void ReportMissing() {
   if (Missing.Count == 0) return;
@@ -90,196 +48,6 @@ void ReportMissing() {
   for (const std::string& ch : Missing.First) shown += " " + ch;
   fprintf(stderr, "glossets-cli: %zu character%s could not be glossed, having no Big5 form:%s\n", Missing.Count,
           Missing.Count == 1 ? "" : "s", shown.c_str());
-}
-
-// Where the input character at byte `at` ends: the same steps as the intake's (UTF-8) or the conversion's (Big5).
-size_t CharEnd(const std::string& input, size_t at, bool big5) {
-  if (!big5) {
-    NextUtf8(input, &at);
-    return at;
-  }
-  unsigned char lead = static_cast<unsigned char>(input[at]);
-  bool pair = lead >= 0xA0 && at + 1 < input.size() && Big5Index(lead, static_cast<unsigned char>(input[at + 1])) > 0;
-  return at + (pair ? 2 : 1);
-}
-
-// Input bytes as UTF-8 text, malformed bytes shown as U+FFFD.
-std::string TypedText(const std::string& input, size_t from, size_t to, bool big5) {
-  std::string_view part = std::string_view(input).substr(from, to - from);
-  if (big5) return Big5ToUtf8(part);
-  std::string out;
-  for (size_t pos = 0; pos < part.size();) AppendUtf8(out, NextUtf8(part, &pos));
-  return out;
-}
-
-// Counts characters the way CharEnd walks them.
-size_t CharCount(const std::string& input, size_t to, bool big5) {
-  size_t count = 0;
-  for (size_t at = 0; at < to; at = CharEnd(input, at, big5)) count++;
-  return count;
-}
-
-// One line of input glossed with the annotation's own word steps, each converted byte traced back to the
-// input character it came from, so that words show as typed.
-struct LineGloss {
-  const Options* Opts;
-  std::string Input;
-  std::vector<size_t> Big5ToInput;
-  const unsigned char* Converted = nullptr;
-  const int* ConvertedToBig5 = nullptr;
-  int ConvertedLength = 0;
-  // Where the line sits: its number in its file, the characters of the line before this piece, the file.
-  int LineNumber = 0;
-  size_t CharBase = 0;
-  const std::string* FileName = nullptr;
-  // The character number of each input byte that starts one (JSON offsets).
-  std::vector<size_t> CharNumber;
-
-  std::string Out;      // UTF-8, ready to print
-  std::string Pending;  // separators and dictionary lines, EUC, not yet decoded
-  size_t ShownTo = 0;   // input bytes before this are in Out already
-  bool WordNext = false;
-
-  size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
-
-  void Flush() {
-    if (Pending.empty()) return;
-    std::string shown = ShownText(Pending);
-    Out += Opts->NumberedPinyin ? shown : MarkReadingsInLine(shown);
-    Pending.clear();
-  }
-
-  // Copied text bytes show as the input character they came from, once however many bytes it became.
-  void OnText(int at) {
-    size_t from = InputAt(at);
-    if (from < ShownTo) return;
-    Flush();
-    ShownTo = CharEnd(Input, from, Opts->Big5);
-    std::string typed = TypedText(Input, from, ShownTo, Opts->Big5);
-    typed.erase(std::remove(typed.begin(), typed.end(), '\r'), typed.end());  // as the pane shows CR LF
-    Out += typed;
-  }
-
-  void OnStep(int start, int covered) {
-    int end = std::min(start + (covered > 0 ? covered : 2), ConvertedLength);
-    size_t from = InputAt(start);
-    size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
-    std::string typed = TypedText(Input, from, to, Opts->Big5);
-    ShownTo = std::max(ShownTo, to);
-    if (!Opts->Json) {
-      Flush();
-      Out += typed;
-      WordNext = true;
-      return;
-    }
-    nlohmann::ordered_json word;
-    word["text"] = typed;
-    word["start"] = CharBase + CharNumber[from];
-    word["end"] = CharBase + CharNumber[to];
-    word["line"] = LineNumber;
-    if (FileName) word["file"] = *FileName;
-    DictionaryEntry entry;
-    std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                         MatchLineSize));
-    if (covered == 0 || !ParseDictionaryLine(EucToUtf8(line), &entry)) {
-      word["match"] = nullptr;
-    } else {
-      word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
-      word["headword"] = entry.Headword;
-      nlohmann::ordered_json readings = nlohmann::ordered_json::array();
-      for (const Reading& reading : entry.Readings) {
-        nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
-        for (const std::string& gloss : reading.Glosses)
-          glosses.push_back(Opts->NumberedPinyin ? gloss : MarkReadingsInLine(gloss));
-        readings.push_back({{"pinyin", Opts->NumberedPinyin ? reading.Pinyin : MarkReading(reading.Pinyin)},
-                            {"glosses", glosses}});
-      }
-      word["readings"] = readings;
-    }
-    Out += word.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    Out += '\n';
-  }
-
-  // The word's own bytes are the first piece after its step: the typed text stands in for them.
-  void OnBytes(const unsigned char* bytes, int count) {
-    const unsigned char* text = Converted;
-    if (bytes >= text && bytes < text + ConvertedLength) {
-      if (!Opts->Json) OnText(static_cast<int>(bytes - text));
-    } else if (WordNext) {
-      WordNext = false;
-    } else if (!Opts->Json) {
-      for (int i = 0; i < count && bytes[i]; i++) Pending += static_cast<char>(bytes[i]);
-    }
-  }
-};
-
-// --raw: the annotation's bytes as they are. A word cut by the end of the line brings the key's NUL along: the
-// text ends there, as in the pane.
-void CollectRaw(const unsigned char* bytes, int count, void* context) {
-  auto* line = static_cast<std::string*>(context);
-  for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
-}
-
-void GlossLine(const std::string& line, int lineNumber, size_t charBase, const std::string* fileName,
-               const Options& options) {
-  LineGloss gloss;
-  gloss.Opts = &options;
-  gloss.Input = line;
-  gloss.LineNumber = lineNumber;
-  gloss.CharBase = charBase;
-  gloss.FileName = fileName;
-  std::string big5 = IntakeBig5(line, options.Big5, &gloss.Big5ToInput);
-  // One Big5 character can become at most 255 bytes. The buffers are kept from line to line: the conversion
-  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier line is read.
-  static std::vector<unsigned char> converted;
-  static std::vector<int> origins;
-  size_t room = big5.size() * 128 + 2;
-  if (converted.size() < room) {
-    converted.resize(room);
-    origins.resize(room);
-  }
-  gloss.Converted = converted.data();
-  gloss.ConvertedToBig5 = origins.data();
-  gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                                          static_cast<int>(room), origins.data());
-  if (options.Raw) {
-    std::string annotated;
-    AnnotateScan(converted.data(), INT_MAX, CollectRaw, &annotated);
-    PrintPane(annotated, true);
-    return;
-  }
-  if (options.Json) {
-    gloss.CharNumber.assign(line.size() + 1, 0);
-    size_t count = 0;
-    for (size_t at = 0; at < line.size(); at = CharEnd(line, at, options.Big5)) gloss.CharNumber[at] = count++;
-    gloss.CharNumber[line.size()] = count;
-  }
-  AnnotateScan(
-      converted.data(), INT_MAX,
-      [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
-      &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); });
-  gloss.Flush();
-  fwrite(gloss.Out.data(), 1, gloss.Out.size(), stdout);
-  if (!options.Json && !gloss.Out.empty() && gloss.Out.back() != '\n') fputc('\n', stdout);
-}
-
-// Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
-// character's middle (UTF-8: before any byte but a continuation; Big5: after a byte below 0x40, which no trail
-// byte is). A Big5 chunk with no such byte is walked character by character from its start, a boundary.
-size_t CutPoint(const std::string& chunk, bool big5) {
-  for (size_t i = chunk.size(); i-- > 1;) {
-    unsigned char byte = static_cast<unsigned char>(chunk[i]);
-    if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
-  }
-  if (!big5) return chunk.size();
-  size_t cut = 0;
-  while (cut < chunk.size()) {
-    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
-    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-    if (cut + width > chunk.size()) break;
-    cut += width;
-  }
-  return cut;
 }
 
 // The first place where `wanted` stands in the results as whole characters, as the pane shows them.
@@ -294,31 +62,25 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
   return std::string::npos;
 }
 
-// Glosses one text line by line with the annotation's own word steps and no window, as it arrives; a line
-// longer than LineChunk bytes is glossed in pieces, so memory stays bounded whatever the input.
+// Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
+// memory stays bounded whatever the input.
 void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
-  std::string line;
-  int lineNumber = 1;
-  size_t charBase = 0;
+  LinePlace place;
+  place.File = fileName;
+  LineCutter cutter(options.Big5, [&](const std::string& piece) {
+    std::string out = GlossLine(piece, options, place, &Missing);
+    fwrite(out.data(), 1, out.size(), stdout);
+    if (piece.back() == '\n') {
+      place.Line++;
+      place.CharBase = 0;
+    } else if (options.Json) {
+      place.CharBase += CharCount(piece, piece.size(), options.Big5);
+    }
+  });
   int c;
   do {
     c = getc(in);
-    if (c != EOF) line += static_cast<char>(c);
-    if (line.size() >= LineChunk && c != '\n') {
-      size_t cut = CutPoint(line, options.Big5);
-      std::string piece = line.substr(0, cut);
-      GlossLine(piece, lineNumber, charBase, fileName, options);
-      if (options.Json) charBase += CharCount(piece, piece.size(), options.Big5);
-      line.erase(0, cut);
-    }
-    if ((c == '\n' || c == EOF) && !line.empty()) {
-      GlossLine(line, lineNumber, charBase, fileName, options);
-      line.clear();
-    }
-    if (c == '\n') {
-      lineNumber++;
-      charBase = 0;
-    }
+    cutter.Put(c);
     // Once the output cannot be written, the rest of the input would be glossed for nothing.
   } while (c != EOF && !ferror(stdout));
   if (ferror(in)) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", fileName ? fileName->c_str() : "standard input",
@@ -379,7 +141,7 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
   if (file != stdin) fclose(file);
   if (failed) return false;
-  run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput);
+  run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }
 
@@ -427,8 +189,8 @@ int main(int argc, char** argv) {
     return UsageError("cannot enter the data folder " + options.DataDir);
   bool readsInput = options.Files.empty() ||
                     std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
-  struct stat input;
-  if (readsInput && fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode))
+  struct stat inputStatus;
+  if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
     return UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {

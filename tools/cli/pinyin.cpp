@@ -1,7 +1,7 @@
 // Pinyin tone marks: the standard placement rule over numbered syllables.
 #include "pinyin.h"
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 namespace {
 

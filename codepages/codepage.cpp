@@ -1,94 +1,47 @@
-// Code pages: tables for Big5 and GB 2312 made once from glibc iconv, and the text conversions over them.
+// Code pages: lookups in the generated Big5 and GB 2312 tables, and the text conversions over them.
 #include "codepage.h"
 
-#include <iconv.h>
+#include <algorithm>
 
-#include <array>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
+#include "tables.h"
 
 namespace {
 
-// Decodes one multibyte code with iconv; 0 unless it gives exactly one character outside private use.
-char32_t DecodeOne(iconv_t cd, const char* bytes, size_t count) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char in[4];
-  for (size_t i = 0; i < count; i++) in[i] = bytes[i];
-  char32_t out[4] = {0, 0, 0, 0};
-  char* inp = in;
-  size_t inleft = count;
-  char* outp = reinterpret_cast<char*>(out);
-  size_t outleft = sizeof out;
-  if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1) || inleft != 0) return 0;
-  if (sizeof out - outleft != sizeof(char32_t)) return 0;
-  char32_t ch = out[0];
-  if (ch >= 0xE000 && ch <= 0xF8FF) return 0;
-  return ch;
-}
-
-struct Tables {
-  std::vector<char32_t> Big5;  // index (lead - 0xA1) * 256 + trail
-  std::vector<char32_t> Gb;    // index (lead - 0xA1) * 256 + trail
-  std::unordered_map<char32_t, unsigned> FromUnicodeBig5;
-  std::unordered_map<char32_t, unsigned> FromUnicodeGb;
-};
-
-const Tables& Get() {
-  static Tables tables;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    tables.Big5.assign(94 * 256, 0);
-    tables.Gb.assign(94 * 256, 0);
-    iconv_t cp950 = iconv_open("UTF-32LE", "CP950");
-    iconv_t hkscs = iconv_open("UTF-32LE", "BIG5-HKSCS");
-    iconv_t gb = iconv_open("UTF-32LE", "EUC-CN");
-    for (unsigned lead = 0xA1; lead <= 0xFE; lead++) {
-      for (unsigned trail = 0x40; trail <= 0xFE; trail++) {
-        if (trail > 0x7E && trail < 0xA1) continue;
-        unsigned code = lead << 8 | trail;
-        char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        bool fromHkscs = code >= 0xC6A1 && code <= 0xC8FE;
-        char32_t ch = DecodeOne(fromHkscs ? hkscs : cp950, bytes, 2);
-        tables.Big5[(lead - 0xA1) * 256 + trail] = ch;
-        if (ch) tables.FromUnicodeBig5.emplace(ch, code);  // the lowest code of a character wins
-        if (trail >= 0xA1 && lead <= 0xF7) {
-          char32_t g = DecodeOne(gb, bytes, 2);
-          tables.Gb[(lead - 0xA1) * 256 + trail] = g;
-          if (g) tables.FromUnicodeGb.emplace(g, code);
-        }
-      }
-    }
-    for (iconv_t cd : {cp950, hkscs, gb})
-      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  });
-  return tables;
+unsigned FindBeyond(const codetables::BeyondPlane* list, char32_t ch) {
+  for (; list->Character != 0; list++) {
+    if (list->Character == ch) return list->Code;
+  }
+  return 0;
 }
 
 }  // namespace
 
 char32_t Big5CodeToUnicode(unsigned lead, unsigned trail) {
-  if (lead < 0xA1 || lead > 0xFE || trail < 0x40 || trail > 0xFE || (trail > 0x7E && trail < 0xA1)) return 0;
-  return Get().Big5[(lead - 0xA1) * 256 + trail];
+  if (lead < codetables::LeadFirst || lead > codetables::Big5LeadLast || trail >= codetables::RowWidth) return 0;
+  return codetables::Big5ToUnicode[(lead - codetables::LeadFirst) * codetables::RowWidth + trail];
 }
 
 unsigned UnicodeToBig5Code(char32_t ch) {
-  const auto& map = Get().FromUnicodeBig5;
-  auto found = map.find(ch);
-  return found == map.end() ? 0 : found->second;
+  return ch < codetables::UnicodeSlots ? codetables::UnicodeToBig5[ch] : FindBeyond(codetables::UnicodeToBig5Beyond, ch);
+}
+
+unsigned IntakeBig5Code(char32_t ch) {
+  if (unsigned code = UnicodeToBig5Code(ch)) return code;
+  const codetables::BeyondPlane* first = codetables::TraditionalToBig5;
+  const codetables::BeyondPlane* last = first + codetables::TraditionalToBig5Count;
+  const codetables::BeyondPlane* found = std::lower_bound(
+      first, last, ch, [](const codetables::BeyondPlane& entry, char32_t key) { return entry.Character < key; });
+  return found != last && found->Character == ch ? found->Code : 0;
 }
 
 char32_t GbCodeToUnicode(unsigned code) {
   unsigned lead = code >> 8, trail = code & 0xFF;
-  if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return 0;
-  return Get().Gb[(lead - 0xA1) * 256 + trail];
+  if (lead < codetables::LeadFirst || lead > codetables::GbLeadLast) return 0;
+  return codetables::GbToUnicode[(lead - codetables::LeadFirst) * codetables::RowWidth + trail];
 }
 
 unsigned UnicodeToGbCode(char32_t ch) {
-  const auto& map = Get().FromUnicodeGb;
-  auto found = map.find(ch);
-  return found == map.end() ? 0 : found->second;
+  return ch < codetables::UnicodeSlots ? codetables::UnicodeToGb[ch] : FindBeyond(codetables::UnicodeToGbBeyond, ch);
 }
 
 char32_t NextEuc(std::string_view text, size_t* pos) {
@@ -184,7 +137,7 @@ std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::v
 }  // namespace
 
 std::string Utf8ToBig5(std::string_view utf8, std::vector<size_t>* origins) {
-  return FromUtf8(utf8, UnicodeToBig5Code, origins);
+  return FromUtf8(utf8, IntakeBig5Code, origins);
 }
 
 std::string Utf8ToEuc(std::string_view utf8) { return FromUtf8(utf8, UnicodeToGbCode, nullptr); }

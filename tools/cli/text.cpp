@@ -1,0 +1,60 @@
+// Input text: walking its characters, showing them as UTF-8, and cutting long lines between them.
+#include "text.h"
+
+#include <cstdio>
+
+#include "convert/convert.h"
+#include "codepages/codepage.h"
+
+size_t CharEnd(const std::string& input, size_t at, bool big5) {
+  if (!big5) {
+    NextUtf8(input, &at);
+    return at;
+  }
+  unsigned char lead = static_cast<unsigned char>(input[at]);
+  bool pair = lead >= 0xA0 && at + 1 < input.size() && Big5Index(lead, static_cast<unsigned char>(input[at + 1])) > 0;
+  return at + (pair ? 2 : 1);
+}
+
+std::string TypedText(const std::string& input, size_t from, size_t to, bool big5) {
+  std::string_view part = std::string_view(input).substr(from, to - from);
+  if (big5) return Big5ToUtf8(part);
+  std::string out;
+  for (size_t pos = 0; pos < part.size();) AppendUtf8(out, NextUtf8(part, &pos));
+  return out;
+}
+
+size_t CharCount(const std::string& input, size_t to, bool big5) {
+  size_t count = 0;
+  for (size_t at = 0; at < to; at = CharEnd(input, at, big5)) count++;
+  return count;
+}
+
+size_t CutPoint(const std::string& chunk, bool big5) {
+  for (size_t i = chunk.size(); i-- > 1;) {
+    unsigned char byte = static_cast<unsigned char>(chunk[i]);
+    if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
+  }
+  if (!big5) return chunk.size();
+  size_t cut = 0;
+  while (cut < chunk.size()) {
+    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
+    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    if (cut + width > chunk.size()) break;
+    cut += width;
+  }
+  return cut;
+}
+
+void LineCutter::Put(int c) {
+  if (c != EOF) line_ += static_cast<char>(c);
+  if (line_.size() >= LineChunk && c != '\n') {
+    size_t cut = CutPoint(line_, big5_);
+    take_(line_.substr(0, cut));
+    line_.erase(0, cut);
+  }
+  if ((c == '\n' || c == EOF) && !line_.empty()) {
+    take_(line_);
+    line_.clear();
+  }
+}

@@ -352,6 +352,28 @@ TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
   EXPECT_TRUE(student) << run.Out;
 }
 
+TEST(RealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  struct Case {
+    const char* text;
+    const char* gloss;  // the start of the results line
+    const char* later;  // a rarer reading on the same line
+  } cases[] = {
+      {"說", "说    说 [shuo1] /to speak", "[shui4] /to persuade/"},
+      {"萬", "万    万 [wan4] /ten thousand/", "[mo4] /used in 万俟"},
+      {"得", "得    得 [de5] /structural particle", "[dei3] /to have to/"},
+  };
+  for (const Case& c : cases) {
+    Outcome run = Cli(dir, "--data '" + data.string() + "'", c.text);
+    EXPECT_EQ(run.Out.rfind(c.gloss, 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find(c.later), std::string::npos) << run.Out;
+    Outcome single = Cli(dir, "--data '" + data.string() + "' --single " + c.text, c.text);
+    EXPECT_EQ(single.Out.find('\n'), single.Out.size() - 1) << "one line: " << single.Out;
+  }
+}
+
 TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
@@ -386,7 +408,7 @@ TEST(RealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
-  // Some of the lines that begin with 一点 are longer than MatchLine.
+  // The lines that begin with 一点, some of them nearly as long as MatchLine.
   Outcome run = Cli(dir, "--data '" + data.string() + "' --select 0:8", "一點");
   EXPECT_EQ(run.Status, 0) << run.Err;
   std::istringstream lines(run.Out);

@@ -80,18 +80,17 @@ void WriteToBlock(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
+int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* context, AnnotateStepSink step) {
+  unsigned char b = text[p];
+  if (b >= 0x7F) return WordStep(text, p, sink, context, step);
+  if (b != '[') sink(text + p, 1, context);
+  return p + 1;
+}
+
 int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context, AnnotateStepSink step) {
   if (!text) return 0;
   int p = 0;
-  while (p < scanLimit && text[p] != 0) {
-    unsigned char b = text[p];
-    if (b >= 0x7F) {
-      p = WordStep(text, p, sink, context, step);
-    } else {
-      if (b != '[') sink(text + p, 1, context);
-      ++p;
-    }
-  }
+  while (p < scanLimit && text[p] != 0) p = AnnotateStep(text, p, sink, context, step);
   return p;
 }
 

@@ -8,6 +8,8 @@ const STRINGRES Strings[] = {{1, "lexvan"}};
 const MENUITEMRES MenuItems[] = {
     {MF_POPUP, 0, "File"},
     {MF_STRING, CmdGetGlossets, "Get Glossets"},
+    {MF_STRING, CmdGetAllGlossets, "Get All Glossets"},
+    {MF_STRING, CmdFollowClipboard, "Follow Clipboard"},
     {MF_STRING, CmdSingleDefinition, "Single Definition"},
     {MF_STRING, CmdClearAll, "Clear All"},
     {MF_SEPARATOR, 0, ""},

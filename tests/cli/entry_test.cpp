@@ -3,6 +3,8 @@
 
 #include "entry.h"
 
+using namespace cli;
+
 namespace {
 
 TEST(ParseDictionaryLine, TakesEveryReadingWithItsGlosses) {

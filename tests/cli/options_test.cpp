@@ -3,6 +3,8 @@
 
 #include "options.h"
 
+using namespace cli;
+
 namespace {
 
 struct Outcome {

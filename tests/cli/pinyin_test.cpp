@@ -3,6 +3,8 @@
 
 #include "pinyin.h"
 
+using namespace cli;
+
 namespace {
 
 TEST(MarkSyllable, PlacesTheMarkByTheStandardRule) {

@@ -1,6 +1,8 @@
 // Dictionary lines: a headword, an optional second form, then readings in brackets, each with its glosses.
 #include "entry.h"
 
+namespace cli {
+
 bool ParseDictionaryLine(std::string_view line, DictionaryEntry* entry) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   size_t space = line.find(' ');
@@ -39,3 +41,5 @@ bool ParseDictionaryLine(std::string_view line, DictionaryEntry* entry) {
   }
   return !entry->Readings.empty();
 }
+
+}  // namespace cli

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cli {
+
 struct Reading {
   std::string Pinyin;
   std::vector<std::string> Glosses;
@@ -19,5 +21,7 @@ struct DictionaryEntry {
 // Takes apart "HEADWORD [SIMPLIFIED] [pinyin] /gloss/gloss/ [pinyin] /gloss/" (UTF-8, line end or not);
 // false when the line has no reading in brackets.
 bool ParseDictionaryLine(std::string_view line, DictionaryEntry* entry);
+
+}  // namespace cli
 
 #endif

@@ -15,6 +15,8 @@
 #include "platform/panetext.h"
 #include "text.h"
 
+namespace cli {
+
 namespace {
 
 // How many of the characters that Big5 lacks are kept to be shown.
@@ -206,3 +208,4 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
   return gloss.Out;
 }
 
+}  // namespace cli

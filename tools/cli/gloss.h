@@ -8,6 +8,8 @@
 
 #include "options.h"
 
+namespace cli {
+
 // Characters of the input that Big5 lacks: they reach the program as '?'. The first few are kept to be shown.
 struct MissingCharacters {
   size_t Count = 0;
@@ -31,5 +33,7 @@ struct LinePlace {
 // the conversion tables and the dictionary must be loaded.
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
                       MissingCharacters* missing);
+
+}  // namespace cli
 
 #endif

@@ -16,22 +16,17 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 #include "engine/engine.h"
-#include "gloss.h"
-#include "options.h"
+#include "frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
-#include "text.h"
+
+using namespace cli;
 
 namespace {
 
 constexpr size_t ClipboardInputLimit = 1 << 20;
-
-int UsageError(const std::string& reason) {
-  fprintf(stderr, "glossets-cli: %s (see --help)\n", reason.c_str());
-  return 2;
-}
 
 // A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
@@ -168,19 +163,8 @@ void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) 
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
-  switch (ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
-    case Parsed::Help:
-      fputs(HelpText(), stdout);
-      return 0;
-    case Parsed::Version:
-      printf("glossets-cli %s\n", GLOSSETS_VERSION);
-      return 0;
-    case Parsed::Error:
-      return UsageError(error);
-    case Parsed::Run:
-      break;
-  }
+  int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
+  if (parsed >= 0) return parsed;
   if (char* folder = getcwd(nullptr, 0)) {
     StartFolder = folder;
     free(folder);
@@ -219,6 +203,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   size_t step = 0;
   int printed = 0;
+  size_t nextName = 0;
   ClipboardRun run;
   if (options.All) {
     headless::OnIdle([&] {
@@ -240,7 +225,6 @@ int main(int argc, char** argv) {
       }
     }
     steps.push_back({CmdExit, nullptr, nullptr});
-    size_t nextName = 0;
     headless::OnIdle([&] {
       if (step > 0 && steps[step - 1].Command == CmdGetGlossets) ReportGlossed(run, named, options);
       if (step > 0 && steps[step - 1].Printed) {

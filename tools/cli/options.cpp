@@ -1,6 +1,8 @@
 // glossets-cli's options: long and short forms, values attached or apart, and the checks between them.
 #include "options.h"
 
+namespace cli {
+
 namespace {
 
 const char Help[] =
@@ -50,12 +52,12 @@ bool ParseRange(const std::string& text, int* start, int* end) {
 }
 
 // Each option: its long name, its short letter (0: none), and whether it takes a value.
-struct Spec {
+struct KnownOption {
   const char* Long;
   char Short;
   bool TakesValue;
 };
-constexpr Spec Specs[] = {
+constexpr KnownOption KnownOptions[] = {
     {"help", 'h', false},   {"version", 'V', false}, {"all", 'a', false},    {"json", 'j', false},
     {"pinyin", 'p', true},  {"single", 's', true},   {"select", 0, true},    {"romaji", 0, false},
     {"big5", 'b', false},   {"raw", 0, false},       {"data", 'd', true},
@@ -81,7 +83,7 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
     // One or more options in this argument: --name, --name=value, -x, -xVALUE, -xy.
     size_t at = 1;
     while (at < arg.size()) {
-      const Spec* spec = nullptr;
+      const KnownOption* known = nullptr;
       std::string shown, value;
       bool hasValue = false;
       if (arg[1] == '-') {
@@ -92,36 +94,36 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
           name.resize(equals);
           hasValue = true;
         }
-        for (const Spec& s : Specs)
-          if (name == s.Long) spec = &s;
+        for (const KnownOption& s : KnownOptions)
+          if (name == s.Long) known = &s;
         shown = "--" + name;
         at = arg.size();
       } else {
-        for (const Spec& s : Specs)
-          if (s.Short == arg[at]) spec = &s;
+        for (const KnownOption& s : KnownOptions)
+          if (s.Short == arg[at]) known = &s;
         shown = std::string("-") + arg[at];
         at++;
-        if (spec && spec->TakesValue && at < arg.size()) {
+        if (known && known->TakesValue && at < arg.size()) {
           value = arg.substr(at);
           hasValue = true;
           at = arg.size();
         }
       }
-      if (!spec) {
+      if (!known) {
         *error = "unknown option " + shown;
         return Parsed::Error;
       }
-      if (spec->TakesValue && !hasValue) {
+      if (known->TakesValue && !hasValue) {
         if (i + 1 >= args.size()) {
           *error = shown + " needs a value";
           return Parsed::Error;
         }
         value = args[++i];
-      } else if (!spec->TakesValue && hasValue) {
+      } else if (!known->TakesValue && hasValue) {
         *error = shown + " takes no value";
         return Parsed::Error;
       }
-      std::string name = spec->Long;
+      std::string name = known->Long;
       if (name == "help") return Parsed::Help;
       if (name == "version") return Parsed::Version;
       if (name == "all") {
@@ -177,3 +179,5 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
   }
   return Parsed::Run;
 }
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 struct Action {
   enum Kind { Select, Single, Romaji } What;
   int Start = 0, End = 0;
@@ -26,5 +28,7 @@ enum class Parsed { Run, Help, Version, Error };
 Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
 // The text of --help.
 const char* HelpText();
+
+}  // namespace cli
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "codepages/codepage.h"
 
+namespace cli {
+
 namespace {
 
 // The four marked forms of each vowel, tones 1 to 4.
@@ -103,3 +105,5 @@ std::string MarkReadingsInLine(std::string_view line) {
   out.append(line.substr(pos));
   return out;
 }
+
+}  // namespace cli

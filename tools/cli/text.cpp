@@ -6,6 +6,8 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 
+namespace cli {
+
 size_t CharEnd(const std::string& input, size_t at, bool big5) {
   if (!big5) {
     NextUtf8(input, &at);
@@ -31,19 +33,17 @@ size_t CharCount(const std::string& input, size_t to, bool big5) {
 }
 
 size_t CutPoint(const std::string& chunk, bool big5) {
+  if (big5) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+    size_t boundary = 0;
+    while (boundary + 1 < chunk.size()) boundary += Big5Index(bytes[boundary], bytes[boundary + 1]) > 0 ? 2 : 1;
+    bool lead = boundary < chunk.size() && bytes[boundary] >= 0xA1 && bytes[boundary] <= 0xFE;
+    return lead ? boundary : chunk.size();
+  }
   for (size_t i = chunk.size(); i-- > 1;) {
-    unsigned char byte = static_cast<unsigned char>(chunk[i]);
-    if (big5 ? byte < 0x40 : (byte & 0xC0) != 0x80) return big5 ? i + 1 : i;
+    if ((static_cast<unsigned char>(chunk[i]) & 0xC0) != 0x80) return i;
   }
-  if (!big5) return chunk.size();
-  size_t cut = 0;
-  while (cut < chunk.size()) {
-    unsigned char lead = static_cast<unsigned char>(chunk[cut]);
-    size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-    if (cut + width > chunk.size()) break;
-    cut += width;
-  }
-  return cut;
+  return chunk.size();
 }
 
 void LineCutter::Put(int c) {
@@ -58,3 +58,5 @@ void LineCutter::Put(int c) {
     line_.clear();
   }
 }
+
+}  // namespace cli

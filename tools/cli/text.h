@@ -6,15 +6,17 @@
 #include <functional>
 #include <string>
 
+namespace cli {
+
 // Where the input character at byte `at` ends: the same steps as the intake's (UTF-8) or the conversion's (Big5).
 size_t CharEnd(const std::string& input, size_t at, bool big5);
 // Input bytes from..to as UTF-8 text, malformed bytes shown as U+FFFD.
 std::string TypedText(const std::string& input, size_t from, size_t to, bool big5);
 // The characters before byte `to`, counted the way CharEnd walks them.
 size_t CharCount(const std::string& input, size_t to, bool big5);
-// Where a long line may be cut without splitting a character: after the last byte that cannot belong to a
-// character's middle (UTF-8: before any byte but a continuation; Big5: after a byte below 0x40, which no trail
-// byte is). A Big5 chunk with no such byte is walked character by character from its start, a boundary.
+// Where a piece of a line may end without splitting a character. UTF-8: before the last byte that is not a
+// continuation byte. Big5: after the last character as the conversion takes them, walking from the start,
+// since a trail byte may look like ASCII; a possible lead byte at the very end waits for the next piece.
 size_t CutPoint(const std::string& chunk, bool big5);
 
 // A line longer than this is glossed in pieces, so that memory stays bounded whatever the input.
@@ -33,5 +35,7 @@ class LineCutter {
   std::function<void(const std::string&)> take_;
   std::string line_;
 };
+
+}  // namespace cli
 
 #endif

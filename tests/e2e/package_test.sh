@@ -36,10 +36,8 @@ if grep -qx usr/libexec/glossets/glossets <<<"$contents"; then
     has "$f"
   done
 fi
-# Once the build installs man pages, every program in bin has its own, compressed as Debian wants it.
-if grep -q '^usr/share/man/man1/.' <<<"$contents"; then
-  for program in $(grep '^usr/bin/.' <<<"$contents"); do has "usr/share/man/man1/$(basename "$program").1.gz"; done
-fi
+# Every program in bin has its man page, compressed as Debian wants it.
+for program in $(grep '^usr/bin/.' <<<"$contents"); do has "usr/share/man/man1/$(basename "$program").1.gz"; done
 grep '^usr/share/man/.*[^/]$' <<<"$contents" | grep -v '\.gz$' && fail "man pages left uncompressed"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -52,6 +50,11 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 grep -q 'CC BY-SA 4.0' "$root/usr/share/doc/glossets/copyright" || fail "the copyright file lacks the CC-CEDICT notice"
+# The man pages name the data folder where the package puts it, whatever prefix the build was made for.
+for page in "$root"/usr/share/man/man1/*.gz; do
+  zgrep -q '/usr/share/glossets' "$page" || fail "$(basename "$page") does not name /usr/share/glossets"
+  zgrep -q '/usr/local' "$page" && fail "$(basename "$page") names /usr/local"
+done
 cd /
 got=$(printf '我們是學生' | "$root/usr/bin/glossets-cli")
 expected=('我们    我们 [wo3 men5] /we; us' '是    是 [shi4] /to be' '学生    学生 [xue2 sheng5] /student/')

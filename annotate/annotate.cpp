@@ -11,6 +11,13 @@ HGLOBAL AnnotatedTextBlock = nullptr;
 
 namespace {
 
+// The bytes of text that each word's key takes.
+constexpr int KeyWindow = WordKeyBytes;
+// A line's leading ASCII (its marks before the headword) lies in this range; the coverage count skips it.
+constexpr unsigned char LeadingAsciiFirst = 0x02;
+constexpr unsigned char LeadingAsciiLast = 0x7E;
+// The one ASCII byte that the annotation leaves out of its copy of the text.
+constexpr unsigned char DroppedByte = '[';
 constexpr unsigned char Separator[] = "    ";
 constexpr int SeparatorLength = 4;
 
@@ -25,7 +32,7 @@ void EmitMatchLine(AnnotateSink sink, void* context) {
 // is a space or below), so that the scan always goes on at the start of a character of the text.
 int CoveredBytes() {
   int i = 0;
-  while (i < MatchLineSize && MatchLine[i] >= 0x02 && MatchLine[i] <= 0x7E) ++i;
+  while (i < MatchLineSize && MatchLine[i] >= LeadingAsciiFirst && MatchLine[i] <= LeadingAsciiLast) ++i;
   int j = 0;
   while (j < KeyWindow && SearchKey[j] != 0) {
     int width = CharWidth(SearchKey[j]);
@@ -83,7 +90,7 @@ void WriteToBlock(const unsigned char* bytes, int count, void* context) {
 int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* context, AnnotateStepSink step) {
   unsigned char b = text[p];
   if (b >= 0x7F) return WordStep(text, p, sink, context, step);
-  if (b != '[') sink(text + p, 1, context);
+  if (b != DroppedByte) sink(text + p, 1, context);
   return p + 1;
 }
 

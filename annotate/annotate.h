@@ -2,12 +2,11 @@
 #ifndef GLOSSETS_ANNOTATE_H
 #define GLOSSETS_ANNOTATE_H
 
-#include "../engine/engine.h"
 #include "../platform/win32.h"
 
 constexpr int AnnotatedTextSize = 40960;
+// "Get Glossets" starts a word step only at the first ScanLimit bytes of the text.
 constexpr int ScanLimit = 20;
-constexpr int KeyWindow = WordKeyBytes;
 
 extern unsigned char* AnnotatedText;
 extern HGLOBAL AnnotatedTextBlock;

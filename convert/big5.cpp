@@ -1,7 +1,7 @@
 // Big5 numbering and conversion of one character, and of a whole text, through the two tables.
 #include <cstring>
 
-#include "convert.h"
+#include "inside.h"
 
 namespace {
 
@@ -14,14 +14,6 @@ void WriteMarker(unsigned char* out, char second) {
 }
 
 }  // namespace
-
-int Big5Index(unsigned char lead, unsigned char trail) {
-  if (lead < 0xA1 || lead > 0xFE) return -1;
-  if (!((trail >= 0xA1 && trail <= 0xFE) || (trail >= 0x40 && trail <= 0x7E))) return -1;
-  int number = 157 * lead + trail - 25340;
-  if (trail >= 0x80) number -= 34;
-  return number;
-}
 
 void ConvertBig5Char(int number, unsigned char* out) {
   if (number < 1 || number > Big5TableEntries) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
-#include "convert.h"
+#include "inside.h"
 
 unsigned char* Big5Table = nullptr;
 unsigned char* SupplementTable = nullptr;

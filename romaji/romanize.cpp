@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
-#include "romaji.h"
+#include "inside.h"
 
 unsigned char* RomajiText = nullptr;
 unsigned char PendingKana[PendingKanaSize];

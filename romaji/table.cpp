@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
-#include "romaji.h"
+#include "inside.h"
 
 unsigned char* RomajiFileBuffer = nullptr;
 RomajiRecord* RomajiTable = nullptr;

@@ -6,7 +6,7 @@
 #include "../convert/convert.h"
 #include "../engine/engine.h"
 #include "../platform/blocks.h"
-#include "shell.h"
+#include "inside.h"
 
 unsigned char* ResultsText = nullptr;
 HGLOBAL ResultsTextBlock = nullptr;

@@ -1,5 +1,5 @@
 // Shell resources: the string table, the "LEXVAN" menu and the About box template.
-#include "shell.h"
+#include "inside.h"
 
 namespace {
 

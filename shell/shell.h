@@ -5,8 +5,8 @@
 #include "../platform/win32.h"
 
 constexpr int ResultsTextSize = 40000;
+// A new ResultsText is zeroed this far; the annotation written into it stops one byte before, at its NUL.
 constexpr int ResultsTextZeroed = 39998;
-constexpr int SelectionTextSize = 40000;
 constexpr int AppNameSize = 10;
 
 constexpr int CmdExit = 101;
@@ -19,26 +19,17 @@ constexpr int CmdGetAllGlossets = 109;
 constexpr int CmdFollowClipboard = 110;
 
 extern const RESOURCETABLE ShellResources;
-extern HINSTANCE ProgramInstance;
 extern char AppName[AppNameSize];
 extern HWND MainWindow;
 extern unsigned char* ResultsText;
-extern HGLOBAL ResultsTextBlock;
-extern HGLOBAL SingleTextBlock;
 extern HWND ResultsPane;
 extern HWND SinglePane;
-// "Follow Clipboard" is on: new text from another program is glossed as it comes.
-extern BOOL FollowingClipboard;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState);
 BOOL InitApplication(HINSTANCE instance);
 BOOL InitInstance(HINSTANCE instance, int showState);
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void ShowResultsPane(HWND window);
-// "Get All Glossets": the annotation of the whole ConvertedText into ResultsText, shown as ShowResultsPane does.
-void ShowAllResultsPane(HWND window);
-void OnSingleDefinition(HWND window);
 void ClearAll(HWND window);
 
 #endif

@@ -4,7 +4,7 @@
 #include "../engine/engine.h"
 #include "../romaji/romaji.h"
 #include "../platform/blocks.h"
-#include "shell.h"
+#include "inside.h"
 
 HINSTANCE ProgramInstance = nullptr;
 char AppName[AppNameSize];

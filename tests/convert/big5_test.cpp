@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/convert.h"
+#include "convert/inside.h"
 #include "table_fixture.h"
 
 namespace {

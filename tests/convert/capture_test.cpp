@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/convert.h"
+#include "convert/inside.h"
 #include "platform/headless/headless.h"
 #include "table_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert.h"
+#include "convert/inside.h"
 #include "support/fixture.h"
 
 // Images of "b2jtab.tbl" and "suptab.tbl", as large as the blocks that hold them.

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/headless/headless.h"
-#include "romaji/romaji.h"
+#include "romaji/inside.h"
 #include "support/fixture.h"
 
 namespace romajitest {

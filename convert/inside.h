@@ -1,0 +1,27 @@
+// Text intake's inside: the tables' buffers and the conversion of one character, shared by its two files.
+#ifndef GLOSSETS_CONVERT_INSIDE_H
+#define GLOSSETS_CONVERT_INSIDE_H
+
+#include "convert.h"
+
+constexpr int Big5TableSize = 28000;
+constexpr int SupplementTableSize = 10500;
+constexpr int ConversionOutputSize = 20000;
+// One character's replacement with its NUL: a supplement string is at most 255 bytes.
+constexpr int ReplacementSize = 256;
+
+extern unsigned char* Big5Table;
+extern unsigned char* SupplementTable;
+extern unsigned char* ConversionOutput;
+extern HGLOBAL Big5TableBlock;
+extern HGLOBAL SupplementTableBlock;
+extern HGLOBAL ConversionOutputBlock;
+extern HGLOBAL ClipboardTextBlock;
+extern HGLOBAL ConvertedTextBlock;
+
+void ConvertBig5Char(int number, unsigned char* out);
+// One character of NUL-terminated Big5 text (a byte below 0xA0, a pair, or a byte that opens no pair) into
+// replacement (ReplacementSize bytes, NUL-terminated); gives the bytes of text it took, 1 or 2.
+int ConvertNextCharacter(const unsigned char* text, unsigned char* replacement);
+
+#endif

@@ -6,6 +6,14 @@
 namespace {
 
 constexpr int ReplacementLimit = ReplacementSize - 1;
+// What a character that cannot be converted becomes, "?" and one of these: a number beyond the table, a
+// supplement reference out of range or broken, a byte that opens no Big5 pair.
+constexpr char BeyondTableMark = 'm';
+constexpr char BadSupplementMark = 's';
+constexpr char NoPairMark = 'q';
+// Entries whose first byte lies in this range refer to the supplement table instead of holding a character.
+constexpr unsigned char SupplementReferenceFirst = 0x80;
+constexpr unsigned char SupplementReferenceLast = 0x9F;
 
 void WriteMarker(unsigned char* out, char second) {
   out[0] = '?';
@@ -17,34 +25,34 @@ void WriteMarker(unsigned char* out, char second) {
 
 void ConvertBig5Char(int number, unsigned char* out) {
   if (number < 1 || number > Big5TableEntries) {
-    WriteMarker(out, 'm');
+    WriteMarker(out, BeyondTableMark);
     return;
   }
   // A table whose block could not be obtained reads as zeros: every character then converts to nothing.
   unsigned char b0 = Big5Table ? Big5Table[2 * (number - 1)] : 0;
   unsigned char b1 = Big5Table ? Big5Table[2 * (number - 1) + 1] : 0;
-  if (b0 < 0x80 || b0 > 0x9F) {
+  if (b0 < SupplementReferenceFirst || b0 > SupplementReferenceLast) {
     out[0] = b0;
     out[1] = b1;
     out[2] = 0;
     return;
   }
-  int supplement = (b0 - 0x80) * 256 + b1;
+  int supplement = (b0 - SupplementReferenceFirst) * 256 + b1;  // stored high byte first
   if (supplement >= SupplementCount) {
-    WriteMarker(out, 's');
+    WriteMarker(out, BadSupplementMark);
     return;
   }
   if (!SupplementTable) {
     out[0] = 0;
     return;
   }
-  int offset = SupplementTable[2 * supplement] | (SupplementTable[2 * supplement + 1] << 8);
+  int offset = SupplementTable[2 * supplement] | (SupplementTable[2 * supplement + 1] << 8);  // low byte first
   // A string must end inside the bytes read from the file; one that does not is a broken table.
   const void* end = offset < SupplementTableRead
                         ? std::memchr(SupplementTable + offset, 0, SupplementTableRead - offset)
                         : nullptr;
   if (!end) {
-    WriteMarker(out, 's');
+    WriteMarker(out, BadSupplementMark);
     return;
   }
   int length = static_cast<int>(static_cast<const unsigned char*>(end) - (SupplementTable + offset));
@@ -63,7 +71,7 @@ int ConvertNextCharacter(const unsigned char* text, unsigned char* replacement) 
   // The trail may be the text's NUL, which is no Big5 trail byte.
   int number = Big5Index(b, text[1]);
   if (number <= 0) {
-    WriteMarker(replacement, 'q');
+    WriteMarker(replacement, NoPairMark);
     return 1;
   }
   ConvertBig5Char(number, replacement);

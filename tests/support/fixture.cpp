@@ -8,6 +8,7 @@
 
 #include "engine/indexbuild.h"
 #include "codepages/codepage.h"
+#include "convert/big5.h"
 
 namespace fixture {
 
@@ -40,24 +41,24 @@ void WriteDictionary(const DataDir& dir, const std::vector<std::string>& utf8Lin
 }
 
 void WriteTables(const DataDir& dir, const std::vector<std::pair<std::string, std::string>>& traditionalToSimplified) {
-  std::string table(27946, '\0');
+  std::string table(Big5TableRead, '\0');
   for (const auto& [traditional, simplified] : traditionalToSimplified) {
     size_t pos = 0;
     unsigned big5 = UnicodeToBig5Code(NextUtf8(traditional, &pos));
     pos = 0;
     unsigned gb = UnicodeToGbCode(NextUtf8(simplified, &pos));
     if (!big5 || !gb) throw std::runtime_error("fixture character outside Big5 or GB 2312: " + traditional);
-    unsigned lead = big5 >> 8, trail = big5 & 0xFF;
-    int number = static_cast<int>((lead - 0xA1) * 157 + (trail >= 0xA1 ? trail - 0xA1 + 63 : trail - 0x40));
-    table[2 * number] = static_cast<char>(gb >> 8);
-    table[2 * number + 1] = static_cast<char>(gb & 0xFF);
+    int number = Big5Index(static_cast<unsigned char>(big5 >> 8), static_cast<unsigned char>(big5 & 0xFF));
+    table[2 * (number - 1)] = static_cast<char>(gb >> 8);
+    table[2 * (number - 1) + 1] = static_cast<char>(gb & 0xFF);
   }
   dir.Write("b2jtab.tbl", table);
   // Every supplement number points at one empty string right after the offsets.
-  std::string supplements(10471, '\0');
-  for (int j = 0; j < 1133; j++) {
-    supplements[2 * j] = static_cast<char>(2266 & 0xFF);
-    supplements[2 * j + 1] = static_cast<char>(2266 >> 8);
+  constexpr int EmptyString = 2 * SupplementCount;
+  std::string supplements(SupplementTableRead, '\0');
+  for (int j = 0; j < SupplementCount; j++) {
+    supplements[2 * j] = static_cast<char>(EmptyString & 0xFF);
+    supplements[2 * j + 1] = static_cast<char>(EmptyString >> 8);
   }
   dir.Write("suptab.tbl", supplements);
 }

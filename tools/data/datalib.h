@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "convert/big5.h"
+
 namespace datagen {
 
 // A source that is missing, fails its checksum or is not in the expected form; the build stops on it.
@@ -20,10 +22,10 @@ struct SourceError : std::runtime_error {
 
 constexpr unsigned char GetaLead = 0xA1;  // GB 2312 0xA1 0xFE is the geta mark U+3013
 constexpr unsigned char GetaTrail = 0xFE;
-constexpr int TableEntries = 13973;           // Big5CharNumbers 1 to 13973 (lead bytes 0xA1 to 0xF9)
-constexpr int TableBytes = 2 * TableEntries;  // 27946
-constexpr int SupplementNumbers = 1133;
-constexpr int SupplementBytes = 10471;
+constexpr int TableEntries = Big5TableEntries;  // Big5CharNumbers 1 to 13973 (lead bytes 0xA1 to 0xF9)
+constexpr int TableBytes = Big5TableRead;
+constexpr int SupplementNumbers = SupplementCount;
+constexpr int SupplementBytes = SupplementTableRead;
 constexpr int SupplementOffsetBytes = 2 * SupplementNumbers;
 constexpr int SupplementStringMax = 255;
 constexpr unsigned Level1First = 0xA440;  // Big5 level-1 hanzi
@@ -132,9 +134,11 @@ class SupplementPacker {
 };
 
 // Big5CharNumber k (1 to 14758) to its code, lead << 8 | trail.
-unsigned Big5CodeOfNumber(int number);
+using ::Big5CodeOfNumber;
 // The Big5CharNumber of a code, or -1.
-int Big5NumberOfCode(unsigned code);
+constexpr int Big5NumberOfCode(unsigned code) {
+  return code > 0xFFFF ? -1 : Big5Index(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
+}
 
 struct TableBuild {
   std::string big5Table;        // "b2jtab.tbl", TableBytes long

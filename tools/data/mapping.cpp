@@ -124,21 +124,6 @@ std::string SupplementPacker::Bytes() const {
   return bytes;
 }
 
-unsigned Big5CodeOfNumber(int number) {
-  int rest = (number - 1) % 157;
-  unsigned lead = 0xA1 + static_cast<unsigned>((number - 1) / 157);
-  unsigned trail = rest < 63 ? 0x40 + static_cast<unsigned>(rest) : 0xA1 + static_cast<unsigned>(rest - 63);
-  return lead << 8 | trail;
-}
-
-int Big5NumberOfCode(unsigned code) {
-  int lead = static_cast<int>(code >> 8), trail = static_cast<int>(code & 0xFF);
-  if (code > 0xFFFF || lead < 0xA1 || lead > 0xFE) return -1;
-  if (trail >= 0x40 && trail <= 0x7E) return (lead - 0xA1) * 157 + (trail - 0x40) + 1;
-  if (trail >= 0xA1 && trail <= 0xFE) return (lead - 0xA1) * 157 + (trail - 0xA1) + 64;
-  return -1;
-}
-
 TableBuild BuildTables(const CharMapper& mapper) {
   TableBuild tables;
   tables.entry.assign(TableEntries + 1, CharMapping{Route::Geta, Geta()});

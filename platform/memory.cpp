@@ -61,6 +61,11 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
   return nullptr;
 }
 
+size_t GlobalSize(HGLOBAL handle) {
+  Block* block = Lookup(handle);
+  return block ? block->Size : 0;
+}
+
 void* ObtainBlock(UINT flags, size_t bytes, HGLOBAL* handle) {
   *handle = GlobalAlloc(flags, bytes);
   if (!*handle) return nullptr;

@@ -61,6 +61,8 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
 LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
+// The bytes a block was obtained with; 0 for a handle that is no block.
+size_t GlobalSize(HGLOBAL block);
 
 // Files by handle.
 #define OF_READ 0x0000

@@ -85,6 +85,13 @@ TEST_F(CaptureClipboardTest, ConvertsBig5AndPassesTheRestThrough) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// The copy stops at the text's NUL: the clipboard's block ends there, and reading on would overrun it.
+TEST_F(CaptureClipboardTest, TextEndsAtItsFirstNul) {
+  tables.WriteFiles();
+  EXPECT_EQ(Capture(std::string("ab\0\xA4\x40", 5)), "ab");
+  EXPECT_EQ(Text(ClipboardText), "ab");
+}
+
 TEST_F(CaptureClipboardTest, NoClipboardTextGivesTheEmptyText) {
   tables.WriteFiles();
   EXPECT_EQ(Capture(std::nullopt), "");

@@ -219,6 +219,7 @@ TEST_F(Layer, ClipboardHandsOutItsTextAsABlockUntilEmptied) {
   HANDLE data = GetClipboardData(CF_TEXT);
   ASSERT_NE(data, nullptr);
   EXPECT_STREQ(static_cast<char*>(GlobalLock(data)), "ab");  // CF_TEXT ends at its first NUL
+  EXPECT_EQ(GlobalSize(data), 3u);                           // and holds nothing after it
   GlobalUnlock(data);
   EmptyClipboard();
   EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);

@@ -7,7 +7,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -53,7 +52,6 @@ typedef DWORD COLORREF;
 #define IS_INTRESOURCE(r) ((((uintptr_t)(r)) >> 16) == 0)
 
 // Memory blocks.
-#define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 #define GMEM_DISCARDABLE 0x0100
@@ -105,7 +103,6 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100
-#define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
@@ -113,8 +110,6 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define BN_CLICKED 0
-#define VK_RETURN 0x0D
-#define VK_ESCAPE 0x1B
 
 // Window, control and class styles.
 #define WS_OVERLAPPED 0x00000000L
@@ -125,7 +120,6 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
 #define WS_VSCROLL 0x00200000L
-#define WS_HSCROLL 0x00100000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
 #define WS_GROUP 0x00020000L
@@ -133,7 +127,6 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
 #define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
-#define ES_LEFT 0x0000L
 #define ES_MULTILINE 0x0004L
 #define ES_AUTOVSCROLL 0x0040L
 #define ES_NOHIDESEL 0x0100L

@@ -13,6 +13,11 @@ HWND RomajiPane = nullptr;
 static int RomajiLength = 0;
 // Set once a piece did not fit: RomajiText then ends where it was, rather than with a hole.
 static bool RomajiFull = false;
+// Where the RomajiPane stands in its parent: over the lower part of the results.
+constexpr int RomajiPaneX = 10;
+constexpr int RomajiPaneY = 230;
+constexpr int RomajiPaneWidth = 630;
+constexpr int RomajiPaneHeight = 190;
 // The romaji of the run being flushed.
 static unsigned char RunRomaji[RunRomajiSize];
 
@@ -158,7 +163,7 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   if (RomajiPane != nullptr) DestroyWindow(RomajiPane);
   RomajiPane = CreateWindowExA(
       0, "EDIT", RomajiText != nullptr ? reinterpret_cast<LPCSTR>(RomajiText) : "",
-      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE, 10, 230, 630, 190,
-      parent, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
+      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE, RomajiPaneX,
+      RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight, parent, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
   ShowWindow(RomajiPane, SW_SHOW);
 }

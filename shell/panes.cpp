@@ -94,9 +94,16 @@ void WriteWholeAnnotation() {
   memcpy(ResultsText + cutOut, summary, strlen(summary));
 }
 
-HWND CreatePane(HWND window, const unsigned char* text, DWORD style, int x, int y, int width, int height) {
-  HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, x, y, width,
-                              height, window, nullptr, ProgramInstance, nullptr);
+// Where a pane stands in the main window: the results at the top, the single definition's lines below them.
+struct PanePlace {
+  int X, Y, Width, Height;
+};
+constexpr PanePlace ResultsPanePlace = {10, 0, 630, 300};
+constexpr PanePlace SinglePanePlace = {10, 302, 630, 118};
+
+HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place) {
+  HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, place.X, place.Y,
+                              place.Width, place.Height, window, nullptr, ProgramInstance, nullptr);
   ShowWindow(pane, SW_SHOW);
   return pane;
 }
@@ -112,7 +119,7 @@ void ObtainResultsText() {
 // One ResultsPane at a time: an earlier one left under the new one could still be selected from.
 void ReplaceResultsPane(HWND window) {
   if (ResultsPane) DestroyWindow(ResultsPane);
-  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+  ResultsPane = CreatePane(window, ResultsText, PaneStyle, ResultsPanePlace);
 }
 
 }  // namespace
@@ -151,7 +158,7 @@ void OnSingleDefinition(HWND window) {
   memcpy(SearchKey, SelectionText, keyLength);
   // With no results there is nothing to look up: the pane shows an empty text.
   if (ResultsText) LookupAll();
-  SinglePane = CreatePane(window, SingleText, PaneStyle | WS_BORDER, 10, 302, 630, 118);
+  SinglePane = CreatePane(window, SingleText, PaneStyle | WS_BORDER, SinglePanePlace);
 }
 
 void ShowAllResultsPane(HWND window) {

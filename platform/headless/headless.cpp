@@ -223,12 +223,6 @@ std::vector<HWND> Children(HWND parent) {
   return children;
 }
 
-HWND TopWindow() {
-  for (layer::WindowRecord* w : layer::AllWindows())
-    if (!w->Parent) return w->Handle;
-  return nullptr;
-}
-
 std::vector<std::string> MenuLines(HWND window) {
   std::vector<std::string> lines;
   layer::WindowRecord* w = layer::Find(window);

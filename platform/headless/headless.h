@@ -61,7 +61,6 @@ struct WindowInfo {
 bool IsWindowAlive(HWND window);
 std::optional<WindowInfo> Info(HWND window);
 std::vector<HWND> Children(HWND parent);  // live children, oldest first
-HWND TopWindow();                         // the first live top-level window, or null
 // The menu bound to a window, as "File>Get Glossets=106" lines in order ("File>-" for a separator).
 std::vector<std::string> MenuLines(HWND window);
 bool MenuItemChecked(HWND window, UINT item);

@@ -38,6 +38,16 @@ WindowRecord* Find(HWND window);
 std::vector<WindowRecord*> AllWindows();
 const MENURES* FindMenu(HINSTANCE instance, LPCSTR name);
 const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name);
+// A running modal dialog: its handle, and whether EndDialog has ended it and with what result.
+struct DialogRecord {
+  HWND Handle = nullptr;
+  bool Ended = false;
+  INT_PTR Result = 0;
+  void* BackendData = nullptr;  // the backend's event loop, if any
+};
+// The id of the template's default push button; IDOK when it has none.
+int DefaultButtonId(const DLGRES& dialog);
+void ResetDialogs();  // forgets the dialogs still open
 bool QueueEmpty();
 // Whether `message` for `window` waits in the queue.
 bool Queued(HWND window, UINT message);
@@ -61,9 +71,11 @@ void BackendDestroying(WindowRecord& window);
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end);
 void BackendSetSelection(WindowRecord& pane, size_t start, size_t end);
 int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-// Runs a modal dialog built from the template until EndDialog; gives its result.
-INT_PTR BackendDialog(HINSTANCE instance, const DLGRES& dialog, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
-void BackendEndDialog(HWND dialog, INT_PTR result);
+// Runs a modal dialog built from the template until EndDialog has ended its record; gives its result.
+INT_PTR BackendDialog(HINSTANCE instance, const DLGRES& dialog, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param,
+                      DialogRecord& record);
+// EndDialog has just ended the record of a running dialog.
+void BackendEndDialog(DialogRecord& record);
 // CF_TEXT bytes (Big5) on the clipboard, or nullopt when it holds no text.
 std::optional<std::string> BackendClipboardText();
 void BackendEmptyClipboard();

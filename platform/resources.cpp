@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 #include "layer.h"
@@ -10,6 +11,9 @@
 namespace {
 
 std::vector<const RESOURCETABLE*> Modules;
+// The dialogs running, innermost last; a deque, so that a backend's record stays put while nested ones run.
+std::deque<layer::DialogRecord> DialogStack;
+uintptr_t NextDialog = 0x7000;
 
 const RESOURCETABLE* ModuleOf(HINSTANCE instance) {
   uintptr_t index = reinterpret_cast<uintptr_t>(instance);
@@ -44,6 +48,16 @@ const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
+int DefaultButtonId(const DLGRES& dialog) {
+  int id = IDOK;
+  for (int i = 0; i < dialog.ItemCount; i++)
+    if (dialog.Items[i].Style & BS_DEFPUSHBUTTON && strcasecmp(dialog.Items[i].ClassName, "BUTTON") == 0)
+      id = dialog.Items[i].Id;
+  return id;
+}
+
+void ResetDialogs() { DialogStack.clear(); }
+
 }  // namespace layer
 
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
@@ -77,10 +91,20 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   if (!dialog || !dialogProc) return -1;
   char name[16];
   snprintf(name, sizeof name, "#%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(templateName)));
-  return layer::BackendDialog(instance, *dialog, name, owner, dialogProc, initParam);
+  layer::DialogRecord& record = DialogStack.emplace_back();
+  record.Handle = reinterpret_cast<HWND>(NextDialog);
+  NextDialog += 4;
+  INT_PTR result = layer::BackendDialog(instance, *dialog, name, owner, dialogProc, initParam, record);
+  DialogStack.pop_back();
+  return result;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-  layer::BackendEndDialog(dialog, result);
+  for (auto& open : DialogStack)
+    if (open.Handle == dialog && !open.Ended) {
+      open.Ended = true;
+      open.Result = result;
+      layer::BackendEndDialog(open);
+    }
   return TRUE;
 }

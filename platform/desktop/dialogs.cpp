@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <cmath>
 #include <strings.h>
-#include <vector>
 
 #include "../layer.h"
 #include "widgets.h"
@@ -24,15 +23,6 @@ namespace {
 
 // The frame a dialog with WS_DLGFRAME gets around its client area, in pixels.
 constexpr int DialogFrameWidth = 3;
-
-struct OpenDialog {
-  HWND Handle;
-  bool Ended;
-  INT_PTR Result;
-  QEventLoop* Loop;
-};
-std::vector<OpenDialog> DialogStack;
-uintptr_t NextDialog = 0x7000;
 
 int MulDiv(int value, int numerator, int denominator) {
   return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
@@ -85,6 +75,72 @@ class DialogBox : public QDialog {
   int defaultId_;
 };
 
+// Dialog units: a quarter of the font's average character width across, an eighth of its height down.
+struct DialogUnits {
+  explicit DialogUnits(const QFont& font) {
+    QFontMetrics metrics(font);
+    averageWidth = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    lineHeight = metrics.height();
+  }
+  int Across(int units) const { return MulDiv(units, averageWidth, 4); }
+  int Down(int units) const { return MulDiv(units, lineHeight, 8); }
+  int averageWidth;
+  int lineHeight;
+};
+
+// The control for a template item: a STATIC label or a BUTTON; null for any other class.
+QWidget* CreateControl(DialogBox& box, const DLGITEMRES& item) {
+  if (strcasecmp(item.ClassName, "STATIC") == 0) {
+    auto* label = new QLabel(StaticText(item.Text), &box);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(((item.Style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    return label;
+  }
+  if (strcasecmp(item.ClassName, "BUTTON") == 0) {
+    auto* button = new QPushButton(desktop::EucToQString(item.Text ? item.Text : ""), &box);
+    button->setDefault(item.Style & BS_DEFPUSHBUTTON);
+    int id = item.Id;
+    QObject::connect(button, &QPushButton::clicked, &box, [&box, id] { box.Command(id); });
+    return button;
+  }
+  return nullptr;
+}
+
+// Lays the box out from its template: frame, size, controls and place; gives the first control with a tab stop.
+QWidget* LayOut(DialogBox& box, const DLGRES& dialog, HWND owner) {
+  bool captioned = (dialog.Style & WS_CAPTION) == WS_CAPTION;
+  box.setWindowFlags(captioned ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint);
+  box.setWindowModality(Qt::ApplicationModal);
+  DialogUnits units(box.font());
+
+  int frame = dialog.Style & WS_DLGFRAME ? DialogFrameWidth : dialog.Style & WS_BORDER ? 1 : 0;
+  box.setFixedSize(units.Across(dialog.Cx) + 2 * frame, units.Down(dialog.Cy) + 2 * frame);
+  if (frame) {
+    auto* border = new QFrame(&box);
+    border->setFrameShape(frame == 1 ? QFrame::Box : QFrame::Panel);
+    border->setFrameShadow(frame == 1 ? QFrame::Plain : QFrame::Raised);
+    border->setLineWidth(frame);
+    border->setGeometry(0, 0, box.width(), box.height());
+  }
+  QWidget* firstStop = nullptr;
+  for (int i = 0; i < dialog.ItemCount; i++) {
+    const DLGITEMRES& item = dialog.Items[i];
+    QWidget* control = CreateControl(box, item);
+    if (!control) continue;
+    control->setGeometry(frame + units.Across(item.X), frame + units.Down(item.Y), units.Across(item.Cx),
+                         units.Down(item.Cy));
+    control->setVisible(item.Style & WS_VISIBLE);
+    if (item.Style & WS_TABSTOP && !firstStop) firstStop = control;
+  }
+
+  // The template's place is counted from the owner's client area.
+  QPoint origin(units.Across(dialog.X), units.Down(dialog.Y));
+  if (QWidget* client = desktop::ClientOf(owner)) origin = client->mapToGlobal(origin);
+  box.move(origin);
+  return firstStop;
+}
+
 }  // namespace
 
 namespace layer {
@@ -100,87 +156,26 @@ int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   return IDOK;
 }
 
-INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR, HWND owner, DLGPROC proc, LPARAM param) {
+INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR, HWND owner, DLGPROC proc, LPARAM param,
+                      DialogRecord& record) {
   desktop::EnsureApplication();
-  int defaultId = IDOK;
-  for (int i = 0; i < dialog.ItemCount; i++)
-    if (dialog.Items[i].Style & BS_DEFPUSHBUTTON && strcasecmp(dialog.Items[i].ClassName, "BUTTON") == 0)
-      defaultId = dialog.Items[i].Id;
-
-  HWND handle = reinterpret_cast<HWND>(NextDialog);
-  NextDialog += 4;
-  QWidget* ownerWidget = desktop::TopWidgetOf(owner);
-  DialogBox box(ownerWidget, handle, proc, defaultId);
-  bool captioned = (dialog.Style & WS_CAPTION) == WS_CAPTION;
-  box.setWindowFlags(captioned ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint);
-  box.setWindowModality(Qt::ApplicationModal);
-
-  // Dialog units: a quarter of the font's average character width across, an eighth of its height down.
-  QFontMetrics metrics(box.font());
-  int averageWidth = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-  int lineHeight = metrics.height();
-  auto across = [&](int units) { return MulDiv(units, averageWidth, 4); };
-  auto down = [&](int units) { return MulDiv(units, lineHeight, 8); };
-
-  int frame = dialog.Style & WS_DLGFRAME ? DialogFrameWidth : dialog.Style & WS_BORDER ? 1 : 0;
-  box.setFixedSize(across(dialog.Cx) + 2 * frame, down(dialog.Cy) + 2 * frame);
-  if (frame) {
-    auto* border = new QFrame(&box);
-    border->setFrameShape(frame == 1 ? QFrame::Box : QFrame::Panel);
-    border->setFrameShadow(frame == 1 ? QFrame::Plain : QFrame::Raised);
-    border->setLineWidth(frame);
-    border->setGeometry(0, 0, box.width(), box.height());
-  }
-  QWidget* firstStop = nullptr;
-  for (int i = 0; i < dialog.ItemCount; i++) {
-    const DLGITEMRES& item = dialog.Items[i];
-    QWidget* control = nullptr;
-    if (strcasecmp(item.ClassName, "STATIC") == 0) {
-      auto* label = new QLabel(StaticText(item.Text), &box);
-      label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(true);
-      label->setAlignment(((item.Style & 0x3) == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-      control = label;
-    } else if (strcasecmp(item.ClassName, "BUTTON") == 0) {
-      auto* button = new QPushButton(desktop::EucToQString(item.Text ? item.Text : ""), &box);
-      button->setDefault(item.Style & BS_DEFPUSHBUTTON);
-      int id = item.Id;
-      QObject::connect(button, &QPushButton::clicked, &box, [&box, id] { box.Command(id); });
-      control = button;
-    }
-    if (!control) continue;
-    control->setGeometry(frame + across(item.X), frame + down(item.Y), across(item.Cx), down(item.Cy));
-    control->setVisible(item.Style & WS_VISIBLE);
-    if (item.Style & WS_TABSTOP && !firstStop) firstStop = control;
-  }
-
-  // The template's place is counted from the owner's client area.
-  QPoint origin(across(dialog.X), down(dialog.Y));
-  if (QWidget* client = desktop::ClientOf(owner)) origin = client->mapToGlobal(origin);
-  box.move(origin);
-
+  DialogBox box(desktop::TopWidgetOf(owner), record.Handle, proc, DefaultButtonId(dialog));
+  QWidget* firstStop = LayOut(box, dialog, owner);
   QEventLoop loop;
-  DialogStack.push_back(OpenDialog{handle, false, 0, &loop});
-  if (proc(handle, WM_INITDIALOG, 0, param) && firstStop) firstStop->setFocus();
-  if (!DialogStack.back().Ended) {
+  record.BackendData = &loop;
+  if (proc(record.Handle, WM_INITDIALOG, 0, param) && firstStop) firstStop->setFocus();
+  if (!record.Ended) {
     box.show();
     box.activateWindow();
     if (firstStop) firstStop->setFocus();
     loop.exec();
   }
-  OpenDialog done = DialogStack.back();
-  DialogStack.pop_back();
   box.hide();
-  return done.Result;
+  return record.Result;
 }
 
-void BackendEndDialog(HWND dialog, INT_PTR result) {
-  for (auto& open : DialogStack)
-    if (open.Handle == dialog && !open.Ended) {
-      open.Ended = true;
-      open.Result = result;
-      open.Loop->quit();
-    }
+void BackendEndDialog(DialogRecord& record) {
+  if (record.BackendData) static_cast<QEventLoop*>(record.BackendData)->quit();
 }
 
 }  // namespace layer

@@ -24,13 +24,6 @@ std::vector<headless::DialogEntry> Dialogs;
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
 
-struct OpenDialog {
-  HWND Handle;
-  bool Ended;
-  INT_PTR Result;
-};
-std::vector<OpenDialog> DialogStack;
-uintptr_t NextDialog = 0x7000;
 
 std::u16string ToUtf16(const std::string& utf8) {
   std::u16string out;
@@ -86,35 +79,22 @@ int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return IDOK;
 }
 
-INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPROC proc, LPARAM param) {
-  HWND handle = reinterpret_cast<HWND>(NextDialog);
-  NextDialog += 4;
-  DialogStack.push_back(OpenDialog{handle, false, 0});
-  proc(handle, WM_INITDIALOG, 0, param);
-  int defaultId = IDOK;
-  for (int i = 0; i < dialog.ItemCount; i++)
-    if (dialog.Items[i].Style & BS_DEFPUSHBUTTON && strcasecmp(dialog.Items[i].ClassName, "BUTTON") == 0)
-      defaultId = dialog.Items[i].Id;
-  while (!DialogStack.back().Ended && !DialogScript.empty()) {
+INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPROC proc, LPARAM param,
+                      DialogRecord& record) {
+  proc(record.Handle, WM_INITDIALOG, 0, param);
+  int defaultId = DefaultButtonId(dialog);
+  while (!record.Ended && !DialogScript.empty()) {
     headless::DialogInput input = DialogScript.front();
     DialogScript.pop_front();
     int id = input == headless::DialogInput::Escape ? IDCANCEL : input == headless::DialogInput::Enter ? defaultId : IDOK;
-    proc(handle, WM_COMMAND, MAKELONG(id, BN_CLICKED), 0);
+    proc(record.Handle, WM_COMMAND, MAKELONG(id, BN_CLICKED), 0);
   }
-  OpenDialog done = DialogStack.back();
-  DialogStack.pop_back();
   // A dialog still open when the script runs out gives -1, as a dialog that could not run would.
-  Dialogs.push_back(headless::DialogEntry{name, done.Ended, done.Ended ? done.Result : -1});
-  return done.Ended ? done.Result : -1;
+  Dialogs.push_back(headless::DialogEntry{name, record.Ended, record.Ended ? record.Result : -1});
+  return record.Ended ? record.Result : -1;
 }
 
-void BackendEndDialog(HWND dialog, INT_PTR result) {
-  for (auto& open : DialogStack)
-    if (open.Handle == dialog) {
-      open.Ended = true;
-      open.Result = result;
-    }
-}
+void BackendEndDialog(DialogRecord&) {}
 
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
@@ -161,7 +141,7 @@ void Reset() {
   BoxListener = nullptr;
   DialogScript.clear();
   Dialogs.clear();
-  DialogStack.clear();
+  layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
 }

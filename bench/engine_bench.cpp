@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/fixture.h"
 #include "engine/indexbuild.h"
 
 namespace {
@@ -155,9 +156,7 @@ struct BenchDictionary {
   }
 
   ~BenchDictionary() {
-    CloseDictionaryFiles();
-    for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
-    ReleasePageTables();
+    fixture::ClearEngine();
     if (!Keep) std::filesystem::remove_all(Folder);
   }
 };

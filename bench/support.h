@@ -5,13 +5,12 @@
 #include "annotate/annotate.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
+#include "support/fixture.h"
 
 inline void ReleaseAll() {
   ReleaseAnnotatedText();
   ReleaseConversionBlocks();
-  CloseDictionaryFiles();
-  for (int block = 0; block < CacheBlockCount; ++block) ReleaseCacheBlock(block);
-  ReleasePageTables();
+  fixture::ClearEngine();
 }
 
 #endif

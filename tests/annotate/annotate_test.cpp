@@ -44,9 +44,7 @@ class AnnotateTextTest : public ::testing::Test {
   void TearDown() override {
     ReleaseAnnotatedText();
     ConvertedText = nullptr;
-    CloseDictionaryFiles();
-    for (int block = 0; block < CacheBlockCount; ++block) ReleaseCacheBlock(block);
-    ReleasePageTables();
+    fixture::ClearEngine();
     headless::Reset();
   }
 

@@ -16,9 +16,6 @@
 #include "support/fixture.h"
 #include "codepages/codepage.h"
 
-// UTF-8 test text as the dictionary's EUC bytes.
-inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
-
 // Writes "cdicteuc" from lines (UTF-8) and its index into a fresh current folder, removed afterwards.
 class DictionaryFolder {
  public:

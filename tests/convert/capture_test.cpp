@@ -54,7 +54,7 @@ class CaptureClipboardTest : public ::testing::Test {
     return boxes;
   }
 
-  ScratchFolder folder;
+  fixture::DataDir folder;
   TableImage tables;
 };
 

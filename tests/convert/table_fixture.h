@@ -55,7 +55,4 @@ struct TableImage {
   }
 };
 
-// A fresh temporary folder that is the current directory while the object lives.
-using ScratchFolder = fixture::DataDir;
-
 #endif

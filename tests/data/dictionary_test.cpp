@@ -58,7 +58,7 @@ TEST(BuildDictionary, WritesOneGb2312LinePerHeadword) {
   for (const Case& c : cases) {
     FixtureBuild build(c.cedict, "", Readings, Symbols);
     DictionaryBuild dictionary = build.Dictionary();
-    EXPECT_EQ(dictionary.text, Utf8ToGb(c.expected)) << c.name;
+    EXPECT_EQ(dictionary.text, Euc(c.expected)) << c.name;
     EXPECT_EQ(dictionary.kept, c.kept) << c.name;
     EXPECT_EQ(dictionary.leftOut, c.leftOut) << c.name;
     EXPECT_EQ(dictionary.merged, c.merged) << c.name;
@@ -69,10 +69,10 @@ TEST(BuildDictionary, ConvertsHeadwordsWithTheTablesOwnEntries) {
   // 臺 goes to 台 through the table entry of its Big5 code, so converted clipboard text meets the headword.
   FixtureBuild build("臺 台 [tai2] /platform/\n", "", "", "");
   int number = Big5NumberOfCode(0xBB4F);
-  EXPECT_EQ(build.tables.entry[number].text, Utf8ToGb("台"));
-  EXPECT_EQ(build.tables.big5Table.substr(2 * (number - 1), 2), Utf8ToGb("台"));
+  EXPECT_EQ(build.tables.entry[number].text, Euc("台"));
+  EXPECT_EQ(build.tables.big5Table.substr(2 * (number - 1), 2), Euc("台"));
   DictionaryBuild dictionary = build.Dictionary();
-  EXPECT_EQ(dictionary.text.substr(0, 2), Utf8ToGb("台"));
+  EXPECT_EQ(dictionary.text.substr(0, 2), Euc("台"));
 }
 
 TEST(ParseCedict, CountsReadAndMalformedLines) {
@@ -96,7 +96,7 @@ TEST(ToneNumberPinyin, WritesTheToneAsADigit) {
 }
 
 TEST(ParseExpansions, RefusesReplacementsTheTablesCannotHold) {
-  EXPECT_EQ(ParseExpansions("# c\nU+338F\t㎏\tkg\nU+5159\t兙\t十克\n").at(U'兙'), Utf8ToGb("十克"));
+  EXPECT_EQ(ParseExpansions("# c\nU+338F\t㎏\tkg\nU+5159\t兙\t十克\n").at(U'兙'), Euc("十克"));
   const char* refused[] = {
       "U+338F\t㎏\n",                  // no replacement field
       "U+338F\t㎎\tkg\n",              // character and code disagree
@@ -223,7 +223,7 @@ TEST(IsPointerSense, KnowsTheSensesThatOnlyPointElsewhere) {
 }
 
 TEST(ParseStandIns, RefusesWhatIsNoJustifiedGb2312Character) {
-  EXPECT_EQ(ParseStandIns("# c\nU+7DB5\t綵\t彩\tCC-CEDICT: variant of 彩\n").at(U'綵'), Utf8ToGb("彩"));
+  EXPECT_EQ(ParseStandIns("# c\nU+7DB5\t綵\t彩\tCC-CEDICT: variant of 彩\n").at(U'綵'), Euc("彩"));
   const char* refused[] = {
       "U+7DB5\t綵\t彩\n",              // no reason
       "U+7DB5\t綵\t彩\t \n",           // a blank reason

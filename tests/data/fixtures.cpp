@@ -65,8 +65,6 @@ std::string Bzip2(const std::string& bytes) {
 
 std::string CedictScript(const std::string& body) { return "module.exports = `" + body + "`;\n"; }
 
-std::string Utf8ToGb(const std::string& utf8) { return Utf8ToEuc(utf8); }
-
 std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
   return Path(name).string();

@@ -39,7 +39,7 @@ TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   folder.Write("out.partial/mine.txt", "mine");
   BuildReport report = RunDataBuild(inputs, folder.Path("out").string());
   EXPECT_EQ(Contents(folder.Path("out/cdicteuc")),
-            Utf8ToGb("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n以 [yi3] /to use/\r\n"));
+            Euc("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n以 [yi3] /to use/\r\n"));
   EXPECT_EQ(Contents(folder.Path("out/b2jtab.tbl")).size(), 27946u);
   EXPECT_EQ(Contents(folder.Path("out/suptab.tbl")).size(), 10471u);
   EXPECT_EQ(Contents(folder.Path("out/NOTICE-cedict.txt")), "CC BY-SA 4.0\n");

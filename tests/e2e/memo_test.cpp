@@ -11,6 +11,7 @@
 #include "annotate/annotate.h"
 #include "engine/engine.h"
 #include "platform/headless/headless.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ Outputs RunOver(const std::vector<std::string>& text, bool memo) {
     out.AllMatches.append(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine), MatchLineSize));
   }
   out.Hits = MemoHits - hitsBefore;
-  CloseDictionaryFiles();
-  for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
-  ReleasePageTables();
+  fixture::ClearEngine();
   SearchMemoOn = true;
   return out;
 }

@@ -36,7 +36,6 @@ class Shell : public ::testing::Test {
     return headless::RunUntilIdle();
   }
   static void Copy(const std::string& utf8) { headless::SetClipboard(Utf8ToBig5(utf8)); }
-  static std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
   // Selects the first occurrence of utf8 text in the ResultsPane.
   static void Select(const std::string& utf8) {
     std::string bytes = headless::PaneBytes(ResultsPane);

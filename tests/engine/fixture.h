@@ -18,15 +18,7 @@
 #include "platform/headless/headless.h"
 #include "support/fixture.h"
 
-// UTF-8 test text as the dictionary's EUC bytes.
-inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }
-
-// Gives back everything the engine holds, as "Clear All" does.
-inline void ClearEngine() {
-  CloseDictionaryFiles();
-  for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
-  ReleasePageTables();
-}
+using fixture::ClearEngine;
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -83,7 +83,7 @@ TEST_F(KanaromTest, WordsComeOutInHepburn) {
       {"ヴァイオリン", "VAIORIN"},      {"ぱぴぷぺぽ", "papipupepo"},  {"フォーク", "FO-KU"},
       {"じゅうどう", "juudou"},         {"ウィスキー.", "WISUKI."},    {"しんぶん", "shinbun"},
   };
-  for (const auto& [word, romaji] : words) EXPECT_EQ(Romanize(Euc(word)), romaji) << word;
+  for (const auto& [word, romaji] : words) EXPECT_EQ(Romanize(EucJp(word)), romaji) << word;
 }
 
 }  // namespace

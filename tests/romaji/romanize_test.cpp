@@ -22,40 +22,40 @@ std::string Repeat(const std::string& text, int count) {
 }
 
 TEST_F(RomanizeResultsTest, WorkedExampleByteForByte) {
-  const std::string results = "A " + Euc("きゃっと") + " " + Euc("カッ") + ".\r\n";
-  const std::string tail = Euc("か") + "\tka\n" + Euc("っ") + "\t*\n" + Euc("と") + "\tto\n$katakana\n" +
-                           Euc("カ") + "\tka\n" + Euc("ッ") + "\t*\n";
-  LoadTable("$hiragana\n" + Euc("きゃ") + "\tkya\n" + Euc("き") + "\tki\n" + tail);
+  const std::string results = "A " + EucJp("きゃっと") + " " + EucJp("カッ") + ".\r\n";
+  const std::string tail = EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" + EucJp("と") + "\tto\n$katakana\n" +
+                           EucJp("カ") + "\tka\n" + EucJp("ッ") + "\t*\n";
+  LoadTable("$hiragana\n" + EucJp("きゃ") + "\tkya\n" + EucJp("き") + "\tki\n" + tail);
   EXPECT_EQ(Romanize(results), "A kyatto KAT.\r\n");
   // With ki ahead of the pair, the pair never matches and small ya has no record of its own.
-  LoadTable("$hiragana\n" + Euc("き") + "\tki\n" + Euc("きゃ") + "\tkya\n" + tail);
+  LoadTable("$hiragana\n" + EucJp("き") + "\tki\n" + EucJp("きゃ") + "\tkya\n" + tail);
   EXPECT_EQ(Romanize(results), "A ki##tto KAT.\r\n");
 }
 
 TEST_F(RomanizeResultsTest, RunsOfKanaFollowTheTableAndItsRules) {
-  LoadTable("$h\n" + Euc("しゃ") + "\tsha\n" + Euc("し") + "\tshi\n" + Euc("か") + "\tka\n" + Euc("っ") + "\t*\n" +
-            "$k\n" + Euc("カ") + "\tka\n" + Euc("ー") + "\t-\n");
+  LoadTable("$h\n" + EucJp("しゃ") + "\tsha\n" + EucJp("し") + "\tshi\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" +
+            "$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") + "\t-\n");
   const std::vector<RomanizeCase> cases = {
-      {"two-character record", Euc("しゃか"), "shaka"},
-      {"lead byte of the second character not compared", Euc("しャ"), "sha"},
-      {"one # per byte of a kana the table lacks", Euc("かゃか"), "ka##ka"},
-      {"hiragana run with katakana stays lower case", Euc("かカー"), "kaka-"},
-      {"katakana run is upper-cased whole", Euc("カか"), "KAKA"},
-      {"run starting with the prolonged mark stays lower case", Euc("ーカ"), "-ka"},
-      {"small tsu doubles the next consonant", Euc("かっか"), "kakka"},
-      {"two small tsu before ka", Euc("っっか"), "*kka"},
-      {"a run of two small tsu", Euc("っっ"), "tt-"},
-      {"final small tsu keeps t and hyphen", Euc("かっ") + " " + Euc("かっ"), "kat- kat-"},
-      {"a period takes the hyphen of a final small tsu", Euc("かっ."), "kat."},
+      {"two-character record", EucJp("しゃか"), "shaka"},
+      {"lead byte of the second character not compared", EucJp("しャ"), "sha"},
+      {"one # per byte of a kana the table lacks", EucJp("かゃか"), "ka##ka"},
+      {"hiragana run with katakana stays lower case", EucJp("かカー"), "kaka-"},
+      {"katakana run is upper-cased whole", EucJp("カか"), "KAKA"},
+      {"run starting with the prolonged mark stays lower case", EucJp("ーカ"), "-ka"},
+      {"small tsu doubles the next consonant", EucJp("かっか"), "kakka"},
+      {"two small tsu before ka", EucJp("っっか"), "*kka"},
+      {"a run of two small tsu", EucJp("っっ"), "tt-"},
+      {"final small tsu keeps t and hyphen", EucJp("かっ") + " " + EucJp("かっ"), "kat- kat-"},
+      {"a period takes the hyphen of a final small tsu", EucJp("かっ."), "kat."},
       {"a period takes an ASCII hyphen, one only", "a-. b--.", "a. b-."},
-      {"a period takes the prolonged mark's hyphen", Euc("カー."), "KA."},
+      {"a period takes the prolonged mark's hyphen", EucJp("カー."), "KA."},
       {"text without kana is copied", "abc\r\n\xD6\xD0 x\r\n", "abc\r\n\xD6\xD0 x\r\n"},
-      {"other characters end the run", Euc("か") + "\xD6\xD0" + Euc("カ") + "\x8F\xA2\xAF" + Euc("か"),
+      {"other characters end the run", EucJp("か") + "\xD6\xD0" + EucJp("カ") + "\x8F\xA2\xAF" + EucJp("か"),
        "ka\xD6\xD0KA\x8F\xA2\xAFka"},
-      {"a cut kana at the end comes out as #", Euc("か") + "\xA4", "ka#"},
+      {"a cut kana at the end comes out as #", EucJp("か") + "\xA4", "ka#"},
       {"a cut three-byte code keeps what it has", "a\x8F\xA2", "a\x8F\xA2"},
-      {"a run longer than 127 kana comes out whole", Repeat(Euc("か"), 200), Repeat("ka", 200)},
-      {"a run whose romaji outgrows 255 bytes comes out whole", Repeat(Euc("し"), 120), Repeat("shi", 120)},
+      {"a run longer than 127 kana comes out whole", Repeat(EucJp("か"), 200), Repeat("ka", 200)},
+      {"a run whose romaji outgrows 255 bytes comes out whole", Repeat(EucJp("し"), 120), Repeat("shi", 120)},
   };
   for (const RomanizeCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -65,14 +65,14 @@ TEST_F(RomanizeResultsTest, RunsOfKanaFollowTheTableAndItsRules) {
 }
 
 TEST_F(RomanizeResultsTest, FirstMatchingRecordWinsWhateverItsLength) {
-  LoadTable(Euc("き") + "\tki\n" + Euc("きゃ") + "\tkya\n" + Euc("ゃ") + "\tya\n");
-  EXPECT_EQ(Romanize(Euc("きゃ")), "kiya");
+  LoadTable(EucJp("き") + "\tki\n" + EucJp("きゃ") + "\tkya\n" + EucJp("ゃ") + "\tya\n");
+  EXPECT_EQ(Romanize(EucJp("きゃ")), "kiya");
 }
 
 TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
-  LoadTable(Euc("か") + "\tkakaka\n");
+  LoadTable(EucJp("か") + "\tkakaka\n");
   // Each ka grows to six bytes: the text fills up after 4,999 pairs and the ka of the next.
-  std::string text = Romanize(Repeat(Euc("か") + "\xD6\xD0", 7000));
+  std::string text = Romanize(Repeat(EucJp("か") + "\xD6\xD0", 7000));
   EXPECT_EQ(text, Repeat("kakaka\xD6\xD0", 4999) + "kakaka");
 
   // Results that fill their buffer with no NUL are read up to its size only.
@@ -82,8 +82,8 @@ TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
 }
 
 TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) {
-  LoadTable(Euc("か") + "\tka\n");
-  Romanize(Euc("か") + "\r\n");
+  LoadTable(EucJp("か") + "\tka\n");
+  Romanize(EucJp("か") + "\r\n");
   HWND first = RomajiPane;
   auto info = headless::Info(first);
   ASSERT_TRUE(info.has_value());
@@ -103,7 +103,7 @@ TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) 
 }
 
 TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
-  LoadTable(Euc("か") + "\tka\n");
+  LoadTable(EucJp("か") + "\tka\n");
   RomanizeResults(MainWindow(), nullptr);
   ASSERT_NE(RomajiText, nullptr);
   EXPECT_EQ(RomajiText[0], 0);
@@ -113,13 +113,13 @@ TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
 }
 
 TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
-  WriteFile("kanarom.cnv", Euc("か") + "\tka\n");
+  WriteFile("kanarom.cnv", EucJp("か") + "\tka\n");
   LoadRomajiTable(MainWindow());
-  Romanize(Euc("か"));
+  Romanize(EucJp("か"));
   size_t blocks = headless::LiveBlocks();
   for (int i = 0; i < 3; i++) {
     LoadRomajiTable(MainWindow());
-    EXPECT_EQ(Romanize(Euc("か")), "ka");
+    EXPECT_EQ(Romanize(EucJp("か")), "ka");
   }
   EXPECT_EQ(headless::LiveBlocks(), blocks);
   ReleaseRomajiText();
@@ -129,9 +129,9 @@ TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
 }
 
 TEST_F(RomanizeResultsTest, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane) {
-  LoadTable(Euc("か") + "\tka\n");
+  LoadTable(EucJp("か") + "\tka\n");
   headless::FailAllocation(1);
-  EXPECT_EQ(Romanize(Euc("か") + "abc"), "");
+  EXPECT_EQ(Romanize(EucJp("か") + "abc"), "");
   EXPECT_EQ(RomajiText, nullptr);
   EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
   ASSERT_EQ(headless::MessageBoxLog().size(), 1u);

@@ -20,7 +20,7 @@
 namespace romajitest {
 
 // The table's kana are JIS X 0208 codes in EUC form, so the tests write them as EUC-JP.
-inline std::string Euc(std::string_view utf8) {
+inline std::string EucJp(std::string_view utf8) {
   iconv_t converter = iconv_open("EUC-JP", "UTF-8");
   std::string out(utf8.size() * 2 + 8, '\0');
   char* in = const_cast<char*>(utf8.data());

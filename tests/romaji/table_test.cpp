@@ -23,7 +23,7 @@ struct LoaderCase {
 };
 
 TEST_F(LoadRomajiTableTest, ReadsLinesIntoTheirRecords) {
-  const std::string ka = Euc("か"), ki = Euc("き"), kya = Euc("きゃ"), kaKata = Euc("カ");
+  const std::string ka = EucJp("か"), ki = EucJp("き"), kya = EucJp("きゃ"), kaKata = EucJp("カ");
   const std::vector<LoaderCase> cases = {
       {"comments are skipped", "# " + ki + "\tki\n" + ka + "\tka\n", {{0, ka, "ka"}, {1, " ", " "}}},
       {"a comment behind an escape to single bytes", "\x1B(B# x\tx\n" + ka + "\tka\n", {{0, ka, "ka"}}},
@@ -38,7 +38,7 @@ TEST_F(LoadRomajiTableTest, ReadsLinesIntoTheirRecords) {
       {"lines without both fields are skipped", "\n \t \n" + ka + "\n" + ka + " \r\n" + ki + "\tki\n",
        {{0, ki, "ki"}, {1, " ", " "}}},
       {"fields that do not fit are skipped",
-       Euc("かきくけ") + "\tka\n" + ka + "\tkakaka7\n\xA4\tx\n" + kya + "\tkya\n", {{0, kya, "kya"}, {1, " ", " "}}},
+       EucJp("かきくけ") + "\tka\n" + ka + "\tkakaka7\n\xA4\tx\n" + kya + "\tkya\n", {{0, kya, "kya"}, {1, " ", " "}}},
       {"a line over 79 bytes keeps its first 79", ka + "\tka" + std::string(90, ' ') + "x\n" + ki + "\tki\n",
        {{0, ka, "ka"}, {1, ki, "ki"}}},
       {"a repeated section overwrites whole fields", kya + "\tkya\n$h\n" + ka + "\tka\n", {{0, ka, "ka"}}},
@@ -65,7 +65,7 @@ std::string Entries(const std::string& kana, const std::string& prefix, int coun
 }
 
 TEST_F(LoadRomajiTableTest, KatakanaSectionEndsLoadingAtItsTwoHundredTwentiethEntry) {
-  LoadTable("$h\n" + Entries(Euc("か"), "h", 10) + "$k\n" + Entries(Euc("カ"), "k", 230));
+  LoadTable("$h\n" + Entries(EucJp("か"), "h", 10) + "$k\n" + Entries(EucJp("カ"), "k", 230));
   EXPECT_EQ(RomajiOf(9), "h9");
   EXPECT_EQ(RomajiOf(250), "k0");
   EXPECT_EQ(RomajiOf(469), "k219");
@@ -73,8 +73,8 @@ TEST_F(LoadRomajiTableTest, KatakanaSectionEndsLoadingAtItsTwoHundredTwentiethEn
 }
 
 TEST_F(LoadRomajiTableTest, SecondHiraganaSectionStartsAtRecordZeroWithTheKatakanaLimit) {
-  LoadTable("$h\n" + Entries(Euc("か"), "a", 10) + "$k\n" + Entries(Euc("カ"), "k", 5) + "$h\n" +
-            Entries(Euc("き"), "b", 225));
+  LoadTable("$h\n" + Entries(EucJp("か"), "a", 10) + "$k\n" + Entries(EucJp("カ"), "k", 5) + "$h\n" +
+            Entries(EucJp("き"), "b", 225));
   EXPECT_EQ(RomajiOf(0), "b0");
   EXPECT_EQ(RomajiOf(219), "b219");
   EXPECT_TRUE(IsBlank(220));
@@ -82,37 +82,37 @@ TEST_F(LoadRomajiTableTest, SecondHiraganaSectionStartsAtRecordZeroWithTheKataka
 }
 
 TEST_F(LoadRomajiTableTest, HiraganaSectionOfThreeHundredEntriesEndsLoading) {
-  LoadTable(Entries(Euc("か"), "h", 300) + "$k\n" + Entries(Euc("カ"), "k", 5));
+  LoadTable(Entries(EucJp("か"), "h", 300) + "$k\n" + Entries(EucJp("カ"), "k", 5));
   EXPECT_EQ(RomajiOf(250), "h250");
   EXPECT_EQ(RomajiOf(299), "h299");
   EXPECT_TRUE(IsBlank(300));
 }
 
 TEST_F(LoadRomajiTableTest, ReadsOnlyTheFirst4592BytesAndLeavesOutALineCutThere) {
-  const std::string entry = Euc("か") + "\tka\n";
+  const std::string entry = EucJp("か") + "\tka\n";
   std::string file = entry;
   const std::string comment = "#" + std::string(70, '-') + "\n";
   while (file.size() + comment.size() < RomajiFileRead - 5) file += comment;
   file += std::string(RomajiFileRead - 5 - file.size() - 1, '#') + "\n";
   // The 4592 bytes end after "ky" of this line, which must not load as a romaji of its own.
   ASSERT_EQ(file.size(), static_cast<size_t>(RomajiFileRead - 5));
-  file += Euc("き") + "\tkya\n" + entry;
+  file += EucJp("き") + "\tkya\n" + entry;
   LoadTable(file);
   EXPECT_EQ(RomajiOf(0), "ka");
   EXPECT_TRUE(IsBlank(1));
 }
 
 TEST_F(LoadRomajiTableTest, EachLoadStartsAfreshWithoutGrowingMemory) {
-  LoadTable(Euc("か") + "\tka\n" + Euc("き") + "\tki\n");
+  LoadTable(EucJp("か") + "\tka\n" + EucJp("き") + "\tki\n");
   size_t blocks = headless::LiveBlocks();
-  LoadTable(Euc("く") + "\tku\n");
+  LoadTable(EucJp("く") + "\tku\n");
   EXPECT_EQ(RomajiOf(0), "ku");
   EXPECT_TRUE(IsBlank(1));
   EXPECT_EQ(headless::LiveBlocks(), blocks);
 }
 
 TEST_F(LoadRomajiTableTest, ReleasingForgetsTheBlocks) {
-  LoadTable(Euc("か") + "\tka\n");
+  LoadTable(EucJp("か") + "\tka\n");
   ReleaseRomajiFileBuffer();
   ReleaseRomajiTable();
   EXPECT_EQ(RomajiFileBuffer, nullptr);
@@ -123,19 +123,19 @@ TEST_F(LoadRomajiTableTest, ReleasingForgetsTheBlocks) {
 }
 
 TEST_F(LoadRomajiTableTest, BlockThatCannotBeObtainedIsReportedAndLeavesATableThatMatchesNothing) {
-  WriteFile("kanarom.cnv", Euc("か") + "\tka\n");
+  WriteFile("kanarom.cnv", EucJp("か") + "\tka\n");
   headless::FailAllocation(1);  // the file buffer
   LoadRomajiTable(MainWindow());
   EXPECT_EQ(RomajiFileBuffer, nullptr);
   ASSERT_NE(RomajiTable, nullptr);
   EXPECT_TRUE(IsBlank(0));
-  EXPECT_EQ(Romanize(Euc("か")), "##");
+  EXPECT_EQ(Romanize(EucJp("か")), "##");
 
   headless::FailAllocation(2);  // the table
   LoadRomajiTable(MainWindow());
   EXPECT_NE(RomajiFileBuffer, nullptr);
   EXPECT_EQ(RomajiTable, nullptr);
-  EXPECT_EQ(Romanize(Euc("か")), "##");
+  EXPECT_EQ(Romanize(EucJp("か")), "##");
 
   const auto& boxes = headless::MessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/engine.h"
 #include "engine/indexbuild.h"
 #include "codepages/codepage.h"
 #include "convert/big5.h"
@@ -95,4 +96,12 @@ void WriteStandardData(const DataDir& dir) {
   WriteRomajiTable(dir);
 }
 
+void ClearEngine() {
+  CloseDictionaryFiles();
+  for (int block = 0; block < CacheBlockCount; block++) ReleaseCacheBlock(block);
+  ReleasePageTables();
+}
+
 }  // namespace fixture
+
+std::string Euc(std::string_view utf8) { return Utf8ToEuc(utf8); }

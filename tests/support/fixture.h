@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// UTF-8 test text as the EUC bytes (GB 2312) of the dictionary and of converted text.
+std::string Euc(std::string_view utf8);
 
 namespace fixture {
 
@@ -36,6 +40,8 @@ void WriteRomajiTable(const DataDir& dir);
 void WriteStandardData(const DataDir& dir);
 // The standard dictionary's lines, as written (UTF-8, without CR LF).
 const std::vector<std::string>& StandardLines();
+// Gives back everything the engine holds, as "Clear All" does: files, cache blocks and page tables.
+void ClearEngine();
 
 }  // namespace fixture
 

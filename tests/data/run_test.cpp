@@ -46,11 +46,11 @@ TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   EXPECT_EQ(Contents(folder.Path("out.partial/mine.txt")), "mine");
   EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
   EXPECT_EQ(report.entriesRead, 4);
-  EXPECT_EQ(report.entriesKept, 3);
-  EXPECT_EQ(report.entriesUnreachable, 1);
-  EXPECT_EQ(report.supplementNumbers, 1);  // {qiu2}
+  EXPECT_EQ(report.dictionary.kept, 3);
+  EXPECT_EQ(report.dictionary.unreachable, 1);
+  EXPECT_EQ(report.tables.supplementNumbers, 1);  // {qiu2}
   int routes = 0;
-  for (int count : report.routeCount) routes += count;
+  for (int count : report.tables.routeCount) routes += count;
   EXPECT_EQ(routes, 13973);
   std::string text = FormatReport(report);
   EXPECT_NE(text.find("4 read, 3 kept (75.00%; 100.00% of those a Big5 text can reach)"), std::string::npos) << text;

@@ -111,30 +111,9 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
 
   BuildReport report;
   report.entriesRead = cedict.read;
-  report.entriesKept = dictionary.kept;
-  report.entriesLeftOut = dictionary.leftOut;
-  report.entriesUnreachable = dictionary.unreachable;
-  report.entriesOnly = dictionary.onlyEntries;
   report.entriesMalformed = cedict.malformed;
-  report.entriesMerged = dictionary.merged;
-  report.lines = dictionary.lines;
-  report.multiReading = dictionary.multiReading;
-  report.selfPointers = dictionary.selfPointers;
-  report.repeats = dictionary.repeats;
-  report.emptyReadings = dictionary.emptyReadings;
-  report.shortened = dictionary.shortened;
-  report.sensesDropped = dictionary.sensesDropped;
-  report.readingsDropped = dictionary.readingsDropped;
-  report.sensesCut = dictionary.sensesCut;
-  report.orderRule = dictionary.orderRule;
-  report.routeCount = tables.routeCount;
-  report.undecodable = tables.undecodable;
-  report.supplementFull = tables.supplementFull;
-  report.level1Codes = tables.level1Codes;
-  report.level1Mapped = tables.level1Mapped;
-  report.supplementNumbers = tables.supplementNumbers;
-  report.supplementBytes = tables.supplementBytes;
-  report.longestSupplement = tables.longestSupplement;
+  report.dictionary = dictionary;
+  report.tables = tables;
   report.leftOutEntries = std::move(dictionary.leftOutEntries);
   report.unreachableEntries = std::move(dictionary.unreachableEntries);
   for (int number = 1; number <= TableEntries; ++number) {
@@ -155,42 +134,42 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
 
 std::string FormatReport(const BuildReport& r) {
   std::string text;
-  text += "CC-CEDICT entries: " + std::to_string(r.entriesRead) + " read, " + std::to_string(r.entriesKept) +
-          " kept (" + Percent(r.entriesKept, r.entriesRead) + "; " +
-          Percent(r.entriesKept, r.entriesRead - r.entriesUnreachable - r.entriesMalformed) +
-          " of those a Big5 text can reach), " + std::to_string(r.entriesUnreachable) +
-          " left out (a headword character that no Big5 code decodes to; " + std::to_string(r.entriesOnly) +
+  text += "CC-CEDICT entries: " + std::to_string(r.entriesRead) + " read, " + std::to_string(r.dictionary.kept) +
+          " kept (" + Percent(r.dictionary.kept, r.entriesRead) + "; " +
+          Percent(r.dictionary.kept, r.entriesRead - r.dictionary.unreachable - r.entriesMalformed) +
+          " of those a Big5 text can reach), " + std::to_string(r.dictionary.unreachable) +
+          " left out (a headword character that no Big5 code decodes to; " + std::to_string(r.dictionary.onlyEntries) +
           " such entries kept as the only ones of a headword that Big5 text can reach), " +
-          std::to_string(r.entriesLeftOut) +
+          std::to_string(r.dictionary.leftOut) +
           " left out (a headword character without one GB 2312 character), " + std::to_string(r.entriesMalformed) +
           " malformed\n";
-  text += "dictionary lines: " + std::to_string(r.lines) + ", one per headword (" + std::to_string(r.entriesMerged) +
+  text += "dictionary lines: " + std::to_string(r.dictionary.lines) + ", one per headword (" + std::to_string(r.dictionary.merged) +
           " entries merged into the line of an earlier entry with the same headword; " +
-          std::to_string(r.multiReading) + " lines with more than one reading)\n";
+          std::to_string(r.dictionary.multiReading) + " lines with more than one reading)\n";
   text += "first reading of a line set by:";
   for (int rule = 0; rule < OrderRuleCount; ++rule) {
     text += std::string(rule ? ", " : " ") + OrderRuleName(static_cast<OrderRule>(rule)) + " " +
-            std::to_string(r.orderRule[rule]);
+            std::to_string(r.dictionary.orderRule[rule]);
   }
-  text += "\nglosses dropped: " + std::to_string(r.selfPointers) + " pointing to their own line, " +
-          std::to_string(r.repeats) + " repeated within a reading (" + std::to_string(r.emptyReadings) +
+  text += "\nglosses dropped: " + std::to_string(r.dictionary.selfPointers) + " pointing to their own line, " +
+          std::to_string(r.dictionary.repeats) + " repeated within a reading (" + std::to_string(r.dictionary.emptyReadings) +
           " readings left with nothing)\n";
-  text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.shortened) + " (" +
-          std::to_string(r.sensesDropped) + " senses and " + std::to_string(r.readingsDropped) + " readings dropped, " +
-          std::to_string(r.sensesCut) + " senses longer than a line cut after a word, marked \"...\")\n";
+  text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.dictionary.shortened) + " (" +
+          std::to_string(r.dictionary.sensesDropped) + " senses and " + std::to_string(r.dictionary.readingsDropped) + " readings dropped, " +
+          std::to_string(r.dictionary.sensesCut) + " senses longer than a line cut after a word, marked \"...\")\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +
-            std::to_string(r.routeCount[route]);
+            std::to_string(r.tables.routeCount[route]);
   }
-  text += "\n  of the geta marks: " + std::to_string(r.undecodable) + " undecodable codes, " +
-          std::to_string(r.supplementFull) + " for want of supplement room\n";
-  text += "Big5 level-1 hanzi (0xA440 to 0xC67E): " + std::to_string(r.level1Mapped) + " of " +
-          std::to_string(r.level1Codes) + " mapped to a GB 2312 character (" + Percent(r.level1Mapped, r.level1Codes) +
+  text += "\n  of the geta marks: " + std::to_string(r.tables.undecodable) + " undecodable codes, " +
+          std::to_string(r.tables.supplementFull) + " for want of supplement room\n";
+  text += "Big5 level-1 hanzi (0xA440 to 0xC67E): " + std::to_string(r.tables.level1Mapped) + " of " +
+          std::to_string(r.tables.level1Codes) + " mapped to a GB 2312 character (" + Percent(r.tables.level1Mapped, r.tables.level1Codes) +
           ")\n";
-  text += "supplement: " + std::to_string(r.supplementNumbers) + " of " + std::to_string(SupplementNumbers) +
-          " numbers, " + std::to_string(r.supplementBytes) + " of " + std::to_string(SupplementBytes) +
-          " bytes, longest string " + std::to_string(r.longestSupplement) + " of " +
+  text += "supplement: " + std::to_string(r.tables.supplementNumbers) + " of " + std::to_string(SupplementNumbers) +
+          " numbers, " + std::to_string(r.tables.supplementBytes) + " of " + std::to_string(SupplementBytes) +
+          " bytes, longest string " + std::to_string(r.tables.longestSupplement) + " of " +
           std::to_string(SupplementStringMax) + " bytes\n";
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", r.seconds);

@@ -140,10 +140,8 @@ constexpr int Big5NumberOfCode(unsigned code) {
   return code > 0xFFFF ? -1 : Big5Index(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
 }
 
-struct TableBuild {
-  std::string big5Table;        // "b2jtab.tbl", TableBytes long
-  std::string supplementTable;  // "suptab.tbl", SupplementBytes long
-  std::vector<CharMapping> entry;  // by Big5CharNumber (entry 0 unused): the text the two tables give
+// The tables' figures, which the build's report shows.
+struct TableCounts {
   std::array<int, RouteCount> routeCount{};
   int undecodable = 0;      // codes the layer's Big5 does not decode (given the geta mark)
   int supplementFull = 0;   // strings that found no room (given the geta mark)
@@ -152,6 +150,11 @@ struct TableBuild {
   int supplementNumbers = 0;
   int supplementBytes = 0;
   int longestSupplement = 0;
+};
+struct TableBuild : TableCounts {
+  std::string big5Table;        // "b2jtab.tbl", TableBytes long
+  std::string supplementTable;  // "suptab.tbl", SupplementBytes long
+  std::vector<CharMapping> entry;  // by Big5CharNumber (entry 0 unused): the text the two tables give
 };
 TableBuild BuildTables(const CharMapper& mapper);
 
@@ -198,8 +201,8 @@ enum class OrderRule { Name, Pinlu, Words, Mandarin, RealSense, Source };
 constexpr int OrderRuleCount = 6;
 const char* OrderRuleName(OrderRule rule);
 
-struct DictionaryBuild {
-  std::string text;     // "cdicteuc"
+// The dictionary's figures, which the build's report shows.
+struct DictionaryCounts {
   int kept = 0;         // entries written into a line
   int leftOut = 0;      // entries whose headword has a character without one GB 2312 character
   int unreachable = 0;  // entries whose headword has a character that no Big5 code decodes to
@@ -215,6 +218,9 @@ struct DictionaryBuild {
   int readingsDropped = 0;  // readings left out to fit
   int sensesCut = 0;        // senses cut at a character boundary because even one sense did not fit
   std::array<int, OrderRuleCount> orderRule{};
+};
+struct DictionaryBuild : DictionaryCounts {
+  std::string text;                         // "cdicteuc"
   std::vector<std::string> leftOutEntries;  // "TRAD SIMP [pinyin] (the character)", UTF-8
   std::vector<std::string> unreachableEntries;
 };
@@ -233,30 +239,9 @@ struct BuildInputs {
 };
 struct BuildReport {
   int entriesRead = 0;
-  int entriesKept = 0;
-  int entriesLeftOut = 0;
-  int entriesUnreachable = 0;
-  int entriesOnly = 0;
   int entriesMalformed = 0;
-  int entriesMerged = 0;
-  int lines = 0;
-  int multiReading = 0;
-  int selfPointers = 0;
-  int repeats = 0;
-  int emptyReadings = 0;
-  int shortened = 0;
-  int sensesDropped = 0;
-  int readingsDropped = 0;
-  int sensesCut = 0;
-  std::array<int, OrderRuleCount> orderRule{};
-  std::array<int, RouteCount> routeCount{};
-  int undecodable = 0;
-  int supplementFull = 0;
-  int level1Codes = 0;
-  int level1Mapped = 0;
-  int supplementNumbers = 0;
-  int supplementBytes = 0;
-  int longestSupplement = 0;
+  DictionaryCounts dictionary;
+  TableCounts tables;
   double seconds = 0;
   std::vector<std::string> leftOutEntries;  // UTF-8, as DictionaryBuild gives them
   std::vector<std::string> unreachableEntries;

@@ -254,7 +254,7 @@ void BM_BuildIndex(benchmark::State& state) {
   std::string one;
   {
     std::string error;
-    ReadWholeFile("cdicteuc", &one, &error);
+    ReadFileForIndex("cdicteuc", &one, &error);
   }
   std::string text;
   while (text.size() < 10'000'000) text += one;

@@ -121,7 +121,7 @@ int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& 
   return 0;
 }
 
-bool ReadWholeFile(const std::string& name, std::string* content, std::string* error) {
+bool ReadFileForIndex(const std::string& name, std::string* content, std::string* error) {
   FileCloser file{open(name.c_str(), O_RDONLY)};
   if (file.Descriptor < 0) {
     *error = SystemError("cannot open", name);
@@ -183,7 +183,7 @@ bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries
 
 bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error) {
   std::string text;
-  if (!ReadWholeFile(textName, &text, error)) return false;
+  if (!ReadFileForIndex(textName, &text, error)) return false;
   std::vector<int32_t> positions = IndexPositions(text);
   SortIndexPositions(text, positions);
   return WriteIndexFile(indexName, positions, error);
@@ -192,7 +192,7 @@ bool BuildIndexFile(const std::string& textName, const std::string& indexName, s
 int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report) {
   std::string text;
   std::string index;
-  if (!ReadWholeFile(textName, &text, report) || !ReadWholeFile(indexName, &index, report)) return 2;
+  if (!ReadFileForIndex(textName, &text, report) || !ReadFileForIndex(indexName, &index, report)) return 2;
   // Word 0 is not an entry, and bytes that do not fill a word are no entry either.
   std::vector<int32_t> entries(index.size() >= 4 ? index.size() / 4 - 1 : 0);
   for (size_t k = 0; k < entries.size(); k++) {

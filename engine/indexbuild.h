@@ -22,7 +22,7 @@ void SortIndexPositions(std::string_view text, std::vector<int32_t>& positions);
 int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& entries);
 
 // Reads a whole file of at most LargestIndexedText bytes; false with a message in error.
-bool ReadWholeFile(const std::string& name, std::string* content, std::string* error);
+bool ReadFileForIndex(const std::string& name, std::string* content, std::string* error);
 // Writes word 0 (0) and the entries, little-endian, through a temporary file renamed into place at the end.
 bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error);
 // The whole job of `glossets-index TEXTFILE INDEXFILE`.

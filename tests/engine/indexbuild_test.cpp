@@ -12,7 +12,7 @@ using IndexBuilder = EngineTest;
 
 std::vector<int32_t> ReadEntries(const std::string& name) {
   std::string bytes, error;
-  EXPECT_TRUE(ReadWholeFile(name, &bytes, &error)) << error;
+  EXPECT_TRUE(ReadFileForIndex(name, &bytes, &error)) << error;
   std::vector<int32_t> entries;
   for (size_t k = 4; k + 4 <= bytes.size(); k += 4) {
     uint32_t v = 0;
@@ -77,7 +77,7 @@ TEST_F(IndexBuilder, WritesEveryPositionOnceInTheSearchOrder) {
   EXPECT_LT(rank(starts[5]), rank(starts[4]));
 
   std::string bytes, error;
-  ASSERT_TRUE(ReadWholeFile("cdicteuc.xjdx", &bytes, &error));
+  ASSERT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &bytes, &error));
   EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\0'));  // word 0
   std::string report;
   EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 0) << report;
@@ -131,7 +131,7 @@ TEST_F(IndexBuilder, FailuresLeaveNothingUnderTheOutputName) {
   }
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"huge", "old.xjdx", "text"}));
   std::string old, error;
-  ASSERT_TRUE(ReadWholeFile("old.xjdx", &old, &error));
+  ASSERT_TRUE(ReadFileForIndex("old.xjdx", &old, &error));
   EXPECT_EQ(old, "old!");
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotate/annotate.h"
@@ -159,12 +160,8 @@ void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) 
           CharCount(run.Input, glossedTo, options.Big5), CharCount(run.Input, textEnd, options.Big5));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
-  if (parsed >= 0) return parsed;
+// Checks that come before any run; gives the exit status when the program is not to run, else -1.
+int CheckStart(const Options& options) {
   if (char* folder = getcwd(nullptr, 0)) {
     StartFolder = folder;
     free(folder);
@@ -183,8 +180,131 @@ int main(int argc, char** argv) {
   }
   if (options.Files.empty() && isatty(STDIN_FILENO))
     fputs("glossets-cli: reading Chinese text from the terminal; end it with Ctrl+D (--help for more)\n", stderr);
+  return -1;
+}
+
+// One command to run in an idle turn; the pane it names is printed once the command has run.
+struct Step {
+  int Command;  // 0: read the next text into the clipboard
+  HWND* Printed;
+  const Action* Selection;
+};
+
+// For each text: read it into the clipboard, "Get Glossets", what the options ask; at the end "Exit".
+std::vector<Step> PlanSteps(const Options& options, size_t texts) {
+  std::vector<Step> steps;
+  for (size_t i = 0; i < texts; i++) {
+    steps.push_back({0, nullptr, nullptr});
+    steps.push_back({CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr});
+    for (const Action& action : options.Actions) {
+      if (action.What == Action::Romaji)
+        steps.push_back({CmdRomanize, &RomajiPane, nullptr});
+      else
+        steps.push_back({CmdSingleDefinition, &SinglePane, &action});
+    }
+  }
+  steps.push_back({CmdExit, nullptr, nullptr});
+  return steps;
+}
+
+// Where a "--single" text stands in the results, as the results show it; npos when it is not there.
+size_t FindInResults(const std::string& text, std::string* wanted) {
+  std::string results = headless::PaneBytes(ResultsPane);
+  *wanted = Utf8ToEuc(text);
+  size_t at = FindWholeCharacters(results, *wanted);
+  if (at != std::string::npos) return at;
+  // Traditional text as the results show it: converted through the tables, like the clipboard.
+  std::string big5 = Utf8ToBig5(text);
+  std::vector<unsigned char> converted(big5.size() * 128 + 2, 0);
+  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                  static_cast<int>(converted.size()));
+  *wanted = reinterpret_cast<const char*>(converted.data());
+  return FindWholeCharacters(results, *wanted);
+}
+
+// The run of the planned steps over the texts, one step per idle turn of the program's message loop.
+class Session {
+ public:
+  Session(const Options& options, std::vector<std::string> names)
+      : options_(options), names_(std::move(names)), named_(names_.size() > 1), steps_(PlanSteps(options, names_.size())) {}
+
+  int Status() const { return status_; }
+
+  void OnIdle() {
+    if (step_ > 0 && steps_[step_ - 1].Command == CmdGetGlossets) ReportGlossed(run_, named_, options_);
+    if (step_ > 0 && steps_[step_ - 1].Printed) {
+      if (printed_++ > 0) fputc('\n', stdout);
+      PrintPane(headless::PaneBytes(*steps_[step_ - 1].Printed), options_.Raw);
+    }
+    if (step_ >= steps_.size()) return;
+    ReadTexts();
+    const Step& next = steps_[step_++];
+    if (next.Selection && !Select(*next.Selection)) {
+      status_ = 2;
+      step_ = steps_.size();
+      PostMessageA(MainWindow, WM_COMMAND, CmdExit, 0);
+      return;
+    }
+    PostMessageA(MainWindow, WM_COMMAND, next.Command, 0);
+  }
+
+ private:
+  // Takes the reading steps at the current step: the next text goes to the clipboard; a text that cannot be
+  // read has nothing to gloss, and its steps are passed over.
+  void ReadTexts() {
+    while (steps_[step_].Command == 0) {
+      step_++;
+      if (!ReadClipboardRun(names_[nextName_++], options_, &run_)) {
+        status_ = 1;
+        while (steps_[step_].Command != 0 && steps_[step_].Command != CmdExit) step_++;
+        continue;
+      }
+      if (named_) {
+        if (printed_++ > 0) fputc('\n', stdout);
+        printf("==> %s <==\n", run_.Name.c_str());
+        printed_ = 0;
+      }
+      headless::SetClipboard(run_.Big5);
+    }
+  }
+
+  // Selects in the ResultsPane what a "Single Definition" action names; false when its text is not there.
+  bool Select(const Action& action) {
+    int start = action.Start, end = action.End;
+    if (action.What == Action::Single) {
+      std::string wanted;
+      size_t at = FindInResults(action.Text, &wanted);
+      if (at == std::string::npos) {
+        fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action.Text.c_str());
+        return false;
+      }
+      start = static_cast<int>(at);
+      end = static_cast<int>(at + wanted.size());
+    }
+    SendMessageA(ResultsPane, EM_SETSEL, start, end);
+    return true;
+  }
+
+  const Options& options_;
+  std::vector<std::string> names_;
+  bool named_;
+  std::vector<Step> steps_;
+  size_t step_ = 0;
+  int printed_ = 0;
+  size_t nextName_ = 0;
+  ClipboardRun run_;
+  int status_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
+  if (parsed >= 0) return parsed;
+  int refused = CheckStart(options);
+  if (refused >= 0) return refused;
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
-  bool named = names.size() > 1;
 
   // Every box the program shows tells of a file it could not read or memory it could not obtain.
   bool failed = false, dataMissing = false;
@@ -193,93 +313,22 @@ int main(int argc, char** argv) {
     failed = true;
     if (box.Text.rfind("Cannot open", 0) == 0 || box.Text == "Stat() error") dataMissing = true;
   });
-  int status = 0;
-  // The commands to run, one per idle turn; each pane is printed once its command has run.
-  struct Step {
-    int Command;  // 0: read the next text into the clipboard
-    HWND* Printed;
-    const Action* Selection;
-  };
-  std::vector<Step> steps;
-  size_t step = 0;
-  int printed = 0;
-  size_t nextName = 0;
-  ClipboardRun run;
+  int allStatus = 0;
+  bool allRun = false;
+  Session session(options, names);
   if (options.All) {
     headless::OnIdle([&] {
-      if (step++ == 0) {
-        status = GlossAll(options);
-        PostMessageA(MainWindow, WM_COMMAND, CmdExit, 0);
-      }
+      if (allRun) return;
+      allRun = true;
+      allStatus = GlossAll(options);
+      PostMessageA(MainWindow, WM_COMMAND, CmdExit, 0);
     });
   } else {
-    // For each text: read it into the clipboard, "Get Glossets", what the options ask; at the end "Exit".
-    for (size_t i = 0; i < names.size(); i++) {
-      steps.push_back({0, nullptr, nullptr});
-      steps.push_back({CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr});
-      for (const Action& action : options.Actions) {
-        if (action.What == Action::Romaji)
-          steps.push_back({CmdRomanize, &RomajiPane, nullptr});
-        else
-          steps.push_back({CmdSingleDefinition, &SinglePane, &action});
-      }
-    }
-    steps.push_back({CmdExit, nullptr, nullptr});
-    headless::OnIdle([&] {
-      if (step > 0 && steps[step - 1].Command == CmdGetGlossets) ReportGlossed(run, named, options);
-      if (step > 0 && steps[step - 1].Printed) {
-        if (printed++ > 0) fputc('\n', stdout);
-        PrintPane(headless::PaneBytes(*steps[step - 1].Printed), options.Raw);
-      }
-      if (step >= steps.size()) return;
-      while (steps[step].Command == 0) {
-        step++;
-        if (!ReadClipboardRun(names[nextName++], options, &run)) {
-          // Nothing to gloss: on to the next text's steps.
-          status = 1;
-          while (steps[step].Command != 0 && steps[step].Command != CmdExit) step++;
-          continue;
-        }
-        if (named) {
-          if (printed++ > 0) fputc('\n', stdout);
-          printf("==> %s <==\n", run.Name.c_str());
-          printed = 0;
-        }
-        headless::SetClipboard(run.Big5);
-      }
-      const Step& next = steps[step++];
-      if (const Action* action = next.Selection) {
-        int start = action->Start, end = action->End;
-        if (action->What == Action::Single) {
-          std::string results = headless::PaneBytes(ResultsPane);
-          std::string wanted = Utf8ToEuc(action->Text);
-          size_t at = FindWholeCharacters(results, wanted);
-          if (at == std::string::npos) {
-            // Traditional text as the results show it: converted through the tables, like the clipboard.
-            std::string big5 = Utf8ToBig5(action->Text);
-            std::vector<unsigned char> converted(big5.size() * 128 + 2, 0);
-            ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                            static_cast<int>(converted.size()));
-            wanted = reinterpret_cast<const char*>(converted.data());
-            at = FindWholeCharacters(results, wanted);
-          }
-          if (at == std::string::npos) {
-            fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action->Text.c_str());
-            status = 2;
-            step = steps.size();
-            PostMessageA(MainWindow, WM_COMMAND, CmdExit, 0);
-            return;
-          }
-          start = static_cast<int>(at);
-          end = static_cast<int>(at + wanted.size());
-        }
-        SendMessageA(ResultsPane, EM_SETSEL, start, end);
-      }
-      PostMessageA(MainWindow, WM_COMMAND, next.Command, 0);
-    });
+    headless::OnIdle([&] { session.OnIdle(); });
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+  int status = options.All ? allStatus : session.Status();
   ReportMissing();
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));

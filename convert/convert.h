@@ -5,6 +5,7 @@
 #include "../platform/win32.h"
 #include "big5.h"
 
+// The copy of the clipboard's text: 19,999 bytes at most, and its NUL.
 constexpr int ClipboardTextSize = 20000;
 // The EUC text that the annotation reads, NUL-terminated; a longer conversion is cut before a character.
 constexpr int ConvertedTextSize = 6400;

@@ -4,8 +4,10 @@
 
 #include "convert.h"
 
+// The tables' buffers, a little larger than the bytes read into them; the rest stays zero.
 constexpr int Big5TableSize = 28000;
 constexpr int SupplementTableSize = 10500;
+// The whole conversion of the clipboard's text, before ConvertedText takes its start.
 constexpr int ConversionOutputSize = 20000;
 // One character's replacement with its NUL: a supplement string is at most 255 bytes.
 constexpr int ReplacementSize = 256;

@@ -4,16 +4,20 @@
 
 #include "romaji.h"
 
-constexpr int RomajiFileBufferSize = 5000;
-// The bytes of "kanarom.cnv" that are read: every line the loader needs ends within them.
+// The bytes of "kanarom.cnv" that are read, into a buffer whose rest stays zero: every line the loader needs
+// ends within them.
 constexpr int RomajiFileRead = 4592;
+constexpr int RomajiFileBufferSize = 5000;
+// Hiragana records from 0, katakana records from KatakanaArea; the entries each section may store.
 constexpr int RomajiRecords = 500;
-// Katakana records start here; hiragana take the records below.
 constexpr int KatakanaArea = 250;
-constexpr int RomajiFieldSize = 7;
-constexpr int RomajiLineSize = 80;
 constexpr int FirstEntryLimit = 300;
 constexpr int KatakanaEntryLimit = 220;
+// A field holds up to three kana or six romaji letters, and its NUL.
+constexpr int RomajiFieldSize = 7;
+// A table line is kept to 79 bytes and its NUL.
+constexpr int RomajiLineSize = 80;
+// A run of kana waiting to be romanized, and the romaji of the run, each with a NUL; a longer run goes in parts.
 constexpr int PendingKanaSize = 256;
 constexpr int RunRomajiSize = 256;
 

@@ -4,9 +4,11 @@
 
 #include "../platform/win32.h"
 
+// The text of the ResultsPane.
 constexpr int ResultsTextSize = 40000;
 // A new ResultsText is zeroed this far; the annotation written into it stops one byte before, at its NUL.
 constexpr int ResultsTextZeroed = 39998;
+// The window class's name, string 1 of the resources, with its NUL.
 constexpr int AppNameSize = 10;
 
 constexpr int CmdExit = 101;

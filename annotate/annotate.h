@@ -4,10 +4,8 @@
 
 #include "../platform/win32.h"
 
+// The annotation that "Get Glossets" shows.
 constexpr int AnnotatedTextSize = 40960;
-// "Get Glossets" starts a word step only at the first ScanLimit bytes of the text.
-constexpr int ScanLimit = 20;
-
 extern unsigned char* AnnotatedText;
 extern HGLOBAL AnnotatedTextBlock;
 
@@ -24,6 +22,9 @@ int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* cont
 // the scan stopped.
 int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context,
                  AnnotateStepSink step = nullptr);
+// "Get Glossets" starts a word step only at the first ScanLimit bytes of the text.
+constexpr int ScanLimit = 20;
+// Annotates ConvertedText into AnnotatedText, stepping as far as ScanLimit.
 void AnnotateText(HWND window);
 void ReleaseAnnotatedText();
 

@@ -4,22 +4,22 @@
 
 #include "convert.h"
 
-// The tables' buffers, a little larger than the bytes read into them; the rest stays zero.
+// The two tables, each in a buffer a little larger than the bytes read into it; the rest stays zero.
 constexpr int Big5TableSize = 28000;
+extern unsigned char* Big5Table;
+extern HGLOBAL Big5TableBlock;
 constexpr int SupplementTableSize = 10500;
+extern unsigned char* SupplementTable;
+extern HGLOBAL SupplementTableBlock;
 // The whole conversion of the clipboard's text, before ConvertedText takes its start.
 constexpr int ConversionOutputSize = 20000;
-// One character's replacement with its NUL: a supplement string is at most 255 bytes.
-constexpr int ReplacementSize = 256;
-
-extern unsigned char* Big5Table;
-extern unsigned char* SupplementTable;
 extern unsigned char* ConversionOutput;
-extern HGLOBAL Big5TableBlock;
-extern HGLOBAL SupplementTableBlock;
 extern HGLOBAL ConversionOutputBlock;
 extern HGLOBAL ClipboardTextBlock;
 extern HGLOBAL ConvertedTextBlock;
+
+// One character's replacement with its NUL: a supplement string is at most 255 bytes.
+constexpr int ReplacementSize = 256;
 
 void ConvertBig5Char(int number, unsigned char* out);
 // One character of NUL-terminated Big5 text (a byte below 0xA0, a pair, or a byte that opens no pair) into

@@ -4,25 +4,27 @@
 
 #include "../platform/win32.h"
 
-// The text of the ResultsPane.
-constexpr int ResultsTextSize = 40000;
-// A new ResultsText is zeroed this far; the annotation written into it stops one byte before, at its NUL.
-constexpr int ResultsTextZeroed = 39998;
-// The window class's name, string 1 of the resources, with its NUL.
-constexpr int AppNameSize = 10;
-
-constexpr int CmdExit = 101;
-constexpr int CmdAbout = 102;
-constexpr int CmdSingleDefinition = 105;
-constexpr int CmdGetGlossets = 106;
-constexpr int CmdRomanize = 107;
-constexpr int CmdClearAll = 108;
-constexpr int CmdGetAllGlossets = 109;
-constexpr int CmdFollowClipboard = 110;
+// The menu's commands, as WM_COMMAND brings them.
+enum ShellCommand : int {
+  CmdExit = 101,
+  CmdAbout = 102,
+  CmdSingleDefinition = 105,
+  CmdGetGlossets = 106,
+  CmdRomanize = 107,
+  CmdClearAll = 108,
+  CmdGetAllGlossets = 109,
+  CmdFollowClipboard = 110,
+};
 
 extern const RESOURCETABLE ShellResources;
+// The window class's name, string 1 of the resources, with its NUL.
+constexpr int AppNameSize = 10;
 extern char AppName[AppNameSize];
 extern HWND MainWindow;
+// The text of the ResultsPane. A new one is zeroed as far as ResultsTextZeroed; the annotation written into it
+// stops one byte before, at its NUL.
+constexpr int ResultsTextSize = 40000;
+constexpr int ResultsTextZeroed = 39998;
 extern unsigned char* ResultsText;
 extern HWND ResultsPane;
 extern HWND SinglePane;

@@ -65,6 +65,20 @@ std::string Bzip2(const std::string& bytes) {
 
 std::string CedictScript(const std::string& body) { return "module.exports = `" + body + "`;\n"; }
 
+std::pair<unsigned char, unsigned char> TableEntry(const std::string& big5Table, int number) {
+  return {static_cast<unsigned char>(big5Table[2 * (number - 1)]),
+          static_cast<unsigned char>(big5Table[2 * (number - 1) + 1])};
+}
+
+int SupplementReference(std::pair<unsigned char, unsigned char> entry) {
+  if (entry.first < 0x80 || entry.first > 0x9F) return -1;
+  return (entry.first - 0x80) * 256 + entry.second;
+}
+
+size_t SupplementOffset(const std::string& sup, int j) {
+  return static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
+}
+
 std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream(Path(name), std::ios::binary) << bytes;
   return Path(name).string();

@@ -43,14 +43,11 @@ std::string Utf8(const std::string& euc) { return EucToUtf8(euc); }
 // The text that the tables give for a Big5 code, read by their layout.
 std::string TableText(const TableBuild& tables, unsigned code) {
   int number = Big5NumberOfCode(code);
-  unsigned char b0 = static_cast<unsigned char>(tables.big5Table[2 * (number - 1)]);
-  unsigned char b1 = static_cast<unsigned char>(tables.big5Table[2 * (number - 1) + 1]);
-  if (b0 < 0x80 || b0 > 0x9F) return b1 ? std::string{char(b0), char(b1)} : std::string(b0 ? 1 : 0, char(b0));
-  int j = (b0 - 0x80) * 256 + b1;
+  auto [b0, b1] = TableEntry(tables.big5Table, number);
+  int j = SupplementReference({b0, b1});
+  if (j < 0) return b1 ? std::string{char(b0), char(b1)} : std::string(b0 ? 1 : 0, char(b0));
   if (j >= SupplementNumbers) return "?s";
-  const std::string& sup = tables.supplementTable;
-  size_t offset = static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
-  return std::string(sup.c_str() + offset);
+  return std::string(tables.supplementTable.c_str() + SupplementOffset(tables.supplementTable, j));
 }
 
 }  // namespace
@@ -153,8 +150,8 @@ TEST(SupplementPacker, WritesEveryOffsetInsideTheTable) {
   packer.Add("ab");
   packer.Add("");
   std::string bytes = packer.Bytes();
-  ASSERT_EQ(bytes.size(), 10471u);
-  auto offset = [&](int j) { return static_cast<unsigned char>(bytes[2 * j]) | static_cast<unsigned char>(bytes[2 * j + 1]) << 8; };
+  ASSERT_EQ(bytes.size(), size_t{SupplementBytes});
+  auto offset = [&](int j) { return static_cast<int>(SupplementOffset(bytes, j)); };
   EXPECT_EQ(offset(0), 2266);
   EXPECT_EQ(bytes.substr(2266, 3), std::string("ab\0", 3));
   EXPECT_EQ(offset(1), 2269);

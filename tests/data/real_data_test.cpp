@@ -22,19 +22,24 @@ std::string ConvertBig5(const std::string& big5, const std::string& table, const
   std::string out;
   for (size_t i = 0; i + 1 < big5.size(); i += 2) {
     int number = Big5NumberOfCode(static_cast<unsigned char>(big5[i]) << 8 | static_cast<unsigned char>(big5[i + 1]));
-    unsigned char b0 = static_cast<unsigned char>(table[2 * (number - 1)]);
-    unsigned char b1 = static_cast<unsigned char>(table[2 * (number - 1) + 1]);
-    if (b0 < 0x80 || b0 > 0x9F) {
-      out += static_cast<char>(b0);
-      out += static_cast<char>(b1);
+    auto entry = TableEntry(table, number);
+    int j = SupplementReference(entry);
+    if (j < 0) {
+      out += static_cast<char>(entry.first);
+      out += static_cast<char>(entry.second);
     } else {
-      int j = (b0 - 0x80) * 256 + b1;
-      size_t offset = static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
-      out += sup.c_str() + offset;
+      out += sup.c_str() + SupplementOffset(sup, j);
     }
   }
   return out;
 }
+
+// The two tables and the dictionary text, which starts with an LF here so that every line follows one.
+struct RealFiles {
+  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
+  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
+  std::string text = "\n" + ReadWholeFile(DataFile("cdicteuc"));
+};
 
 }  // namespace
 
@@ -42,16 +47,15 @@ TEST(RealData, TablesKeepEveryLimit) {
   if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
   std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
   std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
-  ASSERT_EQ(table.size(), 27946u);
-  ASSERT_EQ(sup.size(), 10471u);
+  ASSERT_EQ(table.size(), size_t{TableBytes});
+  ASSERT_EQ(sup.size(), size_t{SupplementBytes});
   for (int number = 1; number <= TableEntries; ++number) {
-    unsigned char b0 = static_cast<unsigned char>(table[2 * (number - 1)]);
-    unsigned char b1 = static_cast<unsigned char>(table[2 * (number - 1) + 1]);
-    ASSERT_NE(b0, 0) << number;  // every code maps to something
-    if (b0 < 0x80 || b0 > 0x9F) continue;
-    int j = (b0 - 0x80) * 256 + b1;
-    ASSERT_LT(j, 1133) << number;
-    size_t offset = static_cast<unsigned char>(sup[2 * j]) | static_cast<unsigned char>(sup[2 * j + 1]) << 8;
+    auto entry = TableEntry(table, number);
+    ASSERT_NE(entry.first, 0) << number;  // every code maps to something
+    int j = SupplementReference(entry);
+    if (j < 0) continue;
+    ASSERT_LT(j, SupplementNumbers) << number;
+    size_t offset = SupplementOffset(sup, j);
     ASSERT_LT(offset, sup.size()) << number;
     size_t end = sup.find('\0', offset);
     ASSERT_NE(end, std::string::npos) << number;
@@ -76,9 +80,8 @@ TEST(RealData, DictionaryLinesEndWithCrLfAndHoldNoNul) {
 
 TEST(RealData, SampleWordsConvertToHeadwordsOfTheDictionary) {
   if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
-  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
-  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
-  std::string text = "\n" + ReadWholeFile(DataFile("cdicteuc"));
+  RealFiles files;
+  const std::string &table = files.table, &sup = files.sup, &text = files.text;
   struct Case {
     const char* traditional;
     const char* headword;
@@ -101,9 +104,8 @@ TEST(RealData, SampleWordsConvertToHeadwordsOfTheDictionary) {
 
 TEST(RealData, EverydayCharactersShowTheirCommonReadingFirst) {
   if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
-  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
-  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
-  std::string text = "\n" + ReadWholeFile(DataFile("cdicteuc"));
+  RealFiles files;
+  const std::string &table = files.table, &sup = files.sup, &text = files.text;
   struct Case {
     const char* traditional;
     const char* reading;

@@ -20,12 +20,21 @@ void EmitMatchLine(AnnotateSink sink, void* context) {
   sink(MatchLine, length, context);
 }
 
-// How many bytes of SearchKey the headword of MatchLine covers, comparing the first byte of each character.
+// How many bytes of SearchKey the headword of MatchLine covers, after the line's leading ASCII: whole
+// characters of the key whose every byte is the line's, up to the end of the headword (the first byte that
+// is a space or below), so that the scan always goes on at the start of a character of the text.
 int CoveredBytes() {
   int i = 0;
   while (i < MatchLineSize && MatchLine[i] >= 0x02 && MatchLine[i] <= 0x7E) ++i;
   int j = 0;
-  while (j < KeyWindow && i + j < MatchLineSize && SearchKey[j] != 0 && MatchLine[i + j] == SearchKey[j]) j += 2;
+  while (j < KeyWindow && SearchKey[j] != 0) {
+    int width = CharWidth(SearchKey[j]);
+    if (j + width > KeyWindow || i + j + width > MatchLineSize) break;
+    int same = 0;
+    while (same < width && MatchLine[i + j + same] > ' ' && MatchLine[i + j + same] == SearchKey[j + same]) ++same;
+    if (same < width) break;
+    j += width;
+  }
   return j;
 }
 

@@ -5,8 +5,22 @@ namespace {
 
 // A line that does not fit the caller's line buffer with its LF and NUL keeps this many bytes at most.
 constexpr int LineBytes = MatchLineSize - 2;
+// How far past the cut a long line is read to see whether it ends in CR; no dictionary line comes near.
+constexpr int64_t LongLineLookAhead = 1 << 16;
 
-// Copies the line that holds the entry's position, cut at a character boundary when it is too long.
+// Whether the line that goes on at a position ends in CR, looking no further than LongLineLookAhead bytes.
+bool LineEndsInCr(int64_t position) {
+  unsigned char last = '\n';
+  for (int64_t end = position + LongLineLookAhead; position < end; position++) {
+    unsigned char b = WideDictByteAt(position);
+    if (b == '\n') return last == '\r';
+    last = b;
+  }
+  return false;
+}
+
+// Copies the line that holds the entry's position, cut at a character boundary when it is too long; a cut line
+// that ends in CR keeps that CR after the cut, so that it still ends as its neighbours do.
 void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
   int64_t p = IndexEntryAt(CurrentEntry);
   *entryNumber = CurrentEntry;
@@ -19,7 +33,12 @@ void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
     unsigned char b = WideDictByteAt(position);
     if (b == '\n') break;
     if (n == LineBytes) {
-      if (charEnd > n) n = charStart;
+      if (LineEndsInCr(position)) {
+        n = charStart;
+        line[n++] = '\r';
+      } else if (charEnd > n) {
+        n = charStart;
+      }
       break;
     }
     if (n >= charEnd) {

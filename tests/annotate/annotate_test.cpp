@@ -26,6 +26,9 @@ const std::vector<std::string> Lines = {
     "中国 [zhong1 guo2] /China/",
     "大学 [da4 xue2] /university/",
     "大学生 [da4 xue2 sheng1] /university student/",
+    "卡拉OK [ka3 la1 O K] /karaoke/",
+    "三K党 [San1 K dang3] /Ku Klux Klan/",
+    "中国中国中国中国中A国 [x] /a headword longer than the key/",
 };
 
 std::string Line(int n) { return Euc(Lines[n]) + "\n"; }
@@ -78,7 +81,7 @@ TEST_F(AnnotateTextTest, WritesEachWordWithItsLine) {
       {"\x7F" "a", "\x7F" "a" + Eight + NoMatch, "0x7F starts a word step"},
       {Euc("人天"), Euc("人") + Eight + NoMatch + Euc("天") + Eight + NoMatch, "two no-match characters"},
       {"ab\xD6", "ab\xD6", "a lone high byte at the end is followed by the key's NUL"},
-      {"\x85" + Euc("中 ok"), "\x85\xD6" + Eight + NoMatch + Euc("中 o") + Four + Line(1) + "k",
+      {"\x85" + Euc("中 ok"), "\x85\xD6" + Eight + NoMatch + Euc("中") + Four + Line(1) + " ok",
        "one byte earlier before a space"},
       {Euc("歌"), Euc("歌") + Four + Line(0), "the line's leading ASCII is skipped"},
       {"x " + Euc("大学生们"), "x " + Euc("大学生") + Four + Line(4) + Euc("们") + Eight + NoMatch,
@@ -86,6 +89,21 @@ TEST_F(AnnotateTextTest, WritesEachWordWithItsLine) {
   };
   for (const auto& c : cases) EXPECT_EQ(Annotate(c.text), c.annotated) << c.what;
   EXPECT_TRUE(headless::MessageBoxLog().empty());
+}
+
+TEST_F(AnnotateTextTest, WordCoversWholeCharactersOfItsHeadwordOnly) {
+  const AnnotateCase cases[] = {
+      {Euc("中国 大学"), Euc("中国") + Four + Line(2) + " " + Euc("大学") + Four + Line(3), "a space after a word"},
+      {Euc("三K党人"), Euc("三K党") + Four + Line(6) + Euc("人") + Eight + NoMatch, "ASCII inside the headword"},
+      {Euc("卡拉OK"), Euc("卡拉OK") + Four + Line(5), "the word ends in ASCII"},
+      {Euc("大学"), Euc("大学") + Four + Line(3), "a word at the end of the text"},
+      // 牙 shares its first byte with 学, the next character of the line found.
+      {Euc("大牙"), Euc("大") + Four + Line(3) + Euc("牙") + Eight + NoMatch, "a next character with the same first byte"},
+      // The 20-byte key ends with the first byte of 国.
+      {Euc("中国中国中国中国中A国"), Euc("中国中国中国中国中A") + Four + Line(7) + Euc("国") + Eight + NoMatch,
+       "a key cut inside a character"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Annotate(c.text), c.annotated) << c.what;
 }
 
 TEST_F(AnnotateTextTest, StopsAtTheEndOfTheTextAfterALoneHighByte) {

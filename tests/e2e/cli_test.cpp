@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "platform/codepage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -23,10 +25,13 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs the program in the fixture folder with input on standard input.
-Outcome Cli(const fixture::DataDir& dir, const std::string& arguments, const std::string& input) {
+// Runs the program in the fixture folder with input on standard input; `redirects` may send its standard
+// input or output elsewhere (out.txt is then left empty).
+Outcome Cli(const fixture::DataDir& dir, const std::string& arguments, const std::string& input,
+            const std::string& redirects = "<input.txt >out.txt") {
   dir.Write("input.txt", input);
-  std::string command = std::string("'") + GLOSSETS_CLI + "' " + arguments + " <input.txt >out.txt 2>err.txt";
+  dir.Write("out.txt", "");
+  std::string command = std::string("'") + GLOSSETS_CLI + "' " + arguments + " " + redirects + " 2>err.txt";
   int raw = system(command.c_str());
   return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir.Path() / "out.txt"),
                  ReadFile(dir.Path() / "err.txt")};
@@ -99,13 +104,69 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
   EXPECT_EQ(Cli(dir_, "--version", "").Out.rfind("glossets-cli ", 0), 0u);
 }
 
-TEST_F(CommandLine, MessageBoxesGoToStandardError) {
+TEST_F(CommandLine, MessageBoxesGoToStandardErrorAndEndWithOne) {
   dir_.Remove("b2jtab.tbl");
   dir_.Remove("cdicteuc.xjdx");
   Outcome run = Cli(dir_, "", "ab");
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Err, "[edict] Cannot open b2j1 index file:\n[edict] Cannot open dictionary index file:\n[ ] Stat() error\n");
+  EXPECT_EQ(run.Status, 1);
+  std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  EXPECT_EQ(run.Err, "[edict] Cannot open b2j1 index file:\n[edict] Cannot open dictionary index file:\n[ ] Stat() error\n"
+                     "glossets-cli: the data files could not be read in " + folder +
+                     "; name their folder with --data DIR\n");
   EXPECT_EQ(run.Out, "ab\n");
+  Outcome all = Cli(dir_, "--all", "ab\n");
+  EXPECT_EQ(all.Status, 1);
+  EXPECT_EQ(all.Out, "ab\n");
+}
+
+TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
+  struct Case {
+    const char* arguments;
+    const char* redirects;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
+      {"--all", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
+      {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
+      {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
+      {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, "中國\n", c.redirects);
+    EXPECT_EQ(run.Status, c.status) << c.arguments << " " << c.redirects;
+    EXPECT_EQ(run.Err, c.message) << c.arguments << " " << c.redirects;
+    EXPECT_EQ(run.Out, "") << c.arguments << " " << c.redirects;
+  }
+}
+
+TEST_F(CommandLine, SingleMatchesWholeCharactersOfTheResults) {
+  // 泄 is the two bytes in the middle of 中国.
+  ASSERT_NE(Utf8ToEuc("中国").find(Utf8ToEuc("泄")), std::string::npos);
+  Outcome run = Cli(dir_, "--single 泄", "中國");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "glossets-cli: \"泄\" is not in the results\n");
+  EXPECT_EQ(run.Out, "");
+}
+
+TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
+  // After the one ASCII letter every byte is 0x40 or above, and characters start at odd offsets.
+  std::string line = "a";
+  for (int i = 0; i < 1200; i++) line += "\xA4\xA4\xB0\xEA\xA4\x48";  // 中國人
+  Outcome run = Cli(dir_, "--all --big5", line + "\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::set<std::string> glosses = {
+      "a中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/", "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/",
+      "中国    中国 [Zhong1 guo2] /China/", "国    国 [guo2] /country/", "人    人 [ren2] /person/",
+      "中    中 [zhong1] /middle/center/", ""};
+  std::istringstream lines(run.Out);
+  int whole = 0;
+  for (std::string gloss; std::getline(lines, gloss);) {
+    EXPECT_TRUE(glosses.count(gloss)) << gloss;
+    whole += gloss.rfind("中国人", 0) == 0;
+  }
+  EXPECT_GE(whole, 1195);
 }
 
 TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {

@@ -132,21 +132,29 @@ TEST_F(Search, OverlongLineIsCutAtACharacterBoundary) {
   for (int i = 0; i < 120; i++) oddWide += wide;
   std::string evenWide;
   for (int i = 0; i < 120; i++) evenWide += wide;
+  const std::string q(300, 'q');
   const struct {
     const char* Name;
     std::string Line;
-    size_t Kept;
+    std::string Kept;
   } cases[] = {
-      {"ASCII", std::string(300, 'q'), MatchLineSize - 2},
-      {"two-byte characters after one ASCII byte", oddWide, MatchLineSize - 3},
-      {"two-byte characters only", evenWide, MatchLineSize - 2},
-      {"exactly fits", std::string(MatchLineSize - 2, 'q'), MatchLineSize - 2},
+      {"ASCII", q, q.substr(0, MatchLineSize - 2)},
+      {"two-byte characters after one ASCII byte", oddWide, oddWide.substr(0, MatchLineSize - 3)},
+      {"two-byte characters only", evenWide, evenWide.substr(0, MatchLineSize - 2)},
+      {"exactly fits", q.substr(0, MatchLineSize - 2), q.substr(0, MatchLineSize - 2)},
+      // A cut line keeps its final CR, so that it still ends with CR LF in the panes.
+      {"ASCII ending in CR", q + "\r", q.substr(0, MatchLineSize - 3) + "\r"},
+      {"two-byte characters ending in CR", evenWide + "\r", evenWide.substr(0, MatchLineSize - 4) + "\r"},
+      {"odd start ending in CR", oddWide + "\r", oddWide.substr(0, MatchLineSize - 3) + "\r"},
+      {"one byte too long with its CR", q.substr(0, MatchLineSize - 2) + "\r", q.substr(0, MatchLineSize - 3) + "\r"},
+      {"exactly fits with its CR", q.substr(0, MatchLineSize - 3) + "\r", q.substr(0, MatchLineSize - 3) + "\r"},
+      {"a CR inside the line is no line end", q.substr(0, 100) + "\r" + q, (q.substr(0, 100) + "\r" + q).substr(0, MatchLineSize - 2)},
   };
   for (const auto& c : cases) {
     OpenWithEntries(c.Line + "\n", {1});
     StepResult r = Step(1, 0, "", 0);
-    EXPECT_EQ(r.Line, c.Line.substr(0, c.Kept) + "\n") << c.Name;
-    EXPECT_EQ(r.Length, static_cast<int>(c.Kept) + 1) << c.Name;
+    EXPECT_EQ(r.Line, c.Kept + "\n") << c.Name;
+    EXPECT_EQ(r.Length, static_cast<int>(c.Kept.size()) + 1) << c.Name;
   }
 }
 

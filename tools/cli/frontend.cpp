@@ -23,12 +23,10 @@ const char Usage[] =
     "  --all               gloss every line of the input, not only its start\n"
     "  --raw               print the panes' bytes as they are (EUC-CN, CR LF line ends)\n"
     "  --data DIR          read the data files from DIR\n"
-    "  --help, --version\n";
-
-int UsageError(const std::string& reason) {
-  fprintf(stderr, "glossets-cli: %s (see --help)\n", reason.c_str());
-  return 2;
-}
+    "  --help, --version\n"
+    "Exit status: 0 done; 1 a data file or the input could not be read, memory could not be obtained,\n"
+    "or the output could not be written; 2 a usage error, a --single text that is not in the results,\n"
+    "or a folder as standard input.\n";
 
 bool ParseRange(const std::string& text, int* start, int* end) {
   size_t colon = text.find(':');
@@ -48,6 +46,11 @@ void CollectLine(const unsigned char* bytes, int count, void* context) {
 }
 
 }  // namespace
+
+int UsageError(const std::string& reason) {
+  fprintf(stderr, "glossets-cli: %s (see --help)\n", reason.c_str());
+  return 2;
+}
 
 int ParseOptions(const std::vector<std::string>& args, Options* options) {
   for (size_t i = 0; i < args.size(); i++) {
@@ -73,7 +76,8 @@ int ParseOptions(const std::vector<std::string>& args, Options* options) {
     } else if (arg == "--romaji") {
       options->Actions.push_back(Action{Action::Romaji, 0, 0, {}});
     } else if (arg == "--data") {
-      if (!value(&options->DataDir)) return UsageError("--data needs a folder");
+      if (!value(&options->DataDir) || options->DataDir.empty()) return UsageError("--data needs a folder");
+      options->HasDataDir = true;
     } else if (arg == "--select") {
       Action action{Action::Select, 0, 0, {}};
       if (!value(&text) || !ParseRange(text, &action.Start, &action.End))

@@ -19,11 +19,13 @@ struct Action {
 };
 
 struct Options {
-  bool Big5 = false, Raw = false, All = false;
+  bool Big5 = false, Raw = false, All = false, HasDataDir = false;
   std::string DataDir;
   std::vector<Action> Actions;
 };
 
+// Prints a usage error on one line of standard error; gives the exit status 2.
+int UsageError(const std::string& reason);
 // Reads the arguments after the program name; -1 means go on, otherwise the exit status, the help or the
 // version or the usage error already printed.
 int ParseOptions(const std::vector<std::string>& args, Options* options);

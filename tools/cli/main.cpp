@@ -1,6 +1,10 @@
 // glossets-cli: the program's own commands on the headless backend, standard input as the clipboard.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +15,7 @@
 #include "engine/engine.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
+#include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
 #include "tools/cli/frontend.h"
@@ -22,6 +27,18 @@ constexpr size_t ClipboardInputLimit = 1 << 20;
 void PrintPane(const std::string& bytes, bool raw) {
   std::string out = cli::PaneOutput(bytes, raw);
   fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// The first place where `wanted` stands in the results as whole characters, as the pane shows them.
+size_t FindWholeCharacters(const std::string& results, const std::string& wanted) {
+  if (wanted.empty()) return std::string::npos;
+  PaneText pane(results);
+  size_t place = 0;
+  for (size_t at = results.find(wanted); at != std::string::npos; at = results.find(wanted, at + 1)) {
+    while (place < pane.Shown().size() && pane.ByteAt(place) < at) place++;
+    if (pane.ByteAt(place) == at) return at;
+  }
+  return std::string::npos;
 }
 
 // Glosses the input line by line with the annotation's own word steps and no window, as it arrives.
@@ -36,7 +53,8 @@ void GlossAll(const cli::Options& options) {
   do {
     c = getchar();
     cutter.Put(c);
-  } while (c != EOF);
+    // Once the output cannot be written, the rest of the input would be glossed for nothing.
+  } while (c != EOF && !ferror(stdout));
 }
 
 }  // namespace
@@ -45,13 +63,22 @@ int main(int argc, char** argv) {
   cli::Options options;
   int parsed = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
   if (parsed >= 0) return parsed;
-  if (!options.DataDir.empty() && chdir(options.DataDir.c_str()) != 0) {
-    fprintf(stderr, "glossets-cli: cannot enter the data folder %s (see --help)\n", options.DataDir.c_str());
-    return 2;
+  if (options.HasDataDir && chdir(options.DataDir.c_str()) != 0)
+    return cli::UsageError("cannot enter the data folder " + options.DataDir);
+  struct stat input;
+  if (fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode)) return cli::UsageError("standard input is a folder");
+  // With standard output closed, the files the program opens could take its place.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    fprintf(stderr, "glossets-cli: standard output is closed\n");
+    return 1;
   }
 
-  headless::OnMessageBox([](const headless::MessageBoxEntry& box) {
+  // Every box the program shows tells of a file it could not read or memory it could not obtain.
+  bool failed = false, dataMissing = false;
+  headless::OnMessageBox([&](const headless::MessageBoxEntry& box) {
     fprintf(stderr, "[%s] %s\n", box.Caption.c_str(), box.Text.c_str());
+    failed = true;
+    if (box.Text.rfind("Cannot open", 0) == 0 || box.Text == "Stat() error") dataMissing = true;
   });
   int status = 0;
   // The commands to run, one per idle turn; each pane is printed once its command has run.
@@ -74,6 +101,10 @@ int main(int argc, char** argv) {
     // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
     std::string input(ClipboardInputLimit, '\0');
     input.resize(fread(input.data(), 1, input.size(), stdin));
+    if (ferror(stdin)) {
+      fprintf(stderr, "glossets-cli: cannot read standard input: %s\n", strerror(errno));
+      return 1;
+    }
     headless::SetClipboard(options.Big5 ? input : Utf8ToBig5(input));
     // "Get Glossets", what the options ask, then "Exit".
     steps = {{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};
@@ -96,7 +127,7 @@ int main(int argc, char** argv) {
         if (action->What == cli::Action::Single) {
           std::string results = headless::PaneBytes(ResultsPane);
           std::string wanted = Utf8ToEuc(action->Text);
-          size_t at = results.find(wanted);
+          size_t at = FindWholeCharacters(results, wanted);
           if (at == std::string::npos) {
             // Traditional text as the results show it: converted through the tables, like the clipboard.
             std::string big5 = Utf8ToBig5(action->Text);
@@ -104,7 +135,7 @@ int main(int argc, char** argv) {
             ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                             static_cast<int>(converted.size()));
             wanted = reinterpret_cast<const char*>(converted.data());
-            at = wanted.empty() ? std::string::npos : results.find(wanted);
+            at = FindWholeCharacters(results, wanted);
           }
           if (at == std::string::npos) {
             fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action->Text.c_str());
@@ -123,6 +154,15 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
-  fflush(stdout);
-  return code != 0 ? code : status;
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
+    return 1;
+  }
+  if (dataMissing) {
+    char folder[PATH_MAX];
+    fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
+            getcwd(folder, sizeof folder) ? folder : options.DataDir.c_str());
+  }
+  if (code != 0) return code;
+  return failed ? 1 : status;
 }

@@ -65,6 +65,14 @@ int32_t* ObtainPageTable(uint32_t slots, HGLOBAL* block) {
   return table;
 }
 
+// Whether a page-table slot maps a page of a dictionary text (else of an index).
+bool IsTextPageSlot(const int32_t* slot) {
+  for (const auto& d : DictSlot) {
+    if (d.TextPages != nullptr && slot >= d.TextPages && slot < d.TextPages + d.TextPageCount) return true;
+  }
+  return false;
+}
+
 // The frame that a reader of this slot may use, loading its page first; -1 when no frame can hold it.
 int FrameFor(int32_t* slot, HFILE file, int32_t page) {
   if (*slot == -1) LoadPage(slot, file, page);
@@ -209,8 +217,15 @@ void LoadPage(int32_t* slot, HFILE file, int32_t page) {
   if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;
   PageCache.Owner[chosen] = slot;
   *slot = chosen;
-  _llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN);
-  _lread(file, PageCache.Frames[chosen], PageSize);
+  unsigned char* frame = PageCache.Frames[chosen];
+  UINT got = 0;
+  if (_llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN) != HFILE_ERROR) {
+    got = _lread(file, frame, PageSize);
+    if (got > PageSize) got = 0;  // HFILE_ERROR: nothing read
+  }
+  // What the read did not fill (the file's end, a file that shrank while open, a read error) must not keep the
+  // bytes of the frame's earlier page: text reads as line ends, index words as 0.
+  memset(frame + got, IsTextPageSlot(slot) ? '\n' : 0, PageSize - got);
   PagesRead++;
 }
 

@@ -30,7 +30,8 @@ extern HGLOBAL RomajiTableBlock;
 extern HGLOBAL RomajiTextBlock;
 extern HWND RomajiPane;
 
-void LoadRomajiTable();
+// window owns the boxes that tell of a block that cannot be obtained.
+void LoadRomajiTable(HWND window);
 // Converts one ISO-2022-JP line to EUC; out holds RomajiLineSize bytes, so at most 79 bytes of text are kept.
 void JisToEuc(unsigned char* out, const unsigned char* in);
 // Rewrites resultsText (the ResultsPane's text, or null when there is none) into RomajiText and shows it.

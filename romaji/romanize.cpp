@@ -118,6 +118,7 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   RomajiText =
       static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiTextSize, &RomajiTextBlock));
   if (RomajiText != nullptr) memset(RomajiText, 0, RomajiTextSize);
+  else MessageBoxA(parent, "malloc failed for romaji text!", " ", MB_OK);
   RomajiLength = 0;
   RomajiFull = false;
   memset(PendingKana, 0, PendingKanaSize);
@@ -153,6 +154,8 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   }
   FlushKana();
 
+  // One RomajiPane at a time, so that the window does not fill with earlier ones.
+  if (RomajiPane != nullptr) DestroyWindow(RomajiPane);
   RomajiPane = CreateWindowExA(
       0, "EDIT", RomajiText != nullptr ? reinterpret_cast<LPCSTR>(RomajiText) : "",
       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE, 10, 230, 630, 190,

@@ -120,7 +120,7 @@ static bool NextRawLine(int* position) {
   return true;
 }
 
-void LoadRomajiTable() {
+void LoadRomajiTable(HWND window) {
   int entryLimit = FirstEntryLimit;
   // Each load starts afresh; the blocks of the previous load go first so that memory does not grow.
   ReleaseRomajiFileBuffer();
@@ -128,6 +128,7 @@ void LoadRomajiTable() {
   RomajiFileBuffer = static_cast<unsigned char*>(
       ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiFileBufferSize, &RomajiFileBufferBlock));
   if (RomajiFileBuffer != nullptr) memset(RomajiFileBuffer, 0, RomajiFileBufferSize);
+  else MessageBoxA(window, "malloc failed for romaji file buffer!", " ", MB_OK);
   RomajiTable = static_cast<RomajiRecord*>(
       ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, RomajiRecords * sizeof(RomajiRecord), &RomajiTableBlock));
   if (RomajiTable != nullptr) {
@@ -136,6 +137,8 @@ void LoadRomajiTable() {
       RomajiTable[i].Romaji[0] = ' ';
       RomajiTable[i].Kana[0] = ' ';
     }
+  } else {
+    MessageBoxA(window, "malloc failed for romaji table!", " ", MB_OK);
   }
 
   HFILE file = _lopen(RomajiFileName, OF_READ);

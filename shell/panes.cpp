@@ -43,6 +43,8 @@ void ShowResultsPane(HWND window) {
       ResultsText[out++] = *in;
     }
   }
+  // One ResultsPane at a time: an earlier one left under the new one could still be selected from.
+  if (ResultsPane) DestroyWindow(ResultsPane);
   ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
 }
 

@@ -85,7 +85,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
           OnSingleDefinition(window);
           break;
         case CmdRomanize:
-          LoadRomajiTable();
+          LoadRomajiTable(window);
           RomanizeResults(window, ResultsText);
           break;
         case CmdClearAll:

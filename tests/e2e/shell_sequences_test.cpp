@@ -159,20 +159,20 @@ TEST_F(Shell, RomanizationRewritesTheKanaOfTheResults) {
   EXPECT_EQ(info->Style, PaneStyle | WS_BORDER);
 }
 
-TEST_F(Shell, GetGlossetsTwiceKeepsBothPanesAndReadsTheNewest) {
+TEST_F(Shell, GetGlossetsTwiceReplacesTheResultsPaneAndReadsTheNewest) {
   Copy("中國");
   Run({CmdGetGlossets});
   HWND first = ResultsPane;
   Copy("學生");
   Run({CmdGetGlossets});
   EXPECT_NE(ResultsPane, first);
-  EXPECT_TRUE(headless::IsWindowAlive(first));
+  EXPECT_FALSE(headless::IsWindowAlive(first));
+  EXPECT_EQ(headless::Children(MainWindow), std::vector<HWND>{ResultsPane});
   Select("学生");
   Run({CmdSingleDefinition});
   EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
   Run({CmdClearAll});
-  EXPECT_TRUE(headless::IsWindowAlive(first));  // only the newest pane's handle is kept
-  EXPECT_FALSE(headless::IsWindowAlive(ResultsPane));
+  EXPECT_TRUE(headless::Children(MainWindow).empty());  // nothing of an earlier run comes back
 }
 
 TEST_F(Shell, UnknownCommandsDoNothing) {
@@ -251,6 +251,43 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
     Copy("中國人好學生きって");
   }
   // Less than one round's blocks (about 700 KB) may have been added over 990 rounds.
+  EXPECT_LT(mallinfo2().uordblks, heapAtStart + 64 * 1024);
+}
+
+TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
+  // Every command in a shuffled order that repeats every ten rounds, with one "Clear All" in each ten.
+  const int commands[] = {CmdGetGlossets, CmdRomanize,    CmdGetGlossets, CmdSingleDefinition, CmdRomanize,
+                          CmdRomanize,    CmdGetGlossets, CmdSingleDefinition, CmdGetGlossets, CmdClearAll};
+  constexpr int Period = std::size(commands);
+  size_t blocks[Period] = {};
+  size_t windows[Period] = {};
+  size_t heapAtStart = 0;
+  for (int round = 0; round < 20000; round++) {
+    if (round == 100) heapAtStart = mallinfo2().uordblks;
+    Copy("中國人好學生きって");
+    int command = commands[(round * 7) % Period];
+    if (command == CmdSingleDefinition && ResultsPane) headless::SelectBytes(ResultsPane, 0, 6);
+    Run({command});
+    std::vector<HWND> children = headless::Children(MainWindow);
+    // At most one pane of each kind, each the one whose handle is kept; none after "Clear All".
+    ASSERT_LE(children.size(), 3u) << "round " << round;
+    for (HWND child : children) {
+      ASSERT_TRUE(child == ResultsPane || child == SinglePane || child == RomajiPane) << "round " << round;
+    }
+    if (command == CmdClearAll) {
+      ASSERT_TRUE(children.empty()) << "round " << round;
+      ASSERT_EQ(headless::LiveBlocks(), 0u) << "round " << round;
+    }
+    // The same commands since the last "Clear All" hold the same windows and blocks as ten rounds before
+    // (from the second ten on, when a "Clear All" stands before each round).
+    int slot = round % Period;
+    if (round >= 2 * Period) {
+      ASSERT_EQ(children.size(), windows[slot]) << "round " << round;
+      ASSERT_EQ(headless::LiveBlocks(), blocks[slot]) << "round " << round;
+    }
+    windows[slot] = children.size();
+    blocks[slot] = headless::LiveBlocks();
+  }
   EXPECT_LT(mallinfo2().uordblks, heapAtStart + 64 * 1024);
 }
 

@@ -76,6 +76,22 @@ TEST_F(Cache, FullCacheEvictsTheFrameReadLongestAgo) {
   EXPECT_EQ(DictSlot[0].TextPages[0], 0);
 }
 
+TEST_F(Cache, ShortReadsLeaveNoBytesOfAnEarlierPage) {
+  WriteFile("cdicteuc", PagedText(FrameCount + 1));
+  WriteFile("cdicteuc.xjdx", RawIndex(std::vector<int32_t>(2 * PageSize / 4, 1)));
+  OpenDictionaries(nullptr);
+  for (int page = 0; page < FrameCount; page++) DictByteAt(FirstPositionOfPage(page));  // every frame holds text
+  // Both files shrink while open: the text to 5 bytes of its last page, the index to its first page.
+  std::filesystem::resize_file("cdicteuc", int64_t{FrameCount} * PageSize + 5);
+  std::filesystem::resize_file("cdicteuc.xjdx", PageSize);
+
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + 4), 'a' + FrameCount % 26);
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + 5), '\n');
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + PageSize - 1), '\n');
+  EXPECT_EQ(IndexEntryAt(PageSize / 4), 0);
+  EXPECT_EQ(IndexEntryAt(2 * PageSize / 4 - 1), 0);
+}
+
 TEST_F(Cache, TextOfWholePagesEndsWithoutAnExtraPage) {
   std::string text = PagedText(2);
   text.back() = 'Z';

@@ -81,7 +81,7 @@ TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(RomajiText)), std::string(RomajiTextSize - 1, 'a'));
 }
 
-TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneAndKeepsTheEarlierOne) {
+TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) {
   LoadTable(Euc("か") + "\tka\n");
   Romanize(Euc("か") + "\r\n");
   HWND first = RomajiPane;
@@ -97,8 +97,9 @@ TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneAndKeepsTheEarlierOne) {
 
   Romanize("b");
   EXPECT_NE(RomajiPane, first);
-  EXPECT_TRUE(headless::IsWindowAlive(first));
+  EXPECT_FALSE(headless::IsWindowAlive(first));
   EXPECT_EQ(headless::PaneBytes(RomajiPane), "b");
+  EXPECT_EQ(headless::Children(MainWindow()), std::vector<HWND>{RomajiPane});
 }
 
 TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
@@ -113,11 +114,11 @@ TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
 
 TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
   WriteFile("kanarom.cnv", Euc("か") + "\tka\n");
-  LoadRomajiTable();
+  LoadRomajiTable(MainWindow());
   Romanize(Euc("か"));
   size_t blocks = headless::LiveBlocks();
   for (int i = 0; i < 3; i++) {
-    LoadRomajiTable();
+    LoadRomajiTable(MainWindow());
     EXPECT_EQ(Romanize(Euc("か")), "ka");
   }
   EXPECT_EQ(headless::LiveBlocks(), blocks);
@@ -127,13 +128,17 @@ TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
   ReleaseRomajiText();  // a second release passes over the null handle
 }
 
-TEST_F(RomanizeResultsTest, RomajiTextThatCannotBeObtainedGivesAnEmptyPane) {
+TEST_F(RomanizeResultsTest, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane) {
   LoadTable(Euc("か") + "\tka\n");
   headless::FailAllocation(1);
   EXPECT_EQ(Romanize(Euc("か") + "abc"), "");
   EXPECT_EQ(RomajiText, nullptr);
   EXPECT_EQ(headless::PaneBytes(RomajiPane), "");
-  EXPECT_TRUE(headless::MessageBoxLog().empty());
+  ASSERT_EQ(headless::MessageBoxLog().size(), 1u);
+  const auto& box = headless::MessageBoxLog()[0];
+  EXPECT_EQ(box.Text, "malloc failed for romaji text!");
+  EXPECT_EQ(box.Caption, " ");
+  EXPECT_EQ(box.Owner, MainWindow());
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ class RomajiTest : public ::testing::Test {
     headless::Reset();
   }
   // Writes "kanarom.cnv" and loads it.
-  static void LoadTable(const std::string& bytes) {
+  void LoadTable(const std::string& bytes) {
     WriteFile("kanarom.cnv", bytes);
-    LoadRomajiTable();
+    LoadRomajiTable(MainWindow());
   }
   // RomanizeResults under a window of its own; gives RomajiText.
   std::string Romanize(const std::string& results) {

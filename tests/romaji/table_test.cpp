@@ -122,21 +122,30 @@ TEST_F(LoadRomajiTableTest, ReleasingForgetsTheBlocks) {
   EXPECT_EQ(headless::LiveBlocks(), 0u);
 }
 
-TEST_F(LoadRomajiTableTest, BlockThatCannotBeObtainedLeavesATableThatMatchesNothing) {
+TEST_F(LoadRomajiTableTest, BlockThatCannotBeObtainedIsReportedAndLeavesATableThatMatchesNothing) {
   WriteFile("kanarom.cnv", Euc("か") + "\tka\n");
   headless::FailAllocation(1);  // the file buffer
-  LoadRomajiTable();
+  LoadRomajiTable(MainWindow());
   EXPECT_EQ(RomajiFileBuffer, nullptr);
   ASSERT_NE(RomajiTable, nullptr);
   EXPECT_TRUE(IsBlank(0));
   EXPECT_EQ(Romanize(Euc("か")), "##");
 
   headless::FailAllocation(2);  // the table
-  LoadRomajiTable();
+  LoadRomajiTable(MainWindow());
   EXPECT_NE(RomajiFileBuffer, nullptr);
   EXPECT_EQ(RomajiTable, nullptr);
   EXPECT_EQ(Romanize(Euc("か")), "##");
-  EXPECT_TRUE(headless::MessageBoxLog().empty());
+
+  const auto& boxes = headless::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].Text, "malloc failed for romaji file buffer!");
+  EXPECT_EQ(boxes[1].Text, "malloc failed for romaji table!");
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.Caption, " ");
+    EXPECT_EQ(box.Owner, MainWindow());
+    EXPECT_EQ(box.Style, static_cast<UINT>(MB_OK));
+  }
 }
 
 TEST_F(LoadRomajiTableTest, MissingFileEndsTheProcessWithALineOnStandardOutput) {
@@ -144,7 +153,7 @@ TEST_F(LoadRomajiTableTest, MissingFileEndsTheProcessWithALineOnStandardOutput) 
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        LoadRomajiTable();
+        LoadRomajiTable(MainWindow());
       },
       ::testing::ExitedWithCode(1), "^Unable to open: kanarom\\.cnv\n$");
 }

@@ -116,9 +116,11 @@ int32_t RunEnd(int32_t from, int keyBytes) {
   return beyond;
 }
 
-// Whether the line holding a position, as the search would leave it in MatchLine, passes the stop test.
-bool LinePasses(int32_t position, int stopLength) {
+// Whether the walk stops at the entry of a position: the line holding it, as the search would leave it in
+// MatchLine, passes the stop test, or the position is in no line and the search reports not found there.
+bool WalkStopsAt(int32_t position, int stopLength) {
   int64_t start = LineStartOf(position);
+  if (start == NoLineStart) return true;
   for (int i = 0; i < stopLength; i++) {
     unsigned char b = WideDictByteAt(start + i);
     if (b != SearchKey[i]) return false;
@@ -128,12 +130,14 @@ bool LinePasses(int32_t position, int stopLength) {
   return true;
 }
 
-// The lowest entry in [from, end), outside the known range, whose line passes the stop test; -1 if none.
+// The lowest entry in [from, end), outside the known range, where the walk stops; -1 if none. The batches
+// grow from a few entries, so that a stop near the run's start is found without reading far.
 int32_t FirstPassing(int32_t from, int32_t end, int stopLength) {
   int32_t entry = from;
+  int batch = 64;
   while (entry < end) {
     int count = 0;
-    for (; entry < end && count < WalkBatch; entry++) {
+    for (; entry < end && count < batch; entry++) {
       if (entry >= KnownFrom && entry < KnownEnd) {
         entry = KnownEnd - 1;
         continue;
@@ -143,15 +147,16 @@ int32_t FirstPassing(int32_t from, int32_t end, int stopLength) {
     std::sort(WalkItems, WalkItems + count, [](const WalkItem& a, const WalkItem& b) { return a.Position < b.Position; });
     int32_t first = -1;
     for (int i = 0; i < count; i++) {
-      if ((first == -1 || WalkItems[i].Entry < first) && LinePasses(WalkItems[i].Position, stopLength)) first = WalkItems[i].Entry;
+      if ((first == -1 || WalkItems[i].Entry < first) && WalkStopsAt(WalkItems[i].Position, stopLength)) first = WalkItems[i].Entry;
     }
     if (first != -1) return first;
+    batch = std::min(batch * 4, WalkBatch);
   }
   return -1;
 }
 
-// Moves CurrentEntry over entries whose lines would be tested and dropped: to the first that passes the stop
-// test, or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
+// Moves CurrentEntry over entries whose lines would be tested and dropped: to the first where the walk stops,
+// or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
 void SkipStoredNothing(int keyBytes, int stopLength) {
   int32_t from = CurrentEntry;
   if (!MatchesPrefix(from, keyBytes)) {

@@ -20,11 +20,13 @@ bool LineEndsInCr(int64_t position) {
 }
 
 // Copies the line that holds the entry's position, cut at a character boundary when it is too long; a cut line
-// that ends in CR keeps that CR after the cut, so that it still ends as its neighbours do.
-void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
+// that ends in CR keeps that CR after the cut, so that it still ends as its neighbours do. False, with nothing
+// written, when the position is in no line.
+bool ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
   int64_t p = IndexEntryAt(CurrentEntry);
-  *entryNumber = CurrentEntry;
   int64_t start = LineStartOf(p);
+  if (start == NoLineStart) return false;
+  *entryNumber = CurrentEntry;
   *lineOffset = static_cast<int>(p - start);
   int n = 0;
   int charStart = 0;
@@ -50,6 +52,7 @@ void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
   line[n] = '\n';
   line[n + 1] = '\0';
   *lineLength = n + 1;
+  return true;
 }
 
 }  // namespace
@@ -135,6 +138,5 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
     }
   }
 
-  ExtractLine(entryNumber, lineOffset, lineLength, line);
-  *status = FoundStatus;
+  if (ExtractLine(entryNumber, lineOffset, lineLength, line)) *status = FoundStatus;
 }

@@ -135,6 +135,25 @@ TEST_F(Lookup, AllStopsStoringAtTheTextLimitWithTheLastCharacterWhole) {
   }
 }
 
+TEST_F(Lookup, ATextOfNulBytesEndsEveryLookupAtOnce) {
+  // A 2 GB sparse text: every comparison matches at a NUL byte, and no line feed stands anywhere, so every entry
+  // would send the line search a gigabyte back and every walk over the whole index.
+  WriteFile("cdicteuc", "");
+  ASSERT_EQ(truncate("cdicteuc", int64_t{1} << 31), 0);
+  std::vector<int32_t> entries;
+  for (int32_t i = 0; i < 100000; i++) entries.push_back(100000 + i * 20000);
+  std::string error;
+  ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", entries, &error)) << error;
+  OpenDictionaries(nullptr);
+  for (const std::string& key : {Euc("中国"), std::string("a"), std::string("\x7F")}) {
+    SetKey(key);
+    LookupLongest();
+    EXPECT_EQ(Line(), "  NOMATCH  ") << key;
+    EXPECT_EQ(CollectAll(key), "  NOMATCH  \n") << key;
+  }
+  EXPECT_LT(PagesRead, 1000);
+}
+
 TEST_F(Lookup, AllEndsAsTheOneByOneWalkDoesOverLongRuns) {
   // Runs of tens of thousands of entries, a few lines beginning with an English word deep inside them.
   const char* const words[] = {"t", "to", "the", "tea", "a", "at", "ta", "The"};

@@ -2,7 +2,9 @@
 #ifndef GLOSSETS_TESTS_FIXTURE_H
 #define GLOSSETS_TESTS_FIXTURE_H
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,9 @@ void WriteRomajiTable(const DataDir& dir);
 void WriteStandardData(const DataDir& dir);
 // The standard dictionary's lines, as written (UTF-8, without CR LF).
 const std::vector<std::string>& StandardLines();
+
+// Bytes of heap in use by malloc's statistics; nullopt under AddressSanitizer, whose allocator they do not see.
+std::optional<size_t> HeapInUse();
 
 }  // namespace fixture
 

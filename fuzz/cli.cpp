@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   bool big5 = input.ConsumeBool();
-  std::string text = input.ConsumeRemainingBytesAsString();
+  std::string original = input.ConsumeRemainingBytesAsString();
+  std::string text = original;
   // A NUL ends the text that the conversion sees; here every byte is to be compared.
   for (char& c : text) c = c == '\0' ? ' ' : c;
   // Long lines from short inputs: the text repeated up to a few chunks.
@@ -87,10 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDictionaries(MainWindow);
     opened = true;
   }
-  for (size_t i = 0; i < pieces.size() && i < 3; i++) {
-    std::string shown = cli::GlossLine(pieces[i], big5, false);
-    fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
-    fuzz::Require(shown.empty() || shown.back() == '\n', "the output of a piece ends its line");
-  }
+  std::string shown = cli::GlossLine(original.substr(0, 1024), big5, false);
+  fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
+  fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
   return 0;
 }

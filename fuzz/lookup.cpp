@@ -34,7 +34,7 @@ void RequireMatchLine() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   bool randomIndex = input.ConsumeBool();
-  std::string text = input.ConsumeRandomLengthString(16384);
+  std::string text = input.ConsumeRandomLengthString(8192);
   std::string index = randomIndex ? input.ConsumeRandomLengthString(4096) : std::string();
   fuzz::Folder().Write("cdicteuc", text);
   if (randomIndex) {

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The results as ResultsText holds them: NUL-terminated in a block of its size.
   std::vector<unsigned char> resultsText(ResultsTextSize, 0);
   memcpy(resultsText.data(), results.data(), std::min<size_t>(results.size(), ResultsTextZeroed - 1));
-  LoadRomajiTable();
-  fuzz::Require(RomajiTable != nullptr, "the table is loaded");
+  LoadRomajiTable(MainWindow);
+  fuzz::Require(RomajiTable != nullptr && headless::MessageBoxLog().empty(), "the table is loaded");
   for (int r = 0; r < RomajiRecords; r++) {
     const RomajiRecord& record = RomajiTable[r];
     fuzz::Require(record.Romaji[RomajiFieldSize - 1] == 0 && record.Kana[RomajiFieldSize - 1] == 0,

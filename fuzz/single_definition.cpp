@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 void CheckSingleDefinition() {
+  if (!headless::IsWindowAlive(MainWindow)) return;  // after "Exit" no command runs
   fuzz::Require(SearchKey[SearchKeySize - 1] == 0, "SearchKey keeps its last byte NUL");
   fuzz::Require(headless::IsWindowAlive(SinglePane), "Single Definition shows its pane");
   fuzz::RequirePaneShows(SinglePane, SingleText, "the SinglePane shows SingleText");

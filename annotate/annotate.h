@@ -2,11 +2,12 @@
 #ifndef GLOSSETS_ANNOTATE_H
 #define GLOSSETS_ANNOTATE_H
 
+#include "../engine/engine.h"
 #include "../platform/win32.h"
 
 constexpr int AnnotatedTextSize = 40960;
 constexpr int ScanLimit = 20;
-constexpr int KeyWindow = 20;
+constexpr int KeyWindow = WordKeyBytes;
 
 extern unsigned char* AnnotatedText;
 extern HGLOBAL AnnotatedTextBlock;

@@ -18,6 +18,8 @@ constexpr int MatchLineSize = 200;
 constexpr int SingleTextSize = 2000;
 constexpr int SingleTextLimit = 490;
 constexpr int MaxKeyCharacters = 20;
+// The key the annotation gives each word: a prefix this long may be the start of a longer idiom, and keeps its line.
+constexpr int WordKeyBytes = 20;
 constexpr int StopLength = 7;
 constexpr int MaxProbes = 40;
 constexpr int FoundStatus = 3;

@@ -116,6 +116,23 @@ int32_t RunEnd(int32_t from, int keyBytes) {
   return beyond;
 }
 
+// The entry of the line whose headword is the first k characters of SearchKey, or -1. Such a line's entry
+// stands among the first of the prefix's run, where the text goes on with a space (or a byte below it, which
+// sorts before), beside folded twins that the exact comparison leaves out.
+int32_t WholeHeadwordEntry(int k) {
+  int keyBytes = k * KeyWidth;
+  for (int32_t entry = PrefixEntries[k - 1]; MatchesPrefix(entry, keyBytes); entry++) {
+    int64_t position = IndexEntryAt(entry);
+    unsigned char next = WideDictByteAt(position + keyBytes);
+    if (next > ' ') return -1;
+    if (next < ' ' || WideDictByteAt(position - 1) != '\n') continue;
+    int same = 0;
+    while (same < keyBytes && WideDictByteAt(position + same) == SearchKey[same]) same++;
+    if (same == keyBytes) return entry;
+  }
+  return -1;
+}
+
 // Whether the walk stops at the entry of a position: the line holding it, as the search would leave it in
 // MatchLine, passes the stop test, or the position is in no line and the search reports not found there.
 bool WalkStopsAt(int32_t position, int stopLength) {
@@ -177,6 +194,18 @@ void LookupLongest() {
   if (found == 0) {
     memcpy(MatchLine, NoMatchText, sizeof NoMatchText);
     return;
+  }
+  // The longest prefix found may be only the start of a longer headword that the text does not hold: then the
+  // longest shorter prefix that is a whole headword gives the line. A longest prefix that is a headword itself,
+  // or as long as a word's whole key (a longer idiom can only ever be matched in part), keeps the scan below.
+  if (found * KeyWidth < WordKeyBytes && WholeHeadwordEntry(found) == -1) {
+    for (int k = found - 1; k >= 1; k--) {
+      int32_t entry = WholeHeadwordEntry(k);
+      if (entry == -1) continue;
+      CurrentEntry = entry;
+      SearchStep(2, k * KeyWidth);
+      return;
+    }
   }
   for (int k = found; k >= 1; k--) {
     CurrentEntry = PrefixEntries[k - 1];

@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DGLOSSETS_DESKTOP=OFF -DGLOSSETS_DATA=OFF -DGLOSSETS_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 if ctest --test-dir build-asan --quiet --output-log build-asan/ctest.log -j"$jobs"; then
-  echo "sanitizer build: every test passes ($(grep -c ' Passed ' build-asan/ctest.log) of them)"
+  echo "sanitizer build: every test passes ($(grep -Eo 'out of [0-9]+' build-asan/ctest.log | tail -1))"
 else
   status=1
   echo "sanitizer build: FAILED; log in build-asan/ctest.log"

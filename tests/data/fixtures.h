@@ -28,19 +28,21 @@ class ScratchFolder {
   fixture::DataDir folder_;
 };
 
-// Writes a complete set of sources (tarball, the two Unihan files, symbols, notice) into a folder, pinned with
-// their real checksums.
+// Writes a complete set of sources (tarball, the three Unihan files, symbols, our variants, notice) into a
+// folder, pinned with their real checksums.
 datagen::BuildInputs WriteSources(const ScratchFolder& folder, const std::string& cedictBody,
-                                  const std::string& variants, const std::string& readings,
-                                  const std::string& symbols);
+                                  const std::string& variants, const std::string& readings, const std::string& symbols,
+                                  const std::string& frequencies = "", const std::string& standIns = "");
 
 // Everything the dictionary needs, built in memory from fixture texts.
 struct FixtureBuild {
   FixtureBuild(const std::string& cedict, const std::string& variants, const std::string& readings,
-               const std::string& symbols);
+               const std::string& symbols, const std::string& frequencies = "", const std::string& standIns = "");
+  datagen::DictionaryBuild Dictionary() { return datagen::BuildDictionary(cedict, unihan, converter); }
   datagen::CedictText cedict;
   datagen::UnihanData unihan;
   std::map<char32_t, std::string> expansions;
+  std::map<char32_t, std::string> standIns;
   datagen::CharMapper mapper;
   datagen::TableBuild tables;
   datagen::TextConverter converter;

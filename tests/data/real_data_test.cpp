@@ -98,3 +98,40 @@ TEST(RealData, SampleWordsConvertToHeadwordsOfTheDictionary) {
     EXPECT_NE(found.find(c.gloss), std::string::npos) << EucToUtf8(found);
   }
 }
+
+TEST(RealData, EverydayCharactersShowTheirCommonReadingFirst) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string table = ReadWholeFile(DataFile("b2jtab.tbl"));
+  std::string sup = ReadWholeFile(DataFile("suptab.tbl"));
+  std::string text = "\n" + ReadWholeFile(DataFile("cdicteuc"));
+  struct Case {
+    const char* traditional;
+    const char* reading;
+  } cases[] = {
+      {"說", "shuo1"}, {"要", "yao4"}, {"上", "shang4"}, {"過", "guo4"}, {"最", "zui4"}, {"那", "na4"},
+      {"與", "yu3"},   {"萬", "wan4"}, {"係", "xi4"},    {"以", "yi3"},  {"得", "de5"},  {"南", "nan2"},
+      // Words whose characters GB 2312 lacks, reached through our stand-ins.
+      {"剪綵", "jian3 cai3"}, {"痲疹", "ma2 zhen3"}, {"牴觸", "di3 chu4"}, {"涅槃", "nie4 pan2"},
+  };
+  for (const Case& c : cases) {
+    std::string headword = ConvertBig5(Utf8ToBig5(c.traditional), table, sup);
+    size_t line = text.find("\n" + headword + " ");
+    ASSERT_NE(line, std::string::npos) << c.traditional;
+    EXPECT_EQ(text.find("\n" + headword + " ", line + 1), std::string::npos) << c.traditional << ": one line only";
+    size_t open = text.find('[', line);
+    std::string first = text.substr(open + 1, text.find(']', open) - open - 1);
+    EXPECT_EQ(first, c.reading) << c.traditional;
+  }
+}
+
+TEST(RealData, EveryLineFitsWhatThePanesShowAndTheReportIsThere) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string text = ReadWholeFile(DataFile("cdicteuc"));
+  size_t start = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+    ASSERT_LE(end - start, LineBytesMax) << EucToUtf8(text.substr(start, end - start));
+    start = end + 2;
+  }
+  std::string report = ReadWholeFile(DataFile("data-report.txt"));
+  EXPECT_NE(report.find("Big5 codes given a reading: "), std::string::npos);
+}

@@ -10,34 +10,56 @@ using namespace datagen;
 
 namespace {
 
-const char Body[] = "# CC-CEDICT\n#! version=1\n學生 学生 [xue2 sheng5] /student/\n電腦 电脑 [dian4 nao3] /computer/\n";
+const char Body[] =
+    "# CC-CEDICT\n#! version=1\n學生 学生 [xue2 sheng5] /student/\n電腦 电脑 [dian4 nao3] /computer/\n"
+    "㕥 以 [shen1] /old variant of 呻/\n以 以 [yi3] /to use/\n";
 const char Variants[] = "U+9F8D\tkSimplifiedVariant\tU+9F99\n";
 const char Readings[] = "U+6882\tkMandarin\tqiú\n";
 const char Symbols[] = "U+338F\t㎏\tkg\n";
 
 std::string Contents(const std::filesystem::path& path) { return ReadWholeFile(path.string()); }
 
+// Names in the folder that the build's staging may have left behind.
+std::vector<std::string> StagingLeftovers(const ScratchFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path(""))) {
+    std::string name = entry.path().filename().string();
+    if (name.find("stage") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   ScratchFolder folder;
   BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  // A folder of the user's own with the name of an old staging folder stays as it is.
+  std::filesystem::create_directories(folder.Path("out.partial"));
+  folder.Write("out.partial/mine.txt", "mine");
   BuildReport report = RunDataBuild(inputs, folder.Path("out").string());
   EXPECT_EQ(Contents(folder.Path("out/cdicteuc")),
-            Utf8ToGb("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n"));
+            Utf8ToGb("学生 [xue2 sheng5] /student/\r\n电脑 [dian4 nao3] /computer/\r\n以 [yi3] /to use/\r\n"));
   EXPECT_EQ(Contents(folder.Path("out/b2jtab.tbl")).size(), 27946u);
   EXPECT_EQ(Contents(folder.Path("out/suptab.tbl")).size(), 10471u);
   EXPECT_EQ(Contents(folder.Path("out/NOTICE-cedict.txt")), "CC BY-SA 4.0\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.Path("out.partial")));
-  EXPECT_EQ(report.entriesRead, 2);
-  EXPECT_EQ(report.entriesKept, 2);
+  EXPECT_EQ(Contents(folder.Path("out.partial/mine.txt")), "mine");
+  EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
+  EXPECT_EQ(report.entriesRead, 4);
+  EXPECT_EQ(report.entriesKept, 3);
+  EXPECT_EQ(report.entriesUnreachable, 1);
   EXPECT_EQ(report.supplementNumbers, 1);  // {qiu2}
   int routes = 0;
   for (int count : report.routeCount) routes += count;
   EXPECT_EQ(routes, 13973);
   std::string text = FormatReport(report);
-  EXPECT_NE(text.find("2 read, 2 kept (100.00%)"), std::string::npos) << text;
+  EXPECT_NE(text.find("4 read, 3 kept (75.00%; 100.00% of those a Big5 text can reach)"), std::string::npos) << text;
   EXPECT_NE(text.find("1 of 1133 numbers"), std::string::npos) << text;
+  // The report file holds the figures and the lists of what is missing.
+  std::string file = Contents(folder.Path("out/data-report.txt"));
+  EXPECT_EQ(file.rfind(text.substr(0, text.find("run time")), 0), 0u) << file;
+  EXPECT_NE(file.find("no Big5 code decodes to: 1\n  㕥 以 [shen1] (㕥 U+3565)\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("Big5 codes given a reading: 1\n  B1FC 梂 {qiu2}\n"), std::string::npos) << file;
 }
 
 TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
@@ -91,9 +113,25 @@ TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
     }
     EXPECT_EQ(Contents(folder.Path("out/cdicteuc")), "old text") << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder.Path("out/b2jtab.tbl"))) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.partial"))) << c.name;
+    EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{}) << c.name;
     // A fresh output folder is not even created.
     EXPECT_THROW(RunDataBuild(inputs, folder.Path("fresh").string()), SourceError) << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder.Path("fresh"))) << c.name;
   }
+}
+
+TEST(RunDataBuild, NamesTheFilesAlreadyReplacedWhenAMoveFails) {
+  ScratchFolder folder;
+  BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  std::filesystem::create_directories(folder.Path("out/b2jtab.tbl/inside"));  // no file can replace it
+  try {
+    RunDataBuild(inputs, folder.Path("out").string());
+    ADD_FAILURE() << "accepted";
+  } catch (const WriteError& error) {
+    std::string text = error.what();
+    EXPECT_NE(text.find("cannot move b2jtab.tbl"), std::string::npos) << text;
+    EXPECT_NE(text.find("already replaced: cdicteuc"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("out/b2jtab.tbl/inside")));
+  EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
 }

@@ -297,4 +297,66 @@ TEST(RealData, GlossesCommonWordsWithTheirLines) {
   EXPECT_EQ(single.Out.rfind("电脑 [dian4 nao3] /computer/", 0), 0u) << single.Out;
 }
 
+TEST(RealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  struct Case {
+    const char* text;
+    const char* gloss;  // the start of the results line
+    const char* later;  // a rarer reading on the same line
+  } cases[] = {
+      {"說", "说    说 [shuo1] /to speak", "[shui4] /to persuade/"},
+      {"萬", "万    万 [wan4] /ten thousand/", "[mo4] /used in 万俟"},
+      {"得", "得    得 [de5] /structural particle", "[dei3] /to have to/"},
+  };
+  for (const Case& c : cases) {
+    Outcome run = Cli(dir, "--data '" + data.string() + "'", c.text);
+    EXPECT_EQ(run.Out.rfind(c.gloss, 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find(c.later), std::string::npos) << run.Out;
+    Outcome single = Cli(dir, "--data '" + data.string() + "' --single " + c.text, c.text);
+    EXPECT_EQ(single.Out.find('\n'), single.Out.size() - 1) << "one line: " << single.Out;
+  }
+}
+
+TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // A space after a word, and words whose longest indexed prefix is a piece of a longer headword.
+  const std::pair<std::string, std::string> texts[] = {
+      {"今天天氣很好 我們去爬山吧", "今天天气很好 我们去爬山吧"}, {"我的書", "我的书"}, {"先下載", "先下载"},
+      {"十日", "十日"}, {"面不", "面不"}};
+  for (const auto& [traditional, simplified] : texts) {
+    Outcome run = Cli(dir, "--all --data '" + data.string() + "'", traditional + "\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::istringstream lines(run.Out);
+    std::string words;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      size_t separator = line.find("    ");
+      ASSERT_NE(separator, std::string::npos) << line;
+      std::string word = line.substr(0, separator);
+      words += word;
+      word.erase(0, word.find_first_not_of(" "));
+      std::string gloss = line.substr(line.find_first_not_of(' ', separator));
+      EXPECT_EQ(gloss.rfind(word, 0), 0u) << traditional << ": " << line;
+    }
+    EXPECT_EQ(words, simplified) << run.Out;
+  }
+}
+
+TEST(RealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // The lines that begin with 一点, some of them nearly as long as MatchLine.
+  Outcome run = Cli(dir, "--data '" + data.string() + "' --select 0:8", "一點");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::istringstream lines(run.Out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); count++) EXPECT_EQ(line.rfind("一点", 0), 0u) << line;
+  EXPECT_GE(count, 3) << run.Out;
+}
+
 }  // namespace

@@ -67,6 +67,43 @@ TEST_F(Lookup, LongestLooksForALineThatBeginsWithTheKey) {
   }
 }
 
+TEST_F(Lookup, LongestTakesAWholeHeadwordOverAPieceOfALongerOne) {
+  OpenText(Euc("我 [wo3] /I/\n"
+               "我的世界 [Wo3 de5 Shi4 jie4] /Minecraft/\n"
+               "十日谈 [Shi2 ri4 tan2] /Decameron/\n"
+               "面 [mian4] /face/\n"
+               "面不改色 [mian4 bu4 gai3 se4] /not to change color/\n"
+               "中国 [Zhong1 guo2] /China/\n"
+               "中国人民 [Zhong1 guo2 ren2 min2] /the Chinese people/\n"
+               "あい [ai] /a/\n"
+               "アイ [ai] /b/\n"
+               "アイスクリーム [ai] /ice cream/\n"
+               "一 [yi1] /one/\n"
+               "一二三四五六七八九十百 [x] /eleven characters/\n"));
+  const struct {
+    const char* Name;
+    std::string Key;
+    std::string Line;
+  } cases[] = {
+      {"longest prefix only begins a longer headword", Euc("我的书"), Euc("我 [wo3] /I/\n")},
+      {"the shorter headword is found below two lengths", Euc("面不好"), Euc("面 [mian4] /face/\n")},
+      {"no prefix is a headword: the line of a word that begins with it", Euc("十日"),
+       Euc("十日谈 [Shi2 ri4 tan2] /Decameron/\n")},
+      {"the key's start is a piece of a longer headword", Euc("中国人"), Euc("中国 [Zhong1 guo2] /China/\n")},
+      {"longest prefix is a headword itself", Euc("中国好"), Euc("中国 [Zhong1 guo2] /China/\n")},
+      // あい sorts first in the run of アイ, folded alike; only the line of アイ itself is its headword.
+      {"a folded twin is passed over", Euc("アイスト"), Euc("アイ [ai] /b/\n")},
+      {"a key of 20 bytes keeps the longer idiom", Euc("一二三四五六七八九十"),
+       Euc("一二三四五六七八九十百 [x] /eleven characters/\n")},
+      {"a key of 18 bytes does not", Euc("一二三四五六七八九"), Euc("一 [yi1] /one/\n")},
+  };
+  for (const auto& c : cases) {
+    SetKey(c.Key);
+    LookupLongest();
+    EXPECT_EQ(Line(), c.Line) << c.Name;
+  }
+}
+
 const std::string AllDictionary = Euc(
                                       "中 [zhong1] /middle/\r\n"
                                       "中国 [Zhong1 guo2] /China/\r\n"

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
   if (parsed >= 0) return parsed;
   if (options.HasDataDir && chdir(options.DataDir.c_str()) != 0)
     return cli::UsageError("cannot enter the data folder " + options.DataDir);
-  struct stat input;
-  if (fstat(STDIN_FILENO, &input) == 0 && S_ISDIR(input.st_mode)) return cli::UsageError("standard input is a folder");
+  struct stat inputStatus;
+  if (fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
+    return cli::UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");
@@ -154,6 +155,10 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+  if (ferror(stdin)) {
+    fprintf(stderr, "glossets-cli: cannot read standard input\n");
+    return 1;
+  }
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
     return 1;

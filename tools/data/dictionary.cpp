@@ -1,4 +1,7 @@
 // The dictionary text: CC-CEDICT entries as GB 2312 lines, converted exactly as the clipboard text is.
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <unordered_set>
 
 #include "datalib.h"
@@ -66,6 +69,40 @@ bool TextConverter::ConvertWord(std::u32string_view word, std::string* out) {
   return true;
 }
 
+bool TextConverter::InBig5(char32_t ch) {
+  if (ch < 0x80) return true;
+  unsigned code = UnicodeToBig5Code(ch);
+  int number = code != 0 ? Big5NumberOfCode(code) : -1;
+  return number >= 1 && number <= TableEntries;
+}
+
+bool TextConverter::Reachable(std::string_view euc) {
+  if (tableChars_.empty()) {
+    for (int number = 1; number <= TableEntries; ++number) {
+      if (IsSingleGbChar(tables_.entry[number])) tableChars_.insert(tables_.entry[number].text);
+    }
+  }
+  for (size_t i = 0; i < euc.size();) {
+    if (static_cast<unsigned char>(euc[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (!tableChars_.contains(std::string(euc.substr(i, 2)))) return false;
+    i += 2;
+  }
+  return true;
+}
+
+bool TextConverter::WrittenAsItself(std::u32string_view word) {
+  for (char32_t ch : word) {
+    if (ch < 0x80) continue;
+    if (!InBig5(ch)) return false;
+    Route route = Convert(ch).route;
+    if (route != Route::Itself && route != Route::Simplified) return false;
+  }
+  return true;
+}
+
 std::string ConvertGloss(std::string_view gloss, TextConverter& converter) {
   std::u32string text = DecodeUtf8(gloss);
   std::u32string_view view(text);
@@ -90,59 +127,396 @@ std::string ConvertGloss(std::string_view gloss, TextConverter& converter) {
     out += converter.ConvertText(view.substr(done, left - done));
     std::string first = converter.ConvertText(traditional);
     std::string second = converter.ConvertText(simplified);
-    out += first;
-    if (second != first) out += "|" + second;
+    // A side that GB 2312 cannot write (a reading in braces, the geta mark) is left out when the other one can.
+    std::string word;
+    bool firstWritten = converter.ConvertWord(traditional, &word);
+    bool secondWritten = converter.ConvertWord(simplified, &word);
+    if (second == first || (firstWritten && !secondWritten)) {
+      out += first;
+    } else if (secondWritten && !firstWritten) {
+      out += second;
+    } else {
+      out += first + "|" + second;
+    }
     done = i = right;
   }
   out += converter.ConvertText(view.substr(done));
   return out;
 }
 
-DictionaryBuild BuildDictionary(const CedictText& cedict, TextConverter& converter) {
-  struct Line {
-    std::string start;  // headword, and the simplified form when it converts differently
-    std::string pinyin;
-    std::vector<std::string> glosses;
-    std::unordered_set<std::string> seen;
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'; }
+
+bool HasHighByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
+
+bool IsPointerSense(std::string_view gloss, size_t* target) {
+  size_t unused;
+  if (target == nullptr) target = &unused;
+  *target = std::string_view::npos;
+  if (gloss.find(" numeral system") != std::string_view::npos && gloss.starts_with("numeral ")) return true;
+  if (gloss.starts_with("surname ")) {
+    std::string_view name = gloss.substr(8);
+    return !name.empty() && name[0] >= 'A' && name[0] <= 'Z' && name.find(' ') == std::string_view::npos;
+  }
+  // "see X", "see also X", "used in X", "also written X", "variant of X" after a qualifier ("(old)") and up
+  // to three words ("erhua", "less common"); X must be a Chinese word.
+  size_t at = 0;
+  if (gloss.starts_with('(')) {
+    size_t close = gloss.find(") ");
+    if (close == std::string_view::npos || close > 12) return false;
+    at = close + 2;
+  }
+  std::string_view rest = gloss.substr(at);
+  for (const char* lead : {"see also ", "see ", "used in ", "often used in ", "usually used in ", "also written "}) {
+    if (at == 0 || lead[0] == 's') {
+      if (rest.starts_with(lead) && HasHighByte(rest)) {
+        *target = at + std::string_view(lead).size();
+        return true;
+      }
+    }
+  }
+  for (int words = 0; words <= 3; ++words) {
+    if (rest.starts_with("variant of ")) {
+      if (!HasHighByte(rest)) return false;
+      *target = gloss.size() - rest.size() + 11;
+      return true;
+    }
+    size_t end = 0;
+    while (end < rest.size() && IsLetter(rest[end])) ++end;
+    if (end == 0 || end == rest.size() || rest[end] != ' ') return false;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+const char* OrderRuleName(OrderRule rule) {
+  static const char* const names[OrderRuleCount] = {"a name's reading after the others", "kHanyuPinlu counts",
+                                                    "words using the reading",           "kMandarin's first reading",
+                                                    "real senses before pointers",       "source order"};
+  return names[static_cast<int>(rule)];
+}
+
+namespace {
+
+constexpr int NoFrequency = 6;  // after kFrequency's 5
+
+struct KeptEntry {
+  const CedictEntry* entry;
+  std::string simplified;  // converted; "" when it equals the headword or does not convert
+  bool asItself;           // written with Big5 characters taken as themselves or their simplified forms
+  int frequency;           // kFrequency of the form's rarest character
+  size_t order;            // position in the source
+};
+
+struct Sense {
+  std::string text;  // converted
+  bool pointer;
+};
+
+struct Reading {
+  std::string pinyin;  // converted
+  std::vector<const KeptEntry*> entries;
+  std::vector<Sense> senses;  // the real senses, then the pointers
+  size_t order;               // of its first entry
+};
+
+struct Line {
+  std::string headword;
+  std::vector<Reading> readings;
+  std::vector<std::string> simplified;
+};
+
+std::string LineText(const Line& line) {
+  std::string text = line.headword;
+  for (const std::string& form : line.simplified) text += " " + form;
+  for (const Reading& reading : line.readings) {
+    text += " [" + reading.pinyin + "] /";
+    for (const Sense& sense : reading.senses) text += sense.text + "/";
+  }
+  return text;
+}
+
+// The characters of converted text: one byte for ASCII, two for a GB 2312 character.
+std::vector<std::string> EucChars(std::string_view text) {
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < text.size();) {
+    size_t width = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+    chars.emplace_back(text.substr(i, width));
+    i += width;
+  }
+  return chars;
+}
+
+std::vector<std::string> Syllables(const std::string& pinyin) {
+  std::vector<std::string> syllables;
+  size_t pos = 0;
+  while (pos <= pinyin.size()) {
+    size_t end = std::min(pinyin.find(' ', pos), pinyin.size());
+    syllables.push_back(AsciiLower(pinyin.substr(pos, end - pos)));
+    pos = end + 1;
+  }
+  return syllables;
+}
+
+bool IsName(const std::string& pinyin) { return !pinyin.empty() && pinyin[0] >= 'A' && pinyin[0] <= 'Z'; }
+
+// Orders the readings of a line and tells which rule set the first two apart.
+class ReadingOrder {
+ public:
+  ReadingOrder(const UnihanData& unihan, const std::unordered_map<std::string, int>& wordUses)
+      : unihan_(unihan), wordUses_(wordUses) {}
+
+  OrderRule Sort(const std::string& headword, std::vector<Reading>& readings) const {
+    bool oneChar = headword.size() == 2 && static_cast<unsigned char>(headword[0]) >= 0xA1;
+    char32_t ch =
+        oneChar
+            ? GbCodeToUnicode(static_cast<unsigned char>(headword[0]) << 8 | static_cast<unsigned char>(headword[1]))
+            : 0;
+    using Key = std::tuple<int, int, int, int, int, size_t>;  // one field per rule, in OrderRule's order
+    auto key = [&](const Reading& reading) -> Key {
+      if (!oneChar) {
+        bool onlyPointers =
+            std::all_of(reading.senses.begin(), reading.senses.end(), [](const Sense& sense) { return sense.pointer; });
+        return {0, 0, 0, 0, onlyPointers ? 1 : 0, reading.order};
+      }
+      std::string lower = AsciiLower(reading.pinyin);
+      int pinlu = 0;
+      if (auto found = unihan_.pinlu.find(ch); found != unihan_.pinlu.end()) {
+        for (const auto& [spelling, count] : found->second) {
+          if (spelling == lower) pinlu = count;
+        }
+      }
+      int words = 0;
+      if (auto found = wordUses_.find(headword + lower); found != wordUses_.end()) words = found->second;
+      auto mandarin = unihan_.reading.find(ch);
+      bool first = mandarin != unihan_.reading.end() && mandarin->second == lower;
+      return {IsName(reading.pinyin) ? 1 : 0, -pinlu, -words, first ? 0 : 1, 0, reading.order};
+    };
+    std::stable_sort(readings.begin(), readings.end(),
+                     [&](const Reading& a, const Reading& b) { return key(a) < key(b); });
+    Key a = key(readings[0]), b = key(readings[1]);
+    if (std::get<0>(a) != std::get<0>(b)) return OrderRule::Name;
+    if (std::get<1>(a) != std::get<1>(b)) return OrderRule::Pinlu;
+    if (std::get<2>(a) != std::get<2>(b)) return OrderRule::Words;
+    if (std::get<3>(a) != std::get<3>(b)) return OrderRule::Mandarin;
+    if (std::get<4>(a) != std::get<4>(b)) return OrderRule::RealSense;
+    return OrderRule::Source;
+  }
+
+ private:
+  const UnihanData& unihan_;
+  const std::unordered_map<std::string, int>& wordUses_;
+};
+
+// A pointer sense whose target, once converted, is the line's own headword and reading.
+bool PointsToItself(std::string_view gloss, std::string_view converted, const std::string& headword,
+                    const std::string& pinyin) {
+  size_t target;
+  if (!IsPointerSense(gloss, &target) || target == std::string::npos) return false;
+  // The source's text before the target is ASCII, which the conversion keeps byte for byte.
+  std::string_view to = converted.substr(std::min(target, converted.size()));
+  return to == headword || to == headword + "[" + pinyin + "]";
+}
+
+// The senses of one reading: its entries' real senses, then their pointers, each once; a pointer to the line's
+// own headword and reading is dropped.
+void CollectSenses(const std::string& headword, Reading& reading, TextConverter& converter, DictionaryBuild& build) {
+  std::stable_sort(reading.entries.begin(), reading.entries.end(), [](const KeptEntry* a, const KeptEntry* b) {
+    if (a->asItself != b->asItself) return a->asItself;
+    if (a->asItself && a->frequency != b->frequency) return a->frequency < b->frequency;
+    return a->order < b->order;
+  });
+  std::vector<Sense> real, pointers;
+  std::unordered_set<std::string> seen;
+  for (const KeptEntry* kept : reading.entries) {
+    for (const std::string& gloss : kept->entry->glosses) {
+      bool pointer = IsPointerSense(gloss);
+      std::string converted = ConvertGloss(gloss, converter);
+      if (PointsToItself(gloss, converted, headword, reading.pinyin)) {
+        ++build.selfPointers;
+        continue;
+      }
+      if (!seen.insert(converted).second) {
+        ++build.repeats;
+        continue;
+      }
+      (pointer ? pointers : real).push_back({converted, pointer});
+    }
+  }
+  reading.senses = std::move(real);
+  reading.senses.insert(reading.senses.end(), pointers.begin(), pointers.end());
+}
+
+// Drops senses until the line fits: pointers first, then the later senses of the later readings, then those of
+// the first reading; every reading keeps its first sense while that is enough.
+void FitLine(Line& line, DictionaryBuild& build) {
+  auto over = [&] { return LineText(line).size() > LineBytesMax; };
+  if (!over()) return;
+  ++build.shortened;
+  auto drop = [&](Reading& reading, size_t index) {
+    reading.senses.erase(reading.senses.begin() + static_cast<std::ptrdiff_t>(index));
+    ++build.sensesDropped;
   };
+  for (size_t r = line.readings.size(); r-- > 0 && over();) {
+    Reading& reading = line.readings[r];
+    for (size_t i = reading.senses.size(); i-- > 1 && over();) {
+      if (reading.senses[i].pointer) drop(reading, i);
+    }
+  }
+  for (size_t r = line.readings.size(); r-- > 0 && over();) {
+    Reading& reading = line.readings[r];
+    while (reading.senses.size() > 1 && over()) drop(reading, reading.senses.size() - 1);
+  }
+  while (line.readings.size() > 1 && over()) {
+    build.sensesDropped += static_cast<int>(line.readings.back().senses.size());
+    line.readings.pop_back();
+    ++build.readingsDropped;
+  }
+  while (!line.simplified.empty() && over()) line.simplified.pop_back();
+  if (!over()) return;
+  // One reading with one sense that is still too long: cut it after a whole word and mark the cut.
+  std::string& sense = line.readings[0].senses[0].text;
+  static constexpr std::string_view Ellipsis = "...";
+  size_t excess = LineText(line).size() - LineBytesMax + Ellipsis.size();
+  size_t keep = sense.size() > excess ? sense.size() - excess : 0;
+  size_t boundary = 0, space = 0;
+  for (size_t i = 0; i < keep;) {
+    size_t width = static_cast<unsigned char>(sense[i]) >= 0x80 ? 2 : 1;
+    if (i + width > keep) break;
+    if (sense[i] == ' ') space = i;
+    i += width;
+    boundary = i;
+  }
+  if (space > boundary / 2) boundary = space;
+  sense.resize(boundary);
+  sense += Ellipsis;
+  ++build.sensesCut;
+}
+
+std::string EntryText(const CedictEntry& entry, char32_t culprit) {
+  std::string text;
+  for (char32_t ch : entry.traditional) AppendUtf8(text, ch);
+  text += ' ';
+  for (char32_t ch : entry.simplified) AppendUtf8(text, ch);
+  text += " [" + entry.pinyin + "] (";
+  AppendUtf8(text, culprit);
+  char code[16];
+  std::snprintf(code, sizeof code, " U+%04X)", static_cast<unsigned>(culprit));
+  return text + code;
+}
+
+}  // namespace
+
+DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unihan, TextConverter& converter) {
   DictionaryBuild build;
+  std::vector<KeptEntry> keptEntries;
+  keptEntries.reserve(cedict.entries.size());
   std::vector<Line> lines;
-  // Entries that begin alike (headword, pinyin ignoring case) share one line, so that each one's senses show.
-  std::unordered_map<std::string, size_t> lineOfKey;
+  std::unordered_map<std::string, size_t> lineOfHeadword;
+  std::vector<std::unordered_map<std::string, size_t>> readingOfPinyin;
+  std::unordered_map<std::string, int> wordUses;  // GB 2312 character and syllable -> words that use them
+
+  // Headwords to which an entry written with Big5 characters gives a sense: an entry written with a character
+  // that Big5 lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
+  std::unordered_set<std::string> big5Headwords;
   for (const CedictEntry& entry : cedict.entries) {
     std::string headword;
-    if (!converter.ConvertWord(entry.traditional, &headword)) {
-      ++build.leftOut;
-      continue;
-    }
-    ++build.kept;
+    bool inBig5 = std::all_of(entry.traditional.begin(), entry.traditional.end(), TextConverter::InBig5);
+    if (!inBig5 || !converter.ConvertWord(entry.traditional, &headword)) continue;
     std::string pinyin = converter.ConvertText(DecodeUtf8(entry.pinyin));
-    std::string key = headword + '\n' + AsciiLower(pinyin);
-    auto [found, added] = lineOfKey.emplace(key, lines.size());
-    if (added) {
-      Line line;
-      line.start = headword;
-      std::string simplified;
-      if (converter.ConvertWord(entry.simplified, &simplified) && simplified != headword) line.start += " " + simplified;
-      line.pinyin = pinyin;
-      lines.push_back(std::move(line));
-    } else {
-      ++build.merged;
-    }
-    Line& line = lines[found->second];
     for (const std::string& gloss : entry.glosses) {
-      std::string converted = ConvertGloss(gloss, converter);
-      if (line.seen.insert(converted).second) line.glosses.push_back(converted);
+      if (!PointsToItself(gloss, ConvertGloss(gloss, converter), headword, pinyin)) {
+        big5Headwords.insert(headword);
+        break;
+      }
     }
   }
 
-  std::unordered_set<std::string> written;
-  for (const Line& line : lines) {
-    std::string text = line.start + " [" + line.pinyin + "] /";
-    for (const std::string& gloss : line.glosses) text += gloss + "/";
-    text += "\r\n";  // the CR belongs to the line; Single Definition shows it as a line break
-    if (!written.insert(text).second) continue;
-    build.text += text;
+  for (size_t order = 0; order < cedict.entries.size(); ++order) {
+    const CedictEntry& entry = cedict.entries[order];
+    std::string headword;
+    bool converts = converter.ConvertWord(entry.traditional, &headword);
+    auto unreachable = std::find_if(entry.traditional.begin(), entry.traditional.end(),
+                                    [](char32_t ch) { return !TextConverter::InBig5(ch); });
+    if (unreachable != entry.traditional.end()) {
+      // Kept only as the sole entries of a headword that converted Big5 text can still hold.
+      if (!converts || big5Headwords.contains(headword) || !converter.Reachable(headword)) {
+        ++build.unreachable;
+        build.unreachableEntries.push_back(EntryText(entry, *unreachable));
+        continue;
+      }
+      ++build.onlyEntries;
+    }
+    if (!converts) {
+      char32_t culprit = 0;
+      for (char32_t ch : entry.traditional) {
+        std::string one;
+        if (culprit == 0 && !converter.ConvertWord(std::u32string(1, ch), &one)) culprit = ch;
+      }
+      ++build.leftOut;
+      build.leftOutEntries.push_back(EntryText(entry, culprit));
+      continue;
+    }
+    ++build.kept;
+    KeptEntry kept{&entry, "", converter.WrittenAsItself(entry.traditional), 0, order};
+    for (char32_t ch : entry.traditional) {
+      if (ch < 0x80) continue;
+      auto found = unihan.frequency.find(ch);
+      kept.frequency = std::max(kept.frequency, found == unihan.frequency.end() ? NoFrequency : found->second);
+    }
+    if (!converter.ConvertWord(entry.simplified, &kept.simplified) || kept.simplified == headword) {
+      kept.simplified.clear();
+    }
+    keptEntries.push_back(std::move(kept));
+    std::string pinyin = converter.ConvertText(DecodeUtf8(entry.pinyin));
+
+    auto [lineAt, newLine] = lineOfHeadword.emplace(headword, lines.size());
+    if (newLine) {
+      lines.push_back(Line{headword, {}, {}});
+      readingOfPinyin.emplace_back();
+    } else {
+      ++build.merged;
+    }
+    Line& line = lines[lineAt->second];
+    auto [readingAt, newReading] = readingOfPinyin[lineAt->second].emplace(pinyin, line.readings.size());
+    if (newReading) line.readings.push_back(Reading{pinyin, {}, {}, order});
+    line.readings[readingAt->second].entries.push_back(&keptEntries.back());
+
+    std::vector<std::string> chars = EucChars(headword);
+    std::vector<std::string> syllables = Syllables(pinyin);
+    if (chars.size() > 1 && chars.size() == syllables.size()) {
+      for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].size() == 2) ++wordUses[chars[i] + syllables[i]];
+      }
+    }
+  }
+
+  ReadingOrder order(unihan, wordUses);
+  for (Line& line : lines) {
+    for (Reading& reading : line.readings) CollectSenses(line.headword, reading, converter, build);
+    size_t before = line.readings.size();
+    std::erase_if(line.readings, [](const Reading& reading) { return reading.senses.empty(); });
+    build.emptyReadings += static_cast<int>(before - line.readings.size());
+    if (line.readings.empty()) continue;
+    if (line.readings.size() > 1) {
+      ++build.multiReading;
+      ++build.orderRule[static_cast<int>(order.Sort(line.headword, line.readings))];
+    }
+    for (const Reading& reading : line.readings) {
+      for (const KeptEntry* kept : reading.entries) {
+        if (!kept->simplified.empty() &&
+            std::find(line.simplified.begin(), line.simplified.end(), kept->simplified) == line.simplified.end()) {
+          line.simplified.push_back(kept->simplified);
+        }
+      }
+    }
+    FitLine(line, build);
+    build.text += LineText(line) + "\r\n";  // the CR belongs to the line; Single Definition shows it as a line break
     ++build.lines;
   }
   return build;

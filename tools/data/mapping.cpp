@@ -43,7 +43,8 @@ bool FitsInEntry(const std::string& text) {
 }  // namespace
 
 const char* RouteName(Route route) {
-  static const char* const names[RouteCount] = {"itself", "simplified", "variant", "expansion", "reading", "geta mark"};
+  static const char* const names[RouteCount] = {"itself",    "simplified", "our variant", "variant",
+                                                "expansion", "reading",    "geta mark"};
   return names[static_cast<int>(route)];
 }
 
@@ -53,8 +54,9 @@ bool IsSingleGbChar(const CharMapping& mapping) {
 }
 
 CharMapper::CharMapper(const std::vector<CedictEntry>& entries, const UnihanData& unihan,
-                       const std::map<char32_t, std::string>& expansions)
-    : unihan_(unihan), expansions_(expansions) {
+                       const std::map<char32_t, std::string>& expansions,
+                       const std::map<char32_t, std::string>& standIns)
+    : unihan_(unihan), expansions_(expansions), standIns_(standIns) {
   // Character pairs from entries whose two forms have the same length, counted.
   std::unordered_map<char32_t, std::unordered_map<char32_t, int>> counts;
   for (const CedictEntry& entry : entries) {
@@ -78,6 +80,7 @@ CharMapping CharMapper::Map(char32_t ch) const {
   std::string text = FirstInGb(Candidates(pairs_, ch));
   if (text.empty()) text = FirstInGb(Candidates(unihan_.simplified, ch));
   if (!text.empty()) return {Route::Simplified, text};
+  if (auto found = standIns_.find(ch); found != standIns_.end()) return {Route::StandIn, found->second};
   text = FirstInGb(Candidates(unihan_.semantic, ch));
   if (text.empty()) text = FirstInGb(Candidates(unihan_.zvariant, ch));
   if (!text.empty()) return {Route::Variant, text};

@@ -114,10 +114,40 @@ void ReadUnihanReadings(std::string_view text, UnihanData* data) {
   ForEachLine(text, [&](std::string_view line) {
     if (line.empty() || line.starts_with('#')) return;
     std::vector<std::string_view> fields = SplitFields(line, '\t');
-    if (fields.size() < 3 || fields[1] != "kMandarin") return;
+    if (fields.size() < 3) return;
     char32_t ch = CodePoint(fields[0]);
-    std::string reading = ToneNumberPinyin(fields[2].substr(0, fields[2].find(' ')));
-    if (ch != 0 && !reading.empty()) data->reading[ch] = reading;
+    if (ch == 0) return;
+    if (fields[1] == "kMandarin") {
+      std::string reading = ToneNumberPinyin(fields[2].substr(0, fields[2].find(' ')));
+      if (!reading.empty()) data->reading[ch] = reading;
+    } else if (fields[1] == "kHanyuPinlu") {
+      // "de(5096) dé(1496)": each reading with the number of times it was counted.
+      std::vector<std::pair<std::string, int>> counts;
+      for (std::string_view value : SplitFields(fields[2], ' ')) {
+        size_t open = value.find('(');
+        if (open == std::string_view::npos || !value.ends_with(')')) continue;
+        std::string reading = ToneNumberPinyin(value.substr(0, open));
+        std::string_view digits = value.substr(open + 1, value.size() - open - 2);
+        if (reading.empty() || digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+          continue;
+        }
+        counts.emplace_back(reading, std::atoi(std::string(digits).c_str()));
+      }
+      if (!counts.empty()) data->pinlu[ch] = std::move(counts);
+    }
+  });
+}
+
+void ReadUnihanFrequencies(std::string_view text, UnihanData* data) {
+  ForEachLine(text, [&](std::string_view line) {
+    if (line.empty() || line.starts_with('#')) return;
+    std::vector<std::string_view> fields = SplitFields(line, '\t');
+    if (fields.size() < 3 || fields[1] != "kFrequency") return;
+    char32_t ch = CodePoint(fields[0]);
+    if (ch != 0 && fields[2].size() == 1 && fields[2][0] >= '1' && fields[2][0] <= '5') {
+      data->frequency[ch] = fields[2][0] - '0';
+    }
   });
 }
 
@@ -159,13 +189,18 @@ std::string ToneNumberPinyin(std::string_view marked) {
   return out + static_cast<char>('0' + (tone == 0 ? 5 : tone));
 }
 
-std::map<char32_t, std::string> ParseExpansions(std::string_view text) {
-  std::map<char32_t, std::string> expansions;
+namespace {
+
+// Lines "U+XXXX<TAB>character<TAB>replacement[<TAB>...]" of one of our tables; the replacements in EUC. check
+// sees the fields and the EUC replacement and gives an error text, or "" when the line is good.
+template <typename Check>
+std::map<char32_t, std::string> ParseCharTable(std::string_view text, const char* table, Check check) {
+  std::map<char32_t, std::string> replacements;
   int number = 0;
   ForEachLine(text, [&](std::string_view line) {
     ++number;
     if (line.empty() || line.starts_with('#')) return;
-    std::string where = "expansion table, line " + std::to_string(number) + ": ";
+    std::string where = std::string(table) + ", line " + std::to_string(number) + ": ";
     std::vector<std::string_view> fields = SplitFields(line, '\t');
     if (fields.size() < 3) throw SourceError(where + "expected U+XXXX, the character and its replacement");
     char32_t ch = CodePoint(fields[0]);
@@ -188,9 +223,29 @@ std::map<char32_t, std::string> ParseExpansions(std::string_view text) {
       }
     }
     if (euc.size() > SupplementStringMax) throw SourceError(where + "a replacement of at most 255 bytes expected");
-    if (!expansions.emplace(ch, euc).second) throw SourceError(where + "the character is listed twice");
+    if (std::string error = check(fields, euc); !error.empty()) throw SourceError(where + error);
+    if (!replacements.emplace(ch, euc).second) throw SourceError(where + "the character is listed twice");
   });
-  return expansions;
+  return replacements;
+}
+
+}  // namespace
+
+std::map<char32_t, std::string> ParseExpansions(std::string_view text) {
+  return ParseCharTable(text, "expansion table",
+                        [](const std::vector<std::string_view>&, const std::string&) { return std::string(); });
+}
+
+std::map<char32_t, std::string> ParseStandIns(std::string_view text) {
+  return ParseCharTable(text, "variant table", [](const std::vector<std::string_view>& fields, const std::string& euc) {
+    if (euc.size() != 2 || static_cast<unsigned char>(euc[0]) < 0xA1)
+      return std::string("one GB 2312 character expected");
+    if (UnicodeToGbCode(DecodeUtf8(fields[1])[0]) != 0) return std::string("the character is in GB 2312 already");
+    if (fields.size() < 4 || fields[3].find_first_not_of(' ') == std::string_view::npos) {
+      return std::string("the reason for the stand-in is missing");
+    }
+    return std::string();
+  });
 }
 
 }  // namespace datagen

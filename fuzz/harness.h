@@ -10,7 +10,7 @@
 
 namespace fuzz {
 
-// The folder the process works in, made once, in memory-backed storage where the machine has it.
+// The folder the process works in, made once under TMPDIR, or in memory-backed storage where TMPDIR is unset.
 const fixture::DataDir& Folder();
 // Writes the fuzz fixture data: a dictionary with long, ASCII, kana, CR and NUL lines, tables with
 // supplement strings, and the small romaji table.

@@ -31,7 +31,8 @@ mkdir -p "$work"
 # One target: its log, its new inputs and its crash files stay in $work/NAME.
 run_target() {
   local name=$1 dir="$work/$1"
-  mkdir -p "$dir/corpus" "$dir/crashes"
+  # The data folder of a target that dies stays behind in $dir/tmp, which the next run removes.
+  mkdir -p "$dir/corpus" "$dir/crashes" "$dir/tmp"
   local args=(-print_final_stats=1 -close_fd_mask=3 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$dir/crashes/")
   [ -f "fuzz/$name.dict" ] && args+=(-dict="$PWD/fuzz/$name.dict")
   if [ "$mode" = replay ]; then
@@ -39,7 +40,7 @@ run_target() {
   else
     args+=(-max_total_time="$amount")
   fi
-  "$build/fuzz/fuzz_$name" "${args[@]}" "$dir/corpus" "$PWD/fuzz/corpus/$name" >"$dir/log" 2>&1
+  TMPDIR="$dir/tmp" "$build/fuzz/fuzz_$name" "${args[@]}" "$dir/corpus" "$PWD/fuzz/corpus/$name" >"$dir/log" 2>&1
 }
 
 running=0

@@ -191,6 +191,25 @@ TEST_F(Lookup, ATextOfNulBytesEndsEveryLookupAtOnce) {
   EXPECT_LT(PagesRead, 1000);
 }
 
+TEST_F(Lookup, AWalkStopsAfterAFewEntriesMatchedThroughANul) {
+  // NUL bytes within reach of a line start, and a large index into them: every entry matches every key.
+  std::vector<int32_t> entries;
+  for (int32_t i = 0; i < 200000; i++) entries.push_back(1 + i % 59000);
+  WriteFile("cdicteuc", std::string(60000, '\0') + "\n");
+  std::string error;
+  ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", entries, &error)) << error;
+  OpenDictionaries(nullptr);
+  for (const std::string& key : {Euc("中国"), std::string("ab")}) {
+    SetKey(key);
+    LookupLongest();
+    EXPECT_LT(CurrentEntry, 1000) << key;
+    std::string collected = CollectAll(key);
+    EXPECT_LT(CurrentEntry, 1000) << key;
+    // Each line shows its NUL bytes as '1'.
+    EXPECT_EQ(collected.substr(0, 3), "111") << key;
+  }
+}
+
 TEST_F(Lookup, AllEndsAsTheOneByOneWalkDoesOverLongRuns) {
   // Runs of tens of thousands of entries, a few lines beginning with an English word deep inside them.
   const char* const words[] = {"t", "to", "the", "tea", "a", "at", "ta", "The"};

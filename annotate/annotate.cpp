@@ -39,7 +39,7 @@ int CoveredBytes() {
 }
 
 // One word step at p; gives the position where the scan goes on.
-int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context) {
+int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context, AnnotateStepSink step) {
   // On the second byte of a character that a space follows, the word is taken to start one byte earlier.
   int s = p;
   if (text[p + 1] == ' ' && p > 0 && text[p - 1] != ' ') s = p - 1;
@@ -49,6 +49,7 @@ int WordStep(const unsigned char* text, int p, AnnotateSink sink, void* context)
   std::memset(SearchKey + available, 0, KeyWindow + 1 - available);
   LookupLongest();
   int covered = CoveredBytes();
+  if (step) step(s, covered, context);
   if (covered == 0) {
     sink(SearchKey, 2, context);
     sink(Separator, SeparatorLength, context);
@@ -79,17 +80,18 @@ void WriteToBlock(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
-void AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context) {
-  if (!text) return;
-  for (int p = 0; p < scanLimit && text[p] != 0;) {
-    unsigned char b = text[p];
-    if (b >= 0x7F) {
-      p = WordStep(text, p, sink, context);
-    } else {
-      if (b != '[') sink(text + p, 1, context);
-      ++p;
-    }
-  }
+int AnnotateStep(const unsigned char* text, int p, AnnotateSink sink, void* context, AnnotateStepSink step) {
+  unsigned char b = text[p];
+  if (b >= 0x7F) return WordStep(text, p, sink, context, step);
+  if (b != '[') sink(text + p, 1, context);
+  return p + 1;
+}
+
+int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, void* context, AnnotateStepSink step) {
+  if (!text) return 0;
+  int p = 0;
+  while (p < scanLimit && text[p] != 0) p = AnnotateStep(text, p, sink, context, step);
+  return p;
 }
 
 void AnnotateText(HWND window) {

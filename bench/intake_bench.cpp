@@ -22,7 +22,7 @@
 #include "convert/convert.h"
 #include "engine/engine.h"
 #include "engine/indexbuild.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "support/fixture.h"
 

@@ -61,33 +61,38 @@ void ConvertBig5Char(int number, unsigned char* out) {
   out[length] = 0;
 }
 
-int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize) {
+int ConvertNextCharacter(const unsigned char* text, unsigned char* replacement) {
+  unsigned char b = text[0];
+  if (b < 0xA0) {
+    replacement[0] = b;
+    replacement[1] = 0;
+    return 1;
+  }
+  // The trail may be the text's NUL, which is no Big5 trail byte.
+  int number = Big5Index(b, text[1]);
+  if (number <= 0) {
+    WriteMarker(replacement, 'q');
+    return 1;
+  }
+  ConvertBig5Char(number, replacement);
+  return 2;
+}
+
+int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize, int* origins) {
   if (!out || outSize <= 0) return 0;
   int limit = outSize - 1;
   int o = 0;
   if (text) {
     unsigned char replacement[ReplacementSize];
     for (int i = 0; text[i] != 0;) {
-      unsigned char b = text[i];
-      if (b < 0xA0) {
-        if (o + 1 > limit) break;
-        out[o++] = b;
-        ++i;
-        continue;
-      }
-      // The trail may be the text's NUL, which is no Big5 trail byte.
-      int number = Big5Index(b, text[i + 1]);
-      if (number <= 0) {
-        WriteMarker(replacement, 'q');
-        ++i;
-      } else {
-        ConvertBig5Char(number, replacement);
-        i += 2;
-      }
+      int taken = ConvertNextCharacter(text + i, replacement);
       int length = static_cast<int>(std::strlen(reinterpret_cast<const char*>(replacement)));
       if (o + length > limit) break;
       std::memcpy(out + o, replacement, length);
+      if (origins)
+        for (int k = 0; k < length; k++) origins[o + k] = i;
       o += length;
+      i += taken;
     }
   }
   out[o] = 0;

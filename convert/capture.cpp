@@ -20,6 +20,8 @@ namespace {
 constexpr UINT ConversionBlockFlags = GMEM_MOVEABLE | GMEM_DISCARDABLE;
 constexpr char MemoryCaption[] = " ";
 constexpr char FileCaption[] = "edict";
+// The clipboard format that stands for the X11 primary selection.
+constexpr char SelectionFormat[] = "PRIMARY";
 
 unsigned char* ObtainConversionBlock(HWND window, int bytes, HGLOBAL* handle, const char* failure) {
   void* address = ObtainBlock(ConversionBlockFlags, bytes, handle);
@@ -40,10 +42,16 @@ void LoadTable(HWND window, const char* name, const char* failure, unsigned char
 }
 
 // Copies the clipboard's CF_TEXT bytes, at most ClipboardTextSize - 1 of them; no text gives the empty text.
-void CopyClipboardText(HWND window) {
+// With selectionToo, a clipboard without text (or with an empty one) gives way to the primary selection.
+void CopyClipboardText(HWND window, bool selectionToo) {
   OpenClipboard(window);
   HANDLE data = GetClipboardData(CF_TEXT);
   const unsigned char* bytes = data ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+  if (selectionToo && (!bytes || !*bytes)) {
+    if (bytes) GlobalUnlock(data);
+    data = GetClipboardData(RegisterClipboardFormatA(SelectionFormat));
+    bytes = data ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+  }
   if (ClipboardText) {
     int length = 0;
     if (bytes) {
@@ -71,9 +79,7 @@ void CopyConvertedText() {
   ConvertedText[length] = 0;
 }
 
-}  // namespace
-
-void CaptureClipboard(HWND window) {
+void Capture(HWND window, bool selectionToo) {
   // Each run takes new blocks; those of the run before are let go first, so memory stays level.
   ReleaseConversionBlocks();
   Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
@@ -88,9 +94,27 @@ void CaptureClipboard(HWND window) {
       ObtainConversionBlock(window, ClipboardTextSize, &ClipboardTextBlock, "malloc failed for b2j4 buffers!");
   ConvertedText =
       ObtainConversionBlock(window, ConvertedTextSize, &ConvertedTextBlock, "malloc failed for kanji buffers!");
-  CopyClipboardText(window);
+  CopyClipboardText(window, selectionToo);
   ConvertBig5Text(ClipboardText, ConversionOutput, ConversionOutputSize);
   CopyConvertedText();
+}
+
+}  // namespace
+
+void CaptureClipboard(HWND window) { Capture(window, false); }
+
+void CaptureClipboardOrSelection(HWND window) { Capture(window, true); }
+
+void CountCopiedCharacters(int convertedBytes, int* within, int* total) {
+  *within = *total = 0;
+  if (!ClipboardText) return;
+  unsigned char replacement[ReplacementSize];
+  int converted = 0;
+  for (int i = 0; ClipboardText[i] != 0; ++*total) {
+    i += ConvertNextCharacter(ClipboardText + i, replacement);
+    converted += static_cast<int>(std::strlen(reinterpret_cast<const char*>(replacement)));
+    if (converted <= convertedBytes) ++*within;
+  }
 }
 
 void ReleaseConversionBlocks() {

@@ -28,9 +28,18 @@ extern HGLOBAL ConvertedTextBlock;
 
 int Big5Index(unsigned char lead, unsigned char trail);
 void ConvertBig5Char(int number, unsigned char* out);
+// One character of NUL-terminated Big5 text (a byte below 0xA0, a pair, or a byte that opens no pair) into
+// replacement (ReplacementSize bytes, NUL-terminated); gives the bytes of text it took, 1 or 2.
+int ConvertNextCharacter(const unsigned char* text, unsigned char* replacement);
 // Converts NUL-terminated Big5 text into out (outSize bytes, NUL-terminated, never overrun); gives the length.
-int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize);
+// origins, when given (outSize entries), receives for each byte written the position in text of the byte or
+// character it came from, so that converted words can be traced back to the text as typed.
+int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize, int* origins = nullptr);
 void CaptureClipboard(HWND window);
+// As CaptureClipboard, but a clipboard without text gives way to the primary selection, where there is one.
+void CaptureClipboardOrSelection(HWND window);
+// The characters of ClipboardText, and how many of them converted into its first convertedBytes converted bytes.
+void CountCopiedCharacters(int convertedBytes, int* within, int* total);
 // Clearing: Big5Table, SupplementTable, ConversionOutput, ClipboardText, then ConvertedText.
 void ReleaseConversionBlocks();
 

@@ -7,7 +7,7 @@
 #include "convert/convert.h"
 #include "engine/engine.h"
 #include "harness.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "tools/cli/frontend.h"

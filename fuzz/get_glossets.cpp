@@ -4,7 +4,7 @@
 #include "annotate/annotate.h"
 #include "convert/convert.h"
 #include "harness.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "harness.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"

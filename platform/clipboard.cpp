@@ -1,4 +1,7 @@
-// Clipboard and message boxes: the calls the program makes, handed to the backend.
+// Clipboard and message boxes: the calls the program makes, handed to the backend; the clipboard's owner and
+// its listeners.
+#include <strings.h>
+
 #include <cstring>
 
 #include "blocks.h"
@@ -7,7 +10,25 @@
 namespace {
 
 bool Open = false;
+HWND Opener = nullptr;   // the window given to OpenClipboard
+HWND Owner = nullptr;    // what GetClipboardOwner answers
+bool Emptying = false;   // inside EmptyClipboard: whatever the backend reports is the opener's change
 HGLOBAL TextBlock = nullptr;  // the clipboard's own copy of its text, valid until emptied or fetched again
+
+// Registered format names, numbered from 0xC000 as the system numbers them; kept for the process's life.
+std::vector<std::string> FormatNames;
+constexpr UINT FirstRegisteredFormat = 0xC000;
+
+bool IsPrimaryFormat(UINT format) {
+  size_t index = format - FirstRegisteredFormat;
+  return format >= FirstRegisteredFormat && index < FormatNames.size() && strcasecmp(FormatNames[index].c_str(), "PRIMARY") == 0;
+}
+
+std::optional<std::string> TextOf(UINT format) {
+  if (format == CF_TEXT) return layer::BackendClipboardText();
+  if (IsPrimaryFormat(format)) return layer::BackendSelectionText();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -15,20 +36,30 @@ namespace layer {
 
 void ResetClipboard() {
   Open = false;
+  Opener = Owner = nullptr;
+  Emptying = false;
   TextBlock = nullptr;  // the memory reset frees every block
+}
+
+void ClipboardChanged(HWND owner) {
+  Owner = Emptying ? Opener : owner;
+  for (WindowRecord* window : AllWindows())
+    if (window->ClipboardListener && !Queued(window->Handle, WM_CLIPBOARDUPDATE))
+      PostMessageA(window->Handle, WM_CLIPBOARDUPDATE, 0, 0);
 }
 
 }  // namespace layer
 
-BOOL OpenClipboard(HWND) {
+BOOL OpenClipboard(HWND window) {
   if (Open) return FALSE;
   Open = true;
+  Opener = window;
   return TRUE;
 }
 
 HANDLE GetClipboardData(UINT format) {
-  if (!Open || format != CF_TEXT) return nullptr;
-  std::optional<std::string> text = layer::BackendClipboardText();
+  if (!Open) return nullptr;
+  std::optional<std::string> text = TextOf(format);
   if (!text) return nullptr;
   ReleaseBlock(&TextBlock);
   // The text ends at its first NUL, as CF_TEXT does.
@@ -45,13 +76,43 @@ HANDLE GetClipboardData(UINT format) {
 BOOL EmptyClipboard(void) {
   if (!Open) return FALSE;
   ReleaseBlock(&TextBlock);
+  // The window that opened the clipboard owns it now, as it would own data it put there.
+  Emptying = true;
   layer::BackendEmptyClipboard();
+  layer::ClipboardChanged(Opener);
+  Emptying = false;
   return TRUE;
 }
 
 BOOL CloseClipboard(void) {
   if (!Open) return FALSE;
   Open = false;
+  return TRUE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) { return TextOf(format).has_value(); }
+
+UINT RegisterClipboardFormatA(LPCSTR name) {
+  if (!name || !*name) return 0;
+  for (size_t i = 0; i < FormatNames.size(); i++)
+    if (strcasecmp(FormatNames[i].c_str(), name) == 0) return FirstRegisteredFormat + static_cast<UINT>(i);
+  FormatNames.emplace_back(name);
+  return FirstRegisteredFormat + static_cast<UINT>(FormatNames.size() - 1);
+}
+
+HWND GetClipboardOwner(void) { return Owner; }
+
+BOOL AddClipboardFormatListener(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return FALSE;
+  w->ClipboardListener = true;
+  return TRUE;
+}
+
+BOOL RemoveClipboardFormatListener(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w || !w->ClipboardListener) return FALSE;
+  w->ClipboardListener = false;
   return TRUE;
 }
 

@@ -25,6 +25,11 @@ struct WindowRecord {
   HINSTANCE Instance = nullptr;
   const MENURES* Menu = nullptr;
   bool Visible = false;
+  std::vector<UINT> CheckedItems;  // menu items shown with a check mark
+  bool ClipboardListener = false;  // gets WM_CLIPBOARDUPDATE
+  bool Invalid = false;            // to be painted when the queue is next empty
+  COLORREF TextColor = 0;
+  std::vector<std::string> Drawn;  // the texts drawn since the latest BeginPaint
   void* BackendData = nullptr;  // the backend's widget, if any
 };
 
@@ -34,6 +39,11 @@ std::vector<WindowRecord*> AllWindows();
 const MENURES* FindMenu(HINSTANCE instance, LPCSTR name);
 const DLGRES* FindDialog(HINSTANCE instance, LPCSTR name);
 bool QueueEmpty();
+// Whether `message` for `window` waits in the queue.
+bool Queued(HWND window, UINT message);
+// Backends call this whenever the clipboard's contents changed: `owner` is the program's window that changed
+// them, or null for another program. Each listening window gets one WM_CLIPBOARDUPDATE, unless one waits.
+void ClipboardChanged(HWND owner);
 // GlobalAlloc without the fault switch, for the layer's own blocks (the clipboard's copy of its text).
 HGLOBAL AllocateUnfailing(UINT flags, size_t bytes);
 // The fault switch (the n-th allocation from now fails; 0 = off) and the count of blocks not yet freed.
@@ -59,6 +69,15 @@ void BackendEndDialog(HWND dialog, INT_PTR result);
 // CF_TEXT bytes (Big5) on the clipboard, or nullopt when it holds no text.
 std::optional<std::string> BackendClipboardText();
 void BackendEmptyClipboard();
+// The primary selection's text as Big5, or nullopt when the platform has none, it holds no text, or the program
+// holds it itself (text selected in its own panes).
+std::optional<std::string> BackendSelectionText();
+void BackendMenuChecked(WindowRecord& window, UINT item, bool checked);
+// The window's client area is to be painted again.
+void BackendInvalidate(WindowRecord& window);
+void BackendClientSize(WindowRecord& window, int* width, int* height);
+// Draws text during the window's paint; a backend that shows nothing may leave it undone.
+void BackendDrawText(WindowRecord& window, const std::string& text, const RECT& rect, UINT format);
 // Called while the queue is empty; gives false when no message will ever come.
 bool BackendWaitForMessage();
 

@@ -1,7 +1,7 @@
 // Pane text: decodes a pane's EUC-CN bytes for showing and keeps each shown place's byte position.
 #include "panetext.h"
 
-#include "codepage.h"
+#include "codepages/codepage.h"
 
 PaneText::PaneText(std::string_view bytes) : bytes_(bytes) { Rebuild(); }
 

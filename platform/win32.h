@@ -35,6 +35,7 @@ typedef struct HICON__* HICON;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HDC__* HDC;
 typedef HICON HCURSOR;
+typedef DWORD COLORREF;
 
 #ifndef TRUE
 #define TRUE 1
@@ -44,6 +45,10 @@ typedef HICON HCURSOR;
 #define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
 #define MAKELONG(a, b) ((LONG)(((WORD)(((uintptr_t)(a)) & 0xffff)) | ((DWORD)((WORD)(((uintptr_t)(b)) & 0xffff))) << 16))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((uintptr_t)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((uintptr_t)(r)) >> 16) == 0)
 
@@ -80,6 +85,15 @@ BOOL OpenClipboard(HWND owner);
 HANDLE GetClipboardData(UINT format);
 BOOL EmptyClipboard(void);
 BOOL CloseClipboard(void);
+BOOL IsClipboardFormatAvailable(UINT format);
+// A format named "PRIMARY" is the X11 primary selection: text only, and only where the platform has one and
+// another program holds it.
+UINT RegisterClipboardFormatA(LPCSTR name);
+// The program's window that put the clipboard's contents there (or emptied it), or null for another program.
+HWND GetClipboardOwner(void);
+// The window gets WM_CLIPBOARDUPDATE, posted, whenever the clipboard's contents change.
+BOOL AddClipboardFormatListener(HWND window);
+BOOL RemoveClipboardFormatListener(HWND window);
 
 // Messages.
 #define WM_CREATE 0x0001
@@ -93,6 +107,7 @@ BOOL CloseClipboard(void);
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
+#define WM_CLIPBOARDUPDATE 0x031D
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define BN_CLICKED 0
@@ -130,6 +145,10 @@ BOOL CloseClipboard(void);
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 #define WHITE_BRUSH 0
+#define GW_CHILD 5
+#define DT_CENTER 0x00000001
+#define DT_VCENTER 0x00000004
+#define DT_SINGLELINE 0x00000020
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -181,6 +200,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL ShowWindow(HWND window, int show);
 BOOL UpdateWindow(HWND window);
 BOOL DestroyWindow(HWND window);
+BOOL IsChild(HWND parent, HWND window);
+HWND GetWindow(HWND window, UINT command);  // only GW_CHILD: the oldest live child, or null
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the whole client area, whatever the rect
 #define GWLP_HINSTANCE (-6)
 LONG_PTR GetWindowLongPtrA(HWND window, int index);  // only GWLP_HINSTANCE: the instance it was created with
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -192,9 +215,16 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+// Draws on a device context from BeginPaint; count -1 means up to the NUL. Formats: DT_CENTER, DT_VCENTER,
+// DT_SINGLELINE (the text is drawn as one line). Gives non-zero when it drew.
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 
 // Resources: the program's own table, bound to its instance handle (see RegisterModule).
 #define MF_STRING 0x0000
+#define MF_BYCOMMAND 0x0000
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
 #define MF_POPUP 0x0010
 #define MF_END 0x0080
 #define MF_SEPARATOR 0x0800
@@ -252,5 +282,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HGDIOBJ GetStockObject(int object);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc, LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+HMENU GetMenu(HWND window);
+// Only MF_BYCOMMAND; gives the item's earlier state (MF_CHECKED or MF_UNCHECKED), or -1 when there is no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 
 #endif

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <cstring>
 #include <strings.h>
 
 #include "layer.h"
@@ -88,6 +89,10 @@ std::vector<WindowRecord*> AllWindows() {
 
 bool QueueEmpty() { return Queue.empty(); }
 
+bool Queued(HWND window, UINT message) {
+  return std::any_of(Queue.begin(), Queue.end(), [&](const MSG& m) { return m.hwnd == window && m.message == message; });
+}
+
 void ResetWindows() {
   while (!Windows.empty()) {
     auto first = Windows.begin();
@@ -169,6 +174,58 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
+BOOL IsChild(HWND parent, HWND window) {
+  for (layer::WindowRecord* w = layer::Find(window); w && w->Parent; w = layer::Find(w->Parent))
+    if (w->Parent == parent) return TRUE;
+  return FALSE;
+}
+
+HWND GetWindow(HWND window, UINT command) {
+  if (command != GW_CHILD || !layer::Find(window)) return nullptr;
+  for (layer::WindowRecord* w : layer::AllWindows())
+    if (w->Parent == window) return w->Handle;
+  return nullptr;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w || !rect) return FALSE;
+  int width = 0, height = 0;
+  layer::BackendClientSize(*w, &width, &height);
+  *rect = RECT{0, 0, width, height};
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return FALSE;
+  w->Invalid = true;
+  layer::BackendInvalidate(*w);
+  return TRUE;
+}
+
+// A menu handle is its window's handle with the lowest bit set: window handles are multiples of four.
+HMENU GetMenu(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  return w && w->Menu ? reinterpret_cast<HMENU>(reinterpret_cast<uintptr_t>(window) | 1) : nullptr;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(menu) & ~uintptr_t{1}));
+  if (!w || !w->Menu || GetMenu(w->Handle) != menu) return static_cast<DWORD>(-1);
+  bool found = false;
+  for (int i = 0; i < w->Menu->ItemCount; i++)
+    if (!(w->Menu->Items[i].Flags & (MF_POPUP | MF_SEPARATOR)) && w->Menu->Items[i].Id == item) found = true;
+  if (!found) return static_cast<DWORD>(-1);
+  auto& checked = w->CheckedItems;
+  auto at = std::find(checked.begin(), checked.end(), item);
+  DWORD before = at == checked.end() ? MF_UNCHECKED : MF_CHECKED;
+  if (check & MF_CHECKED && at == checked.end()) checked.push_back(item);
+  if (!(check & MF_CHECKED) && at != checked.end()) checked.erase(at);
+  layer::BackendMenuChecked(*w, item, (check & MF_CHECKED) != 0);
+  return before;
+}
+
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w || index != GWLP_HINSTANCE) return 0;
@@ -218,8 +275,32 @@ LRESULT DispatchMessageA(const MSG* message) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w || !paint) return nullptr;
-  *paint = PAINTSTRUCT{reinterpret_cast<HDC>(window), TRUE, {0, 0, w->Width, w->Height}};
+  // Painting validates the window; the device context starts with black text.
+  w->Invalid = false;
+  w->Drawn.clear();
+  w->TextColor = RGB(0, 0, 0);
+  RECT client{};
+  GetClientRect(window, &client);
+  *paint = PAINTSTRUCT{reinterpret_cast<HDC>(window), TRUE, client};
   return paint->hdc;
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
+
+// A device context is the handle of the window being painted.
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(dc));
+  if (!w) return 0;
+  COLORREF before = w->TextColor;
+  w->TextColor = color;
+  return before;
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(dc));
+  if (!w || !text || !rect) return 0;
+  std::string drawn = count < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(count)));
+  w->Drawn.push_back(drawn);
+  layer::BackendDrawText(*w, drawn, *rect, format);
+  return 1;
+}

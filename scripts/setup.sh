@@ -6,9 +6,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbz2-dev unicode-data
+  libbz2-dev unicode-data nlohmann-json3-dev help2man
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
+  desktop-file-utils dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 // Result panes: the ResultsPane from the annotation, and "Single Definition" into the SinglePane.
+#include <cstdio>
 #include <cstring>
 
 #include "../annotate/annotate.h"
+#include "../convert/convert.h"
 #include "../engine/engine.h"
 #include "../platform/blocks.h"
 #include "shell.h"
@@ -20,6 +22,78 @@ constexpr int ResultsTextLimit = ResultsTextZeroed - 1;
 
 unsigned char SelectionText[SelectionTextSize];
 
+// Room kept at the end of ResultsText for the line that says how much of the copied text was glossed: it takes
+// at most 58 bytes, its line ends and two counts of five digits (ClipboardText holds 19,999 bytes) included.
+constexpr int SummaryRoom = 80;
+
+// Where the whole annotation stands in ResultsText, LF written as CR LF.
+struct ResultsWriter {
+  int Used;
+  bool Full;   // a byte did not fit
+  bool Ended;  // a NUL came along with a word cut by the end of the text: the text ends there
+};
+
+void WriteToResults(const unsigned char* bytes, int count, void* context) {
+  ResultsWriter* writer = static_cast<ResultsWriter*>(context);
+  for (int i = 0; i < count && !writer->Full && !writer->Ended; i++) {
+    if (bytes[i] == 0) {
+      writer->Ended = true;
+      break;
+    }
+    int needed = bytes[i] == '\n' ? 2 : 1;
+    if (writer->Used + needed > ResultsTextLimit) {
+      writer->Full = true;
+      break;
+    }
+    if (bytes[i] == '\n') ResultsText[writer->Used++] = '\r';
+    ResultsText[writer->Used++] = bytes[i];
+  }
+}
+
+// Fills the zeroed ResultsText with the annotation of the whole ConvertedText. When that does not all fit, or the
+// copied text did not all fit ConvertedText, the text stops after the last whole line that leaves room (after the
+// last whole step when no line ended) and ends with a line saying how much of the copied text was glossed.
+void WriteWholeAnnotation() {
+  static const unsigned char EmptyText[] = "";
+  const unsigned char* text = ConvertedText ? ConvertedText : EmptyText;
+  ResultsWriter writer{0, false, false};
+  int lineOut = 0, lineIn = 0;  // after the last line end that leaves room: bytes written, bytes of text read
+  int stepOut = 0, stepIn = 0;  // after the last step that leaves room
+  int p = 0;
+  while (text[p] != 0 && !writer.Ended) {
+    int next = AnnotateStep(text, p, WriteToResults, &writer);
+    if (writer.Full) break;
+    p = next;
+    if (writer.Used > ResultsTextLimit - SummaryRoom) continue;
+    stepOut = writer.Used;
+    stepIn = p;
+    if (writer.Used > 0 && ResultsText[writer.Used - 1] == '\n') {
+      lineOut = writer.Used;
+      lineIn = p;
+    }
+  }
+  int glossed = 0, copied = 0;
+  bool whole = !writer.Full;  // the scan went to the end of ConvertedText
+  if (whole) {
+    CountCopiedCharacters(p, &glossed, &copied);
+    if (glossed == copied) return;
+  }
+  int cutOut = stepOut, cutIn = stepIn;
+  if (whole && writer.Used <= ResultsTextLimit - SummaryRoom) {
+    cutOut = writer.Used;  // all of it stays, and the line fits after it
+    cutIn = p;
+  } else if (lineOut > 0) {
+    cutOut = lineOut;
+    cutIn = lineIn;
+  }
+  CountCopiedCharacters(cutIn, &glossed, &copied);
+  memset(ResultsText + cutOut, 0, writer.Used - cutOut);
+  char summary[SummaryRoom];
+  snprintf(summary, sizeof summary, "%s(glossed %d of %d characters of the copied text)\r\n",
+           cutOut > 0 && ResultsText[cutOut - 1] != '\n' ? "\r\n" : "", glossed, copied);
+  memcpy(ResultsText + cutOut, summary, strlen(summary));
+}
+
 HWND CreatePane(HWND window, const unsigned char* text, DWORD style, int x, int y, int width, int height) {
   HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, x, y, width,
                               height, window, nullptr, ProgramInstance, nullptr);
@@ -27,14 +101,25 @@ HWND CreatePane(HWND window, const unsigned char* text, DWORD style, int x, int 
   return pane;
 }
 
+// A new ResultsText, zeroed as far as ResultsTextZeroed. The earlier pane keeps its own copy of its text, so
+// the earlier block can go.
+void ObtainResultsText() {
+  ReleaseBlock(&ResultsTextBlock);
+  ResultsText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, ResultsTextSize, &ResultsTextBlock));
+  if (ResultsText) memset(ResultsText, 0, ResultsTextZeroed);
+}
+
+// One ResultsPane at a time: an earlier one left under the new one could still be selected from.
+void ReplaceResultsPane(HWND window) {
+  if (ResultsPane) DestroyWindow(ResultsPane);
+  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+}
+
 }  // namespace
 
 void ShowResultsPane(HWND window) {
-  // The earlier pane keeps its own copy of its text, so the earlier block can go.
-  ReleaseBlock(&ResultsTextBlock);
-  ResultsText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, ResultsTextSize, &ResultsTextBlock));
+  ObtainResultsText();
   if (ResultsText) {
-    memset(ResultsText, 0, ResultsTextZeroed);
     int out = 0;
     for (const unsigned char* in = AnnotatedText; in && *in; in++) {
       int needed = *in == '\n' ? 2 : 1;
@@ -43,9 +128,7 @@ void ShowResultsPane(HWND window) {
       ResultsText[out++] = *in;
     }
   }
-  // One ResultsPane at a time: an earlier one left under the new one could still be selected from.
-  if (ResultsPane) DestroyWindow(ResultsPane);
-  ResultsPane = CreatePane(window, ResultsText, PaneStyle, 10, 0, 630, 300);
+  ReplaceResultsPane(window);
 }
 
 void OnSingleDefinition(HWND window) {
@@ -69,4 +152,10 @@ void OnSingleDefinition(HWND window) {
   // With no results there is nothing to look up: the pane shows an empty text.
   if (ResultsText) LookupAll();
   SinglePane = CreatePane(window, SingleText, PaneStyle | WS_BORDER, 10, 302, 630, 118);
+}
+
+void ShowAllResultsPane(HWND window) {
+  ObtainResultsText();
+  if (ResultsText) WriteWholeAnnotation();
+  ReplaceResultsPane(window);
 }

@@ -8,6 +8,8 @@ const STRINGRES Strings[] = {{1, "lexvan"}};
 const MENUITEMRES MenuItems[] = {
     {MF_POPUP, 0, "File"},
     {MF_STRING, CmdGetGlossets, "Get Glossets"},
+    {MF_STRING, CmdGetAllGlossets, "Get All Glossets"},
+    {MF_STRING, CmdFollowClipboard, "Follow Clipboard"},
     {MF_STRING, CmdSingleDefinition, "Single Definition"},
     {MF_STRING, CmdClearAll, "Clear All"},
     {MF_SEPARATOR, 0, ""},
@@ -21,6 +23,8 @@ const DLGITEMRES AboutItems[] = {
     {"STATIC", "Glossets", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, -3, 9, 154, 8},
     {"STATIC", "Chinese to English glosses", -1, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, 27, 22, 102, 8},
     {"STATIC", "Dictionary: CC-CEDICT", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 34, 94, 8},
+    // The one key that no menu item shows: command 107 has no item.
+    {"STATIC", "Ctrl+R: kana as romaji", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 42, 154, 8},
     {"BUTTON", "Ok", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 61, 51, 32, 14},
 };
 

@@ -9,6 +9,68 @@
 HINSTANCE ProgramInstance = nullptr;
 char AppName[AppNameSize];
 HWND MainWindow = nullptr;
+BOOL FollowingClipboard = FALSE;
+
+namespace {
+
+// What the empty window shows, in grey in the middle of its client area.
+constexpr char HintText[] = "Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G).";
+constexpr COLORREF HintColor = RGB(0x70, 0x70, 0x70);
+
+void RunCommand(HWND window, int command) {
+  switch (command) {
+    case CmdGetGlossets:
+      CaptureClipboard(window);
+      OpenDictionaries(window);
+      AnnotateText(window);
+      ShowResultsPane(window);
+      break;
+    case CmdGetAllGlossets:
+      CaptureClipboardOrSelection(window);
+      OpenDictionaries(window);
+      ShowAllResultsPane(window);
+      break;
+    case CmdFollowClipboard:
+      FollowingClipboard = !FollowingClipboard;
+      if (FollowingClipboard)
+        AddClipboardFormatListener(window);
+      else
+        RemoveClipboardFormatListener(window);
+      CheckMenuItem(GetMenu(window), CmdFollowClipboard, MF_BYCOMMAND | (FollowingClipboard ? MF_CHECKED : MF_UNCHECKED));
+      break;
+    case CmdSingleDefinition:
+      OnSingleDefinition(window);
+      break;
+    case CmdRomanize:
+      LoadRomajiTable(window);
+      RomanizeResults(window, ResultsText);
+      break;
+    case CmdClearAll:
+      ClearAll(window);
+      break;
+    case CmdAbout:
+      DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(2), window, AboutDlgProc, 0);
+      break;
+    case CmdExit:
+      ClearAll(window);
+      PostMessageA(window, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// New text that another program put on the clipboard is glossed as though the reader had picked "Get Glossets";
+// the program's own changes ("Clear All", text copied out of a pane) are not followed. The update is posted,
+// so while a modal box runs it waits for the box to close.
+void FollowClipboard(HWND window) {
+  if (!FollowingClipboard) return;  // turned off while the update waited
+  HWND owner = GetClipboardOwner();
+  if (owner && (owner == window || IsChild(window, owner))) return;
+  if (IsClipboardFormatAvailable(CF_TEXT)) PostMessageA(window, WM_COMMAND, CmdGetGlossets, 0);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showState) {
   if (!previous) InitApplication(instance);
@@ -40,6 +102,7 @@ BOOL InitApplication(HINSTANCE instance) {
 
 BOOL InitInstance(HINSTANCE instance, int showState) {
   ProgramInstance = instance;
+  FollowingClipboard = FALSE;
   MainWindow = CreateWindowExA(0, AppName, "Glossets(C>E) demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                                CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
   if (!MainWindow) return FALSE;
@@ -73,38 +136,25 @@ void ClearAll(HWND window) {
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case CmdGetGlossets:
-          CaptureClipboard(window);
-          OpenDictionaries(window);
-          AnnotateText(window);
-          ShowResultsPane(window);
-          break;
-        case CmdSingleDefinition:
-          OnSingleDefinition(window);
-          break;
-        case CmdRomanize:
-          LoadRomajiTable(window);
-          RomanizeResults(window, ResultsText);
-          break;
-        case CmdClearAll:
-          ClearAll(window);
-          break;
-        case CmdAbout:
-          DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(2), window, AboutDlgProc, 0);
-          break;
-        case CmdExit:
-          ClearAll(window);
-          PostMessageA(window, WM_CLOSE, 0, 0);
-          break;
-        default:
-          break;
-      }
+    case WM_COMMAND: {
+      BOOL hadPanes = GetWindow(window, GW_CHILD) != nullptr;
+      RunCommand(window, LOWORD(wParam));
+      // The hint shows while no pane does: a command that adds the first pane or removes the last repaints.
+      if (hadPanes != (GetWindow(window, GW_CHILD) != nullptr)) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    }
+    case WM_CLIPBOARDUPDATE:
+      FollowClipboard(window);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
+      HDC dc = BeginPaint(window, &paint);
+      if (!GetWindow(window, GW_CHILD)) {
+        RECT client;
+        GetClientRect(window, &client);
+        SetTextColor(dc, HintColor);
+        DrawTextA(dc, HintText, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      }
       EndPaint(window, &paint);
       return 0;
     }

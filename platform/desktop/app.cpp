@@ -1,11 +1,12 @@
-// Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText and
-// BackendEmptyClipboard on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
-// (QClipboard's "Clipboard" mode; the X11 selection is left alone), its Unicode text handed over as Big5.
+// Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText, BackendEmptyClipboard
+// and BackendSelectionText on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
+// (QClipboard's "Clipboard" mode), the primary selection its "Selection" mode where the platform has one (X11);
+// their Unicode text is handed over as Big5. Every change of the clipboard is reported to the layer.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
-#include "../codepage.h"
+#include "codepages/codepage.h"
 #include "../layer.h"
 #include "desktop.h"
 #include "widgets.h"
@@ -31,6 +32,10 @@ void Start(int argc, char** argv) {
   auto* application = new QApplication(ArgumentCount, Arguments);
   // Windows end when their procedure destroys them, not when Qt closes the last one.
   application->setQuitOnLastWindowClosed(false);
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, application,
+                   [] { layer::ClipboardChanged(desktop::OwnClipboardWindow()); });
+  // The desktop entry that stands for the program: the desktop takes its name and icon from it.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramName));
 }
 
 void EnsureApplication() { Start(0, nullptr); }
@@ -77,6 +82,16 @@ bool BackendWaitForMessage() {
 std::optional<std::string> BackendClipboardText() {
   desktop::EnsureApplication();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data || !data->hasText()) return std::nullopt;
+  return Utf8ToBig5(data->text().toStdString());
+}
+
+std::optional<std::string> BackendSelectionText() {
+  desktop::EnsureApplication();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Text selected in the program's own panes is the program's, not the reader's copy from elsewhere.
+  if (!clipboard->supportsSelection() || clipboard->ownsSelection()) return std::nullopt;
+  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
   if (!data || !data->hasText()) return std::nullopt;
   return Utf8ToBig5(data->text().toStdString());
 }

@@ -18,10 +18,6 @@ void Reset();
 // met, else -1.
 int RunUntilIdle();
 
-// Makes the key sequence (Qt's notation, "F12") in every top-level window created from now on post
-// WM_COMMAND with `command` to that window. For test programs only: the program itself binds no keys.
-void PostCommandOnKey(const char* keys, int command);
-
 }  // namespace desktop
 
 #endif

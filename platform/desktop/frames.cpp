@@ -1,17 +1,26 @@
-// Desktop backend, windows: implements BackendCreated, BackendShown, BackendDestroying, BackendGetSelection and
-// BackendSetSelection on Qt Widgets. A top-level window is a QMainWindow with a white client area and a menu
-// bar built from its menu resource; an EDIT pane is a QPlainTextEdit at its fixed pixel place in the client
-// area. Left out: icons, cursors, single-line EDITs (every EDIT is multi-line), and class brushes other than
-// white (the program registers one class, with the white brush).
+// Desktop backend, windows: implements BackendCreated, BackendShown, BackendDestroying, BackendGetSelection,
+// BackendSetSelection, BackendMenuChecked, BackendInvalidate, BackendClientSize and BackendDrawText on Qt
+// Widgets. A top-level window is a QMainWindow with a white client area, painted by its procedure's WM_PAINT,
+// and a menu bar built from its menu resource; an EDIT pane is a QPlainTextEdit at its fixed pixel place in
+// the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs
+// (every EDIT is multi-line), and class brushes other than white (the program registers one class, with the
+// white brush).
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextDocument>
 #include <QTimer>
+#include <unistd.h>
+
+#include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "../layer.h"
@@ -23,11 +32,19 @@ namespace {
 std::map<HWND, QPointer<QWidget>> Widgets;
 std::map<HWND, QPointer<QWidget>> Clients;
 
-struct CommandKey {
-  QString Keys;
-  int Command;
-};
-std::vector<CommandKey> CommandKeys;
+// The window whose WM_PAINT runs, and the painter its DrawTextA calls draw with.
+HWND PaintingWindow = nullptr;
+QPainter* Painter = nullptr;
+
+// Zoom of the panes' text, in steps of a fifth, within the bounds; kept by each top-level window as its
+// "zoom" property, for all its panes, and not saved.
+constexpr char ZoomProperty[] = "zoom";
+constexpr int SmallestZoomStep = -3;
+constexpr int LargestZoomStep = 10;
+constexpr double ZoomStepFactor = 1.2;
+
+// Marks data copied out of a pane, with the process and the pane: "pid:handle".
+constexpr char OwnerFormat[] = "application/x-glossets-owner";
 
 // The client area a top-level window gets when its creator leaves the size to the system: room for the
 // panes the program places (up to x 640, y 420) with a margin.
@@ -49,7 +66,7 @@ class MainFrame : public QMainWindow {
   HWND handle_;
 };
 
-// Menu texts carry no mnemonics: a literal '&' stays an '&'.
+// Menu resource texts carry no mnemonics: a literal '&' stays an '&' (the backend's keys add their own).
 QString MenuText(LPCSTR text) { return desktop::EucToQString(text ? text : "").replace('&', "&&"); }
 
 // The menu resource is a flat list: MF_POPUP opens a popup, MF_END closes the innermost open one.
@@ -70,16 +87,41 @@ void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
       QAction* action = open.empty() ? bar->addAction(text) : open.back()->addAction(text);
       action->setData(static_cast<int>(item.Id));
       UINT id = item.Id;
-      QObject::connect(action, &QAction::triggered, action, [window, id] { PostMessageA(window, WM_COMMAND, id, 0); });
+      // A check mark is the program's to set (CheckMenuItem): the one Qt gives a checkable item is taken back.
+      QObject::connect(action, &QAction::triggered, action, [window, id, action](bool checked) {
+        if (action->isCheckable()) action->setChecked(!checked);
+        PostMessageA(window, WM_COMMAND, id, 0);
+      });
     }
     if (item.Flags & MF_END && !open.empty()) open.pop_back();
   }
 }
 
+// The client area: its paint is the window procedure's WM_PAINT, over the white background.
+class ClientArea : public QWidget {
+ public:
+  ClientArea(HWND handle, QWidget* parent) : QWidget(parent), handle_(handle) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    HWND outerWindow = PaintingWindow;
+    QPainter* outerPainter = Painter;
+    PaintingWindow = handle_;
+    Painter = &painter;
+    SendMessageA(handle_, WM_PAINT, 0, 0);
+    PaintingWindow = outerWindow;
+    Painter = outerPainter;
+  }
+
+ private:
+  HWND handle_;
+};
+
 QWidget* CreateFrame(layer::WindowRecord& window) {
   auto* frame = new MainFrame(window.Handle);
   frame->setWindowTitle(desktop::EucToQString(window.Title));
-  auto* client = new QWidget(frame);
+  auto* client = new ClientArea(window.Handle, frame);
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -88,6 +130,7 @@ QWidget* CreateFrame(layer::WindowRecord& window) {
   if (window.Menu) {
     frame->menuBar()->setNativeMenuBar(false);
     BuildMenu(frame->menuBar(), *window.Menu, window.Handle);
+    desktop::AddKeys(frame, window.Handle);
   }
   int menuHeight = window.Menu ? frame->menuBar()->sizeHint().height() : 0;
   if (window.Width == CW_USEDEFAULT)
@@ -95,14 +138,6 @@ QWidget* CreateFrame(layer::WindowRecord& window) {
   else
     frame->resize(window.Width, window.Height);
   if (window.X != CW_USEDEFAULT) frame->move(window.X, window.Y);
-  for (const CommandKey& key : CommandKeys) {
-    auto* shortcut = new QShortcut(QKeySequence(key.Keys), frame);
-    shortcut->setContext(Qt::ApplicationShortcut);
-    HWND handle = window.Handle;
-    int command = key.Command;
-    QObject::connect(shortcut, &QShortcut::activated, frame,
-                     [handle, command] { PostMessageA(handle, WM_COMMAND, static_cast<WPARAM>(command), 0); });
-  }
   Clients[window.Handle] = client;
   return frame;
 }
@@ -116,11 +151,31 @@ class Pane : public QPlainTextEdit {
             [this](int position, int removed, int added) { Changed(position, removed, added); });
   }
 
+  // The pane's font at the zoom step.
+  void Zoom(int step) {
+    QFont font = QApplication::font(this);
+    font.setPointSizeF(font.pointSizeF() * std::pow(ZoomStepFactor, step));
+    setFont(font);
+  }
+
   void Show(const std::u16string& shown) {
     syncing_ = true;
     setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
     syncing_ = false;
     shown_ = Text();
+  }
+
+ protected:
+  // Text copied or dragged out of the pane carries the pane's mark, so that its clipboard change is known as
+  // the program's own.
+  // The widget's own data names its formats itself and would hide the mark: its formats are copied over.
+  QMimeData* createMimeDataFromSelection() const override {
+    std::unique_ptr<QMimeData> selected(QPlainTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    for (const QString& format : selected->formats()) data->setData(format, selected->data(format));
+    QString owner = QString("%1:%2").arg(getpid()).arg(reinterpret_cast<quintptr>(handle_));
+    data->setData(OwnerFormat, owner.toLatin1());
+    return data;
   }
 
  private:
@@ -216,6 +271,7 @@ QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {
   }
   pane->setPalette(palette);
   pane->setGeometry(window.X, window.Y, window.Width, window.Height);
+  pane->Zoom(parent ? parent->window()->property(ZoomProperty).toInt() : 0);
   pane->Show(window.Pane.Shown());
   return pane;
 }
@@ -249,8 +305,19 @@ QWidget* TopWidgetOf(HWND window) {
   return widget ? widget->window() : nullptr;
 }
 
-void PostCommandOnKey(const char* keys, int command) {
-  CommandKeys.push_back(CommandKey{QString::fromUtf8(keys), command});
+void ZoomPanes(QMainWindow* frame, int step) {
+  int now = step == 0 ? 0 : std::clamp(frame->property(ZoomProperty).toInt() + step, SmallestZoomStep, LargestZoomStep);
+  frame->setProperty(ZoomProperty, now);
+  for (Pane* pane : frame->findChildren<Pane*>()) pane->Zoom(now);
+}
+
+HWND OwnClipboardWindow() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data || !data->hasFormat(OwnerFormat)) return nullptr;
+  QList<QByteArray> owner = data->data(OwnerFormat).split(':');
+  if (owner.size() != 2 || owner[0].toLongLong() != getpid()) return nullptr;
+  HWND pane = reinterpret_cast<HWND>(static_cast<quintptr>(owner[1].toULongLong()));
+  return layer::Find(pane) ? pane : nullptr;
 }
 
 }  // namespace desktop
@@ -311,6 +378,34 @@ void BackendSetSelection(WindowRecord& pane, size_t start, size_t end) {
   edit->setTextCursor(cursor);
   pane.SelStart = pane.Pane.ByteAt(static_cast<size_t>(from));
   pane.SelEnd = pane.Pane.ByteAt(static_cast<size_t>(to));
+}
+
+void BackendMenuChecked(WindowRecord& window, UINT item, bool checked) {
+  auto* frame = dynamic_cast<QMainWindow*>(desktop::WidgetOf(window.Handle));
+  QAction* action = frame ? desktop::MenuItemOf(frame->menuBar()->actions(), item) : nullptr;
+  if (!action) return;
+  action->setCheckable(true);
+  action->setChecked(checked);
+}
+
+void BackendInvalidate(WindowRecord& window) {
+  if (QWidget* client = desktop::ClientOf(window.Handle)) client->update();
+}
+
+void BackendClientSize(WindowRecord& window, int* width, int* height) {
+  QWidget* client = desktop::ClientOf(window.Handle);
+  *width = client ? client->width() : 0;
+  *height = client ? client->height() : 0;
+}
+
+void BackendDrawText(WindowRecord& window, const std::string& text, const RECT& rect, UINT format) {
+  if (window.Handle != PaintingWindow || !Painter) return;  // only inside the window's own paint
+  int flags = (format & DT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+              (format & DT_VCENTER && format & DT_SINGLELINE ? Qt::AlignVCenter : Qt::AlignTop) |
+              (format & DT_SINGLELINE ? Qt::TextSingleLine : Qt::TextWordWrap);
+  Painter->setPen(QColor(GetRValue(window.TextColor), GetGValue(window.TextColor), GetBValue(window.TextColor)));
+  Painter->drawText(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), flags,
+                    desktop::EucToQString(text));
 }
 
 }  // namespace layer

@@ -2,6 +2,8 @@
 #ifndef GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 #define GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 
+#include <QAction>
+#include <QMainWindow>
 #include <QString>
 #include <QWidget>
 #include <string_view>
@@ -19,6 +21,17 @@ QWidget* WidgetOf(HWND window);
 QWidget* ClientOf(HWND window);
 // The top-level widget that a window belongs to, or null: the owner of message boxes and dialogs.
 QWidget* TopWidgetOf(HWND window);
+
+// Gives a top-level window with a menu its keys: mnemonics on the popup titles, F10, and the command
+// shortcuts, shown beside their menu items.
+void AddKeys(QMainWindow* frame, HWND window);
+// The menu item that posts `command`, searched through every popup, or null.
+QAction* MenuItemOf(const QList<QAction*>& actions, UINT command);
+// Makes the text of every pane one step larger (1) or smaller (-1), or gives it its first size (0); panes made
+// later take the same size. Places and selections stay as they are.
+void ZoomPanes(QMainWindow* frame, int step);
+// The program's window that put the clipboard's present data there, or null for another program.
+HWND OwnClipboardWindow();
 
 // The layer's byte texts (EUC-CN) as Qt text.
 QString EucToQString(std::string_view euc);

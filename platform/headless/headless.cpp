@@ -1,18 +1,22 @@
 // Headless backend: windows are records, panes keep bytes and a selection, message boxes are logged and
-// answered OK, the clipboard is a byte string, dialogs are answered by a script.
+// answered OK, the clipboard and the primary selection are byte strings, dialogs are answered by a script,
+// paints run when the queue is empty and keep what they drew.
 // Implements every backend call of the layer; shows nothing and needs no display.
 #include "headless.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <deque>
 
-#include "../codepage.h"
+#include "codepages/codepage.h"
 #include "../layer.h"
 
 namespace {
 
 std::optional<std::string> ClipboardBytes;
+std::optional<std::string> SelectionBytes;  // another program's primary selection
+bool SelectionInPanes = false;               // the reader selected text in a pane since
 std::vector<headless::MessageBoxEntry> BoxLog;
 std::function<void(const headless::MessageBoxEntry&)> BoxListener;
 std::deque<headless::DialogInput> DialogScript;
@@ -42,6 +46,19 @@ std::u16string ToUtf16(const std::string& utf8) {
     }
   }
   return out;
+}
+
+// The client area a window gets when its creator leaves the size to the system, as the desktop gives it.
+constexpr int DefaultClientWidth = 660;
+constexpr int DefaultClientHeight = 440;
+
+// Sends WM_PAINT to every window waiting to be painted, as the system does when the queue is empty.
+void PaintInvalidWindows() {
+  for (layer::WindowRecord* w : layer::AllWindows()) {
+    if (!layer::Find(w->Handle) || !w->Invalid) continue;
+    w->Invalid = false;  // a procedure that does not call BeginPaint is not asked again
+    SendMessageA(w->Handle, WM_PAINT, 0, 0);
+  }
 }
 
 }  // namespace
@@ -103,7 +120,24 @@ std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
 void BackendEmptyClipboard() { ClipboardBytes.reset(); }
 
+std::optional<std::string> BackendSelectionText() {
+  if (SelectionInPanes) return std::nullopt;
+  return SelectionBytes;
+}
+
+void BackendMenuChecked(WindowRecord&, UINT, bool) {}
+void BackendInvalidate(WindowRecord&) {}
+
+void BackendClientSize(WindowRecord& window, int* width, int* height) {
+  *width = window.Width == CW_USEDEFAULT ? DefaultClientWidth : window.Width;
+  *height = window.Width == CW_USEDEFAULT ? DefaultClientHeight : window.Height;
+}
+
+void BackendDrawText(WindowRecord&, const std::string&, const RECT&, UINT) {}
+
 bool BackendWaitForMessage() {
+  PaintInvalidWindows();
+  if (!QueueEmpty()) return true;
   if (IdleHandler) IdleHandler();
   if (QueueEmpty()) {
     IdleEnded = true;
@@ -121,6 +155,8 @@ void Reset() {
   layer::ResetClipboard();
   layer::ResetMemory();
   ClipboardBytes.reset();
+  SelectionBytes.reset();
+  SelectionInPanes = false;
   BoxLog.clear();
   BoxListener = nullptr;
   DialogScript.clear();
@@ -134,8 +170,36 @@ void FailAllocation(int n) { layer::FailAllocationAfter(n); }
 size_t LiveBlocks() { return layer::LiveBlockCount(); }
 size_t Allocations() { return layer::AllocationCount(); }
 
-void SetClipboard(std::optional<std::string> bytes) { ClipboardBytes = std::move(bytes); }
+void SetClipboard(std::optional<std::string> bytes) {
+  ClipboardBytes = std::move(bytes);
+  layer::ClipboardChanged(nullptr);
+}
 std::optional<std::string> Clipboard() { return ClipboardBytes; }
+
+void SetSelection(std::optional<std::string> bytes) {
+  SelectionBytes = std::move(bytes);
+  SelectionInPanes = false;
+}
+
+void CopySelection(HWND pane) {
+  layer::WindowRecord* w = layer::Find(pane);
+  if (!w || !w->IsEdit) return;
+  size_t start = 0, end = 0;
+  layer::BackendGetSelection(*w, &start, &end);
+  if (start == end) return;  // nothing selected: a copy leaves the clipboard as it is
+  ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
+  layer::ClipboardChanged(pane);
+}
+
+bool MenuItemChecked(HWND window, UINT item) {
+  layer::WindowRecord* w = layer::Find(window);
+  return w && std::find(w->CheckedItems.begin(), w->CheckedItems.end(), item) != w->CheckedItems.end();
+}
+
+std::vector<std::string> PaintedText(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  return w ? w->Drawn : std::vector<std::string>();
+}
 
 const std::vector<MessageBoxEntry>& MessageBoxLog() { return BoxLog; }
 void ClearMessageBoxLog() { BoxLog.clear(); }
@@ -191,7 +255,11 @@ std::string PaneBytes(HWND pane) {
   return w && w->IsEdit ? w->Pane.Bytes() : std::string();
 }
 
-void SelectBytes(HWND pane, int start, int end) { SendMessageA(pane, EM_SETSEL, start, end); }
+void SelectBytes(HWND pane, int start, int end) {
+  SendMessageA(pane, EM_SETSEL, start, end);
+  // Selected text becomes the primary selection, held by the program, as on X11.
+  if (start != end && layer::Find(pane)) SelectionInPanes = true;
+}
 
 void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed) {
   layer::WindowRecord* w = layer::Find(pane);
@@ -206,12 +274,13 @@ void PostCommand(HWND window, int command) { PostMessageA(window, WM_COMMAND, st
 
 int RunUntilIdle() {
   MSG message;
-  while (!layer::QueueEmpty()) {
+  while (true) {
+    if (layer::QueueEmpty()) PaintInvalidWindows();
+    if (layer::QueueEmpty()) return -1;
     if (!GetMessageA(&message, nullptr, 0, 0)) return static_cast<int>(message.wParam);
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-  return -1;
 }
 
 void OnIdle(std::function<void()> handler) {

@@ -15,8 +15,13 @@ namespace headless {
 void Reset();
 
 // The clipboard's CF_TEXT bytes (Big5); nullopt means the clipboard holds no text.
+// Another program puts bytes there: clipboard listeners hear of it.
 void SetClipboard(std::optional<std::string> bytes);
 std::optional<std::string> Clipboard();
+// The primary selection (Big5) that another program holds; nullopt means none.
+void SetSelection(std::optional<std::string> bytes);
+// The reader copies a pane's selection: its text goes to the clipboard as Big5, owned by the pane.
+void CopySelection(HWND pane);
 
 struct MessageBoxEntry {
   HWND Owner;
@@ -63,9 +68,13 @@ std::vector<HWND> Children(HWND parent);  // live children, oldest first
 HWND TopWindow();                         // the first live top-level window, or null
 // The menu bound to a window, as "File>Get Glossets=106" lines in order ("File>-" for a separator).
 std::vector<std::string> MenuLines(HWND window);
+bool MenuItemChecked(HWND window, UINT item);
+// The texts the window's latest paint drew, in order. Paints run whenever the loop has emptied the queue.
+std::vector<std::string> PaintedText(HWND window);
 
 // EDIT panes.
 std::string PaneBytes(HWND pane);
+// The reader selects bytes; a selection that is not empty becomes the primary selection, held by the program.
 void SelectBytes(HWND pane, int start, int end);
 // The reader types: `removed` shown places from `place` on give way to `typed` (UTF-8).
 void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed);

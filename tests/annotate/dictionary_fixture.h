@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/indexbuild.h"
 #include "support/fixture.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 // UTF-8 test text as the dictionary's EUC bytes.
 inline std::string Euc(const std::string& utf8) { return Utf8ToEuc(utf8); }

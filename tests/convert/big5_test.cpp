@@ -154,4 +154,17 @@ TEST_F(ConvertBig5TextTest, StopsBeforeAnExpansionThatWouldNotFit) {
   EXPECT_EQ(out[length], 0);
 }
 
+TEST_F(ConvertBig5TextTest, TracesEachByteBackToTheCharacterItCameFrom) {
+  // a, a supplement of 7 bytes (number 1), a bad lead byte, a two-byte character (number 13973), then an
+  // empty supplement (number 10), which leaves no byte to trace.
+  const std::string text = "a\xA1\x40\xA0\xF9\xFE\xA1\x49z";
+  std::vector<unsigned char> out(64, 0);
+  std::vector<int> origins(64, -1);
+  int length = ConvertBig5Text(reinterpret_cast<const unsigned char*>(text.c_str()), out.data(), 64, origins.data());
+  EXPECT_EQ(AsString(out.data()), "a{ling2}?q\xB0\xA1z");
+  const std::vector<int> expected = {0, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 4, 8};
+  EXPECT_EQ(std::vector<int>(origins.begin(), origins.begin() + length), expected);
+  EXPECT_EQ(origins[length], -1);
+}
+
 }  // namespace

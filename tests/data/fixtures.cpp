@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 std::string MakeTar(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string tar;

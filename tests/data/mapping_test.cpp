@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 using namespace datagen;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fixtures.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 using namespace datagen;
 

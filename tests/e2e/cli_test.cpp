@@ -1,6 +1,9 @@
 // glossets-cli as a user runs it: options, output, message boxes on standard error, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +13,11 @@
 #include <map>
 #include <random>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -73,11 +77,11 @@ TEST_F(CommandLine, EachOptionOnce) {
       {"--big5", std::string("\xA4\xA4\xB0\xEA"), "中国    中国 [Zhong1 guo2] /China/\n"},
       {"--raw", "學生", "\xD1\xA7\xC9\xFA    \xD1\xA7\xC9\xFA [xue2 sheng5] /student/\r\r\n"},
       {"--single 国 --romaji", "中國", "国 [guo2] /country/\n\n中国    中国 [Zhong1 guo2] /China/\n"},
-      // Every line in full, not only the first 20 bytes.
+      // Every line in full, not only the first 20 bytes; each word as typed, the readings with tone marks.
       {"--all", "中國人中國人中國人中國人學生\n人\n",
-       "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
-       "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
-       "学生    学生 [xue2 sheng5] /student/\n\n人    人 [ren2] /person/\n\n"},
+       "中國人    中国人 [Zhōng guó rén] /Chinese person/\n中國人    中国人 [Zhōng guó rén] /Chinese person/\n"
+       "中國人    中国人 [Zhōng guó rén] /Chinese person/\n中國人    中国人 [Zhōng guó rén] /Chinese person/\n"
+       "學生    学生 [xué sheng] /student/\n\n人    人 [rén] /person/\n\n"},
   };
   for (const auto& c : cases) {
     Outcome run = Cli(dir_, c.arguments, c.input);
@@ -92,8 +96,126 @@ TEST_F(CommandLine, AllGlossesALineOfAnyLengthInPieces) {
   Outcome run = Cli(dir_, "--all", line);
   EXPECT_EQ(run.Status, 0);
   size_t glosses = 0;
-  for (size_t at = 0; (at = run.Out.find("中国人    中国人 [Zhong1 guo2 ren2]", at)) != std::string::npos; at++) glosses++;
+  for (size_t at = 0; (at = run.Out.find("中國人    中国人 [Zhōng guó rén]", at)) != std::string::npos; at++) glosses++;
   EXPECT_EQ(glosses, 3000u);
+}
+
+TEST_F(CommandLine, AllShowsEachWordAsTyped) {
+  struct Case {
+    const char* arguments;
+    std::string input;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"--all --pinyin numbers", "好學生\n", "好          NOMATCH  學生    学生 [xue2 sheng5] /student/\n\n"},
+      {"--all --big5", "\xBE\xC7\xA5\xCD\n", "學生    学生 [xué sheng] /student/\n\n"},
+      // A character that Big5 lacks reaches the program as '?' and still shows as typed.
+      {"--all", "😀人\n", "😀人    人 [rén] /person/\n\n"},
+      // --raw keeps the program's own bytes.
+      {"--all --raw", "學生\n", "\xD1\xA7\xC9\xFA    \xD1\xA7\xC9\xFA [xue2 sheng5] /student/\r\n\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << c.arguments << "\n" << run.Err;
+    EXPECT_EQ(run.Out, c.out) << c.arguments;
+  }
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> words;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) words.push_back(nlohmann::json::parse(line));
+  return words;
+}
+
+TEST_F(CommandLine, JsonGivesEachWordWithItsPlaceAndReadings) {
+  dir_.Write("a.txt", "人\n中國人好學生\n");
+  Outcome run = Cli(dir_, "--json a.txt", "");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<nlohmann::json> expected = {
+      R"({"text":"人","start":0,"end":1,"line":1,"file":"a.txt","match":"人","headword":"人",
+          "readings":[{"pinyin":"rén","glosses":["person"]}]})"_json,
+      R"({"text":"中國人","start":0,"end":3,"line":2,"file":"a.txt","match":"中国人","headword":"中国人",
+          "readings":[{"pinyin":"Zhōng guó rén","glosses":["Chinese person"]}]})"_json,
+      R"({"text":"好","start":3,"end":4,"line":2,"file":"a.txt","match":null})"_json,
+      R"({"text":"學生","start":4,"end":6,"line":2,"file":"a.txt","match":"学生","headword":"学生",
+          "readings":[{"pinyin":"xué sheng","glosses":["student"]}]})"_json,
+  };
+  EXPECT_EQ(JsonLines(run.Out), expected);
+  // From standard input the objects name no file; numbered pinyin on request.
+  Outcome numbered = Cli(dir_, "-j -p numbers", "學生");
+  EXPECT_EQ(JsonLines(numbered.Out),
+            std::vector<nlohmann::json>{R"({"text":"學生","start":0,"end":2,"line":1,"match":"学生","headword":"学生",
+                                            "readings":[{"pinyin":"xue2 sheng5","glosses":["student"]}]})"_json});
+}
+
+TEST_F(CommandLine, GlossesEachFileInTurnUnderItsName) {
+  dir_.Write("a.txt", "學生");
+  dir_.Write("b.txt", "人");
+  Outcome run = Cli(dir_, "a.txt - b.txt", "中國");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "==> a.txt <==\n学生    学生 [xue2 sheng5] /student/\n\n"
+            "==> standard input <==\n中国    中国 [Zhong1 guo2] /China/\n\n"
+            "==> b.txt <==\n人    人 [ren2] /person/\n");
+  EXPECT_EQ(Cli(dir_, "a.txt", "中國").Out, "学生    学生 [xue2 sheng5] /student/\n");  // one file: no name
+  // A file that cannot be read is named on standard error; the others are glossed; the status says it.
+  Outcome missing = Cli(dir_, "--romaji nofile b.txt", "");
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_EQ(missing.Out, "==> b.txt <==\n人    人 [ren2] /person/\n");
+  EXPECT_EQ(missing.Err, "glossets-cli: cannot read nofile: No such file or directory\n");
+  // With --all the lines of every file in order, and the files are found from where the program starts.
+  fixture::DataDir elsewhere;
+  elsewhere.Write("c.txt", "人\n");
+  Outcome all = Cli(elsewhere, "--data '" + dir_.Path().string() + "' --all c.txt c.txt", "");
+  EXPECT_EQ(all.Out, "人    人 [rén] /person/\n\n人    人 [rén] /person/\n\n") << all.Err;
+}
+
+TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
+  // 20 bytes hold three words and the start of a fourth; the fourth is glossed whole, 學生 is not reached.
+  Outcome run = Cli(dir_, "", "中國人中國人中國人中國人學生\n");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "glossets-cli: glossed the first 12 of 14 characters, as the window does; --all glosses the "
+                     "whole text\n");
+  EXPECT_EQ(Cli(dir_, "", "中國人中國人中國人中國人\n\n").Err, "");  // all of it was glossed
+}
+
+TEST_F(CommandLine, ReadsSimplifiedTextAsTraditional) {
+  Outcome run = Cli(dir_, "", "中国学生");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "中国    中国 [Zhong1 guo2] /China/\n学生    学生 [xue2 sheng5] /student/\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Cli(dir_, "--all", "学生\n").Out, "学生    学生 [xué sheng] /student/\n\n");  // as typed
+}
+
+TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
+  Outcome run = Cli(dir_, "", "😀學生😀🙂");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "glossets-cli: 3 characters could not be glossed, having no Big5 form: 😀 🙂\n");
+}
+
+TEST_F(CommandLine, HintsWhenReadingFromATerminal) {
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDIN_FILENO);
+    dup2(open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    execl(GLOSSETS_CLI, "glossets-cli", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  const char typed[] = "學生\n\x04";  // a line, then Ctrl+D at the start of the next
+  ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  close(master);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  std::string err = ReadFile(dir_.Path() / "err.txt");
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("Ctrl+D"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(dir_.Path() / "out.txt"), "学生    学生 [xue2 sheng5] /student/\n\n");
 }
 
 TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
@@ -108,6 +230,7 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
   EXPECT_EQ(missing.Status, 2);
   EXPECT_NE(missing.Err.find("not in the results"), std::string::npos);
   EXPECT_EQ(Cli(dir_, "--help", "").Status, 0);
+  EXPECT_EQ(Cli(dir_, "-h", "").Out, Cli(dir_, "--help", "").Out);
   EXPECT_EQ(Cli(dir_, "--version", "").Out.rfind("glossets-cli ", 0), 0u);
 }
 
@@ -164,14 +287,14 @@ TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
   Outcome run = Cli(dir_, "--all --big5", line + "\n");
   EXPECT_EQ(run.Status, 0) << run.Err;
   const std::set<std::string> glosses = {
-      "a中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/", "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/",
-      "中国    中国 [Zhong1 guo2] /China/", "国    国 [guo2] /country/", "人    人 [ren2] /person/",
-      "中    中 [zhong1] /middle/center/", ""};
+      "a中國人    中国人 [Zhōng guó rén] /Chinese person/", "中國人    中国人 [Zhōng guó rén] /Chinese person/",
+      "中國    中国 [Zhōng guó] /China/", "國    国 [guó] /country/", "人    人 [rén] /person/",
+      "中    中 [zhōng] /middle/center/", ""};
   std::istringstream lines(run.Out);
   int whole = 0;
   for (std::string gloss; std::getline(lines, gloss);) {
     EXPECT_TRUE(glosses.count(gloss)) << gloss;
-    whole += gloss.rfind("中国人", 0) == 0;
+    whole += gloss.rfind("中國人", 0) == 0;
   }
   EXPECT_GE(whole, 1195);
 }
@@ -297,6 +420,38 @@ TEST(RealData, GlossesCommonWordsWithTheirLines) {
   EXPECT_EQ(single.Out.rfind("电脑 [dian4 nao3] /computer/", 0), 0u) << single.Out;
 }
 
+TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  const std::string sentence = "臺灣的學生用電腦，他們都是好學生。";
+  Outcome run = Cli(dir, "--data '" + data.string() + "' --json", sentence + "\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<nlohmann::json> words = JsonLines(run.Out);
+  ASSERT_GE(words.size(), 8u) << run.Out;
+  // The words as typed, end to end, are the sentence; each names its place in it.
+  std::string joined;
+  int next = 0;
+  for (const auto& word : words) {
+    joined += word.at("text").get<std::string>();
+    EXPECT_EQ(word.at("start").get<int>(), next) << word;
+    next = word.at("end").get<int>();
+    EXPECT_EQ(word.at("line").get<int>(), 1);
+  }
+  EXPECT_EQ(joined, sentence);
+  EXPECT_EQ(words[0].at("text"), "臺灣");
+  EXPECT_EQ(words[0].at("match"), "台湾");
+  EXPECT_EQ(words[0].at("readings").at(0).at("pinyin"), "Tái wān");
+  bool student = false;
+  for (const auto& word : words)
+    if (word.at("text") == "學生") {
+      student = true;
+      EXPECT_EQ(word.at("readings").at(0).at("pinyin"), "xué sheng");
+      EXPECT_EQ(word.at("readings").at(0).at("glosses").at(0), "student");
+    }
+  EXPECT_TRUE(student) << run.Out;
+}
+
 TEST(RealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
@@ -330,6 +485,8 @@ TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   for (const auto& [traditional, simplified] : texts) {
     Outcome run = Cli(dir, "--all --data '" + data.string() + "'", traditional + "\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
+    // Each word shows as typed; its line begins with the word as converted, which stands at the same place in
+    // the simplified text (every character here is three bytes in both).
     std::istringstream lines(run.Out);
     std::string words;
     for (std::string line; std::getline(lines, line);) {
@@ -337,12 +494,13 @@ TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
       size_t separator = line.find("    ");
       ASSERT_NE(separator, std::string::npos) << line;
       std::string word = line.substr(0, separator);
+      std::string converted = simplified.substr(words.size(), word.size());
       words += word;
-      word.erase(0, word.find_first_not_of(" "));
+      converted.erase(0, converted.find_first_not_of(" "));
       std::string gloss = line.substr(line.find_first_not_of(' ', separator));
-      EXPECT_EQ(gloss.rfind(word, 0), 0u) << traditional << ": " << line;
+      EXPECT_EQ(gloss.rfind(converted, 0), 0u) << traditional << ": " << line;
     }
-    EXPECT_EQ(words, simplified) << run.Out;
+    EXPECT_EQ(words, traditional) << run.Out;
   }
 }
 

@@ -1,7 +1,7 @@
 // Every allocation of a whole session failed in turn: the box each block calls for, and the session goes on.
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "annotate/annotate.h"
 #include "engine/engine.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -173,9 +174,152 @@ TEST_F(Shell, GetGlossetsTwiceReplacesTheResultsPaneAndReadsTheNewest) {
   EXPECT_TRUE(headless::Children(MainWindow).empty());  // nothing of an earlier run comes back
 }
 
+TEST_F(Shell, GetAllGlossetsGlossesPastTheFirstTwentyBytes) {
+  // 26 bytes once converted: "Get Glossets" starts no word at byte 20 or later.
+  Copy("中國人好學生中國人好學生學生");
+  const std::string start = Euc("中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\r\r\n"
+                                "好          NOMATCH  学生    学生 [xue2 sheng5] /student/\r\r\n");
+  const std::string student = Euc("学生    学生 [xue2 sheng5] /student/\r\r\n");
+  Run({CmdGetGlossets});
+  EXPECT_EQ(headless::PaneBytes(ResultsPane), start + start.substr(0, start.find(Euc("学生"))));
+  Run({CmdGetAllGlossets});
+  EXPECT_EQ(headless::PaneBytes(ResultsPane), start + start + student);
+  EXPECT_EQ(reinterpret_cast<char*>(ResultsText), headless::PaneBytes(ResultsPane));
+  EXPECT_EQ(headless::Info(ResultsPane)->Style, PaneStyle);
+  // The other commands work on its results: the last word, far past byte 20.
+  std::string results = headless::PaneBytes(ResultsPane);
+  size_t last = results.rfind(Euc("学生"));
+  headless::SelectBytes(ResultsPane, static_cast<int>(last - 8), static_cast<int>(last - 4));
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(SearchKey)), Euc("学生"));
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
+  Run({CmdRomanize, CmdClearAll});
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Shell, GetAllGlossetsSaysHowMuchWasGlossedWhenTheRestIsLeftOut) {
+  const std::string summary = " characters of the copied text)\r\n";
+  struct Case {
+    const char* name;
+    std::string copied;     // Big5
+    size_t keptBytes;       // of the annotation, before the line that says how much
+    std::string keptEnd;    // how the kept text ends
+    int glossed, copiedCharacters;
+  };
+  std::string student = Utf8ToBig5("學生"), good = Utf8ToBig5("好");
+  std::string studentLine = Euc("学生    学生 [xue2 sheng5] /student/\r\r\n");  // 39 bytes
+  std::string goodEntry = Euc("好          NOMATCH  ");                        // 21 bytes, no line end
+  std::string manyStudents, manyGoods;
+  for (int i = 0; i < 1600; i++) manyStudents += student;  // 6,400 bytes: one character past ConvertedText
+  for (int i = 0; i < 3200; i++) manyGoods += good;
+  const Case cases[] = {
+      // 1,023 whole lines leave room for the last line; the line that would be next does not.
+      {"lines beyond ResultsText", manyStudents, 1023 * studentLine.size(), studentLine, 2046, 3200},
+      // One line longer than ResultsText: cut after the last whole word, the last line on a line of its own.
+      {"one line beyond ResultsText", manyGoods, 1900 * goodEntry.size() + 2, goodEntry + "\r\n", 1900, 3200},
+      // All of ConvertedText fits in ResultsText; the copied text did not fit in ConvertedText.
+      {"text beyond ConvertedText", std::string(7000, 'a'), 6399 + 2, "aaa\r\n", 6399, 7000},
+  };
+  for (const auto& c : cases) {
+    headless::SetClipboard(c.copied);
+    Run({CmdGetAllGlossets});
+    std::string results = headless::PaneBytes(ResultsPane);
+    std::string last = "(glossed " + std::to_string(c.glossed) + " of " + std::to_string(c.copiedCharacters) + summary;
+    EXPECT_EQ(results.size(), c.keptBytes + last.size()) << c.name;
+    EXPECT_LE(results.size(), 39997u) << c.name;
+    EXPECT_EQ(results.substr(c.keptBytes), last) << c.name;
+    EXPECT_EQ(results.substr(c.keptBytes - c.keptEnd.size(), c.keptEnd.size()), c.keptEnd) << c.name;
+  }
+}
+
+TEST_F(Shell, GetAllGlossetsReadsThePrimarySelectionWhenTheClipboardHasNoText) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> clipboard;  // UTF-8
+    std::optional<std::string> selection;  // another program's
+    bool selectInPane;                     // the reader then selects text in the program's own pane
+    std::string getAll, get;               // what each command glosses: EUC of the first word
+  };
+  const Case cases[] = {
+      {"clipboard first", "中國", "學生", false, "中国    ", "中国    "},
+      {"selection when the clipboard has none", std::nullopt, "學生", false, "学生    ", ""},
+      {"selection when the clipboard text is empty", "", "學生", false, "学生    ", ""},
+      {"no selection either", std::nullopt, std::nullopt, false, "", ""},
+      {"not the program's own selection", std::nullopt, "學生", true, "", ""},
+  };
+  for (const auto& c : cases) {
+    headless::SetSelection(c.selection ? std::optional(Utf8ToBig5(*c.selection)) : std::nullopt);
+    if (c.selectInPane) {
+      headless::SetClipboard(Utf8ToBig5("人"));
+      Run({CmdGetGlossets});
+      headless::SelectBytes(ResultsPane, 0, 2);
+    }
+    headless::SetClipboard(c.clipboard ? std::optional(Utf8ToBig5(*c.clipboard)) : std::nullopt);
+    Run({CmdGetAllGlossets});
+    EXPECT_EQ(headless::PaneBytes(ResultsPane).substr(0, 8), Euc(c.getAll)) << c.name;
+    Run({CmdGetGlossets});
+    EXPECT_EQ(headless::PaneBytes(ResultsPane).substr(0, 8), Euc(c.get)) << c.name;
+  }
+}
+
+TEST_F(Shell, FollowClipboardGlossesTextFromOtherProgramsOnly) {
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdFollowClipboard));
+  Copy("中國");
+  Run({});
+  EXPECT_TRUE(headless::Children(MainWindow).empty());  // off at start
+
+  Run({CmdFollowClipboard});
+  EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdFollowClipboard));
+  Copy("學生");
+  Run({});
+  ASSERT_TRUE(headless::IsWindowAlive(ResultsPane));
+  EXPECT_EQ(headless::PaneBytes(ResultsPane), Euc("学生    学生 [xue2 sheng5] /student/\r\r\n"));
+
+  // The program's own changes: text copied out of a pane, and "Clear All".
+  HWND followed = ResultsPane;
+  headless::SelectBytes(ResultsPane, 0, 4);
+  headless::CopySelection(ResultsPane);
+  EXPECT_EQ(headless::Clipboard(), Utf8ToBig5("学生"));  // the pane's simplified text, as Big5 writes it
+  Run({});
+  EXPECT_EQ(ResultsPane, followed);
+  Run({CmdClearAll});
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+  // Another program empties the clipboard: there is no text to gloss.
+  headless::SetClipboard(std::nullopt);
+  Run({});
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+
+  // Turned off, also for a change that comes after the command but before it ran.
+  headless::PostCommand(MainWindow, CmdFollowClipboard);
+  Copy("中國");
+  Run({});
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdFollowClipboard));
+  Copy("人");
+  Run({});
+  EXPECT_TRUE(headless::Children(MainWindow).empty());
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
+}
+
+TEST_F(Shell, EmptyWindowShowsTheHintUntilAPaneIsShown) {
+  const std::vector<std::string> hint = {"Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G)."};
+  struct Step {
+    int command;
+    bool hinted;
+  };
+  const Step steps[] = {{CmdRomanize, false}, {CmdClearAll, true}, {CmdGetGlossets, false},
+                        {CmdSingleDefinition, false}, {CmdClearAll, true}, {CmdClearAll, true}};
+  Copy("中國");
+  EXPECT_EQ(headless::PaintedText(MainWindow), hint);  // the first paint, at start-up
+  for (const auto& step : steps) {
+    Run({step.command});
+    EXPECT_EQ(headless::PaintedText(MainWindow), step.hinted ? hint : std::vector<std::string>()) << step.command;
+  }
+}
+
 TEST_F(Shell, UnknownCommandsDoNothing) {
   Copy("中國");
-  for (int command : {0, 100, 103, 104, 109, 200}) EXPECT_EQ(Run({command}), -1) << command;
+  for (int command : {0, 100, 103, 104, 111, 200}) EXPECT_EQ(Run({command}), -1) << command;
   EXPECT_TRUE(headless::Children(MainWindow).empty());
   EXPECT_TRUE(headless::MessageBoxLog().empty());
   EXPECT_TRUE(headless::DialogLog().empty());
@@ -237,7 +381,7 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
   std::optional<size_t> heapAtStart;
   for (int round = 0; round < 1000; round++) {
     if (round == 10) heapAtStart = fixture::HeapInUse();  // after the layer's tables have settled
-    Run({CmdGetGlossets});
+    Run({CmdGetGlossets, CmdGetAllGlossets});
     headless::SelectBytes(ResultsPane, 0, 6);
     Run({CmdSingleDefinition, CmdRomanize});
     size_t live = headless::LiveBlocks();
@@ -335,8 +479,9 @@ TEST_F(Program, TheWindowHasItsTitleAndMenu) {
     EXPECT_EQ(info->Style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_TRUE(info->Visible);
     EXPECT_EQ(headless::MenuLines(MainWindow),
-              (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
-                                        "File>-", "File>About=102", "File>Exit=101"}));
+              (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109",
+                                        "File>Follow Clipboard=110", "File>Single Definition=105",
+                                        "File>Clear All=108", "File>-", "File>About=102", "File>Exit=101"}));
     headless::PostCommand(MainWindow, CmdExit);
   }});
   EXPECT_STREQ(AppName, "lexvan");

@@ -1,11 +1,12 @@
-// A long session of random commands, typing, clipboard texts and selections: afterwards "Clear All" leaves the
-// blocks, windows and heap as they were at the start. GLOSSETS_SOAK_COMMANDS sets the length (10,000).
+// A long session of random commands (the menu's, 107, unknown numbers), typing, clipboard texts and
+// selections: afterwards "Clear All" leaves the blocks, windows and heap as they were at the start.
+// GLOSSETS_SOAK_COMMANDS sets the length (10,000).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -52,7 +53,7 @@ std::optional<std::string> RandomClipboard(std::mt19937& random) {
 
 TEST_F(Soak, RandomCommandsLeaveBlocksWindowsAndHeapAsAtTheStart) {
   std::mt19937 random(14);
-  const int commandNumbers[] = {0, 100, 103, 104, 109, 200, 1106, 65535};
+  const int otherCommands[] = {CmdGetAllGlossets, CmdFollowClipboard, 0, 100, 103, 104, 111, 200, 1106, 65535};
   const headless::DialogInput answers[] = {headless::DialogInput::Enter, headless::DialogInput::Escape,
                                            headless::DialogInput::OkButton};
   // One of everything first, so that the layer's own tables have grown to their size.
@@ -77,7 +78,7 @@ TEST_F(Soak, RandomCommandsLeaveBlocksWindowsAndHeapAsAtTheStart) {
         Run(CmdRomanize);
         break;
       case 4:
-        Run(random() % 3 == 0 ? CmdClearAll : commandNumbers[random() % std::size(commandNumbers)]);
+        Run(random() % 3 == 0 ? CmdClearAll : otherCommands[random() % std::size(otherCommands)]);
         break;
       case 5: {
         std::vector<headless::DialogInput> script;
@@ -107,6 +108,8 @@ TEST_F(Soak, RandomCommandsLeaveBlocksWindowsAndHeapAsAtTheStart) {
   }
   EXPECT_TRUE(headless::MessageBoxLog().empty());
 
+  // While the window follows the clipboard, a text copied just before is glossed first.
+  headless::RunUntilIdle();
   Run(CmdClearAll);
   EXPECT_EQ(headless::LiveBlocks(), 0u);
   EXPECT_TRUE(headless::Children(MainWindow).empty());

@@ -14,7 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/indexbuild.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "support/fixture.h"
 

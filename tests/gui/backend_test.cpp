@@ -37,7 +37,7 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 const MENUITEMRES ProbeItems[] = {{MF_POPUP, 0, "File"},        {MF_STRING, 7, "Go"},
                                   {MF_SEPARATOR, 0, ""},        {MF_STRING, 8, "Salt & Pepper"},
-                                  {MF_STRING | MF_END, 9, "Stop"}, {MF_POPUP, 0, "More"},
+                                  {MF_STRING | MF_END, 9, "Stop"}, {MF_POPUP, 0, "Fold"},
                                   {MF_STRING | MF_END, 10, "Last"}};
 const MENURES ProbeMenus[] = {{"PROBE", sizeof ProbeItems / sizeof ProbeItems[0], ProbeItems}};
 const DLGITEMRES ProbeDialogItems[] = {
@@ -102,7 +102,7 @@ TEST_F(Backend, MainWindowShowsTitleWhiteClientAndRoomForThePanes) {
 TEST_F(Backend, MenuBarFollowsTheResourceAndItemsPostTheirCommands) {
   ASSERT_NE(frame_, nullptr);
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()), (std::vector<std::string>{"File>Go=7", "File>-", "File>Salt & Pepper=8",
-                                                                         "File>Stop=9", "More>Last=10"}));
+                                                                         "File>Stop=9", "Fold>Last=10"}));
   gui::FindAction(frame_->menuBar(), "Stop")->trigger();
   gui::FindAction(frame_->menuBar(), "Go")->trigger();
   EXPECT_TRUE(Seen.empty());  // posted, not sent: the loop delivers them
@@ -368,18 +368,47 @@ TEST_F(Backend, ClipboardTextArrivesAsBig5AndEmptyingClearsIt) {
   CloseClipboard();
 }
 
-TEST_F(Backend, KeyBoundForTestsPostsItsCommand) {
-  desktop::PostCommandOnKey("F12", 107);
-  HWND second = CreateWindowExA(0, "probe", "second", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
-                                nullptr, instance_, nullptr);
-  ShowWindow(second, SW_SHOWNORMAL);
-  QWidget* widget = desktop::WidgetOf(second);
-  ASSERT_NE(widget, nullptr);
-  widget->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
-  QTest::keyClick(widget, Qt::Key_F12);
-  desktop::RunUntilIdle();
-  EXPECT_EQ(Seen, std::vector<std::string>{"command 107"});
+// The probe's menu has no item for any of the program's commands: their keys work from the window itself.
+TEST_F(Backend, CommandKeysWithoutMenuItemsPostFromTheWindow) {
+  ASSERT_NE(frame_, nullptr);
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  struct Case {
+    const char* keys;
+    std::string seen;
+  };
+  const Case cases[] = {{"Ctrl+G", "command 106"}, {"Ctrl+D", "command 105"}, {"F1", "command 102"},
+                        {"Ctrl+Q", "command 101"}, {"Ctrl+R", "command 107"}, {"Ctrl+L", ""}};
+  for (const auto& c : cases) {
+    Seen.clear();
+    QTest::keySequence(frame_, QKeySequence(QString::fromLatin1(c.keys)));
+    desktop::RunUntilIdle();
+    EXPECT_EQ(Seen, c.seen.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.seen}) << c.keys;
+  }
+}
+
+TEST_F(Backend, PopupTitlesGetFreeMnemonicsAndF10OpensTheFirst) {
+  ASSERT_NE(frame_, nullptr);
+  QList<QAction*> titles = frame_->menuBar()->actions();
+  ASSERT_EQ(titles.size(), 2);
+  EXPECT_EQ(titles[0]->text(), "&File");
+  EXPECT_EQ(titles[1]->text(), "F&old");  // its F is taken
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  struct Case {
+    const char* keys;
+    int popup;
+  };
+  const Case cases[] = {{"F10", 0}, {"Alt+F", 0}, {"Alt+O", 1}};
+  for (const auto& c : cases) {
+    QTest::keySequence(frame_, QKeySequence(QString::fromLatin1(c.keys)));
+    QCoreApplication::processEvents();
+    QWidget* open = QApplication::activePopupWidget();
+    EXPECT_EQ(open, titles[c.popup]->menu()) << c.keys;
+    if (open) open->close();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(Seen.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@
 #include "engine/engine.h"
 #include "support/fixture.h"
 #include "gui.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/widgets.h"
 #include "romaji/romaji.h"
@@ -34,6 +35,11 @@ const QString Results = Utf8(
     "学生    学生 [xue2 sheng5] /student/\n"
     "きって    きって [ki4 te5] /stamp/\n");
 
+bool ClipboardHasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText() && !data->text().isEmpty();
+}
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +50,9 @@ class Program : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (desktop::WidgetOf(MainWindow)) ClearAll(MainWindow);
+    // Also after the close box ended the window, which keeps the engine's buffers: they are process-wide,
+    // and the next test must not find blocks that Reset frees.
+    ClearAll(MainWindow);
     desktop::Reset();
     MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
   }
@@ -88,9 +96,74 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
   EXPECT_EQ(frame_->windowTitle(), "Glossets(C>E) demo");
   EXPECT_TRUE(frame_->isVisible());
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
-            (std::vector<std::string>{"File>Get Glossets=106", "File>Single Definition=105", "File>Clear All=108",
-                                      "File>-", "File>About=102", "File>Exit=101"}));
-  for (QAction* action : frame_->menuBar()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
+            (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109", "File>Follow Clipboard=110",
+                                      "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
+                                      "File>Exit=101"}));
+  // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
+  EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
+  struct Case {
+    const char* item;
+    const char* keys;
+  };
+  const Case cases[] = {{"Get Glossets", "Ctrl+G"}, {"Get All Glossets", "Ctrl+Shift+G"}, {"Follow Clipboard", ""},
+                        {"Single Definition", "Ctrl+D"}, {"Clear All", ""}, {"About", "F1"}, {"Exit", "Ctrl+Q"}};
+  for (const auto& c : cases) {
+    QAction* action = gui::FindAction(frame_->menuBar(), c.item);
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.keys))) << c.item;
+  }
+}
+
+// Every key as a reader presses it, most with the focus in a pane, each checked by what its command shows.
+TEST_F(Program, KeysRunTheirCommands) {
+  Open();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  auto press = [](QWidget* widget, const char* keys) {
+    QTest::keySequence(widget, QKeySequence(QString::fromLatin1(keys)));
+    desktop::RunUntilIdle();
+  };
+  press(frame_, "Ctrl+G");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->toPlainText(), Results);
+
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
+  press(results, "Ctrl+D");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_EQ(Edit(SinglePane)->toPlainText(), Utf8("学生 [xue2 sheng5] /student/\n"));
+  EXPECT_EQ(results->textCursor().selectedText(), Utf8("学生"));  // the key typed nothing into the pane
+
+  press(results, "Ctrl+R");
+  ASSERT_NE(Edit(RomajiPane), nullptr);
+  EXPECT_EQ(Edit(RomajiPane)->toPlainText(), QString(Results).replace(Utf8("きって"), "kitte"));
+
+  for (const char* keys : {"F10", "Alt+F"}) {
+    press(results, keys);
+    QWidget* open = QApplication::activePopupWidget();
+    EXPECT_EQ(open, frame_->menuBar()->actions().value(0)->menu()) << keys;
+    if (open) open->close();
+    QCoreApplication::processEvents();
+  }
+
+  // F1 shows the About box, which names the one key that no menu item shows.
+  QStringList lines;
+  gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter}, [&](QWidget* box) {
+    for (auto* label : box->findChildren<QLabel*>()) lines << label->text();
+  });
+  press(results, "F1");
+  EXPECT_TRUE(about->Seen);
+  EXPECT_TRUE(lines.contains("Ctrl+R: kana as romaji")) << lines.join(" | ").toStdString();
+  EXPECT_FALSE(about->LeftOpen);
+
+  // Clear All has no key; Ctrl+Q runs Exit, which empties the clipboard and ends the loop.
+  EXPECT_TRUE(ClipboardHasText());
+  frame_->activateWindow();  // back from the About box, as the window manager does
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keySequence(frame_, QKeySequence(QString::fromLatin1("Ctrl+Q")));
+  EXPECT_EQ(desktop::RunUntilIdle(), 0);
+  EXPECT_EQ(desktop::WidgetOf(MainWindow), nullptr);
+  EXPECT_FALSE(ClipboardHasText());
 }
 
 TEST_F(Program, GetGlossetsShowsTheResultsPane) {
@@ -204,9 +277,121 @@ TEST_F(Program, MissingTableShowsItsMessageBox) {
   EXPECT_NE(Edit(ResultsPane), nullptr);  // the command goes on after the box
 }
 
-bool ClipboardHasText() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data && data->hasText() && !data->text().isEmpty();
+TEST_F(Program, GetAllGlossetsShowsTheWholeTextOnItsKey) {
+  // Past the first 20 bytes, which is all that "Get Glossets" starts words in.
+  QGuiApplication::clipboard()->setText(Utf8("中國人學生きって中國人學生"));
+  Open();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keySequence(frame_, QKeySequence(QString::fromLatin1("Ctrl+Shift+G")));
+  desktop::RunUntilIdle();
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->toPlainText(), Results + Results.left(Results.indexOf(Utf8("きって"))));
+  EXPECT_EQ(results->geometry(), QRect(10, 0, 630, 300));
+}
+
+TEST_F(Program, FollowClipboardGlossesWhatAnotherProgramCopies) {
+  Open();
+  QAction* follow = gui::FindAction(frame_->menuBar(), "Follow Clipboard");
+  ASSERT_NE(follow, nullptr);
+  EXPECT_FALSE(follow->isChecked());
+  Pick("Follow Clipboard");
+  EXPECT_TRUE(follow->isCheckable());
+  EXPECT_TRUE(follow->isChecked());
+
+  QGuiApplication::clipboard()->setText(Utf8("學生"));  // as another program would
+  desktop::RunUntilIdle();
+  ASSERT_NE(Edit(ResultsPane), nullptr);
+  EXPECT_EQ(Edit(ResultsPane)->toPlainText(), Utf8("学生    学生 [xue2 sheng5] /student/\n"));
+
+  // Text copied out of the pane, and "Clear All", are the program's own changes.
+  HWND followed = ResultsPane;
+  SelectWithKeys(Edit(ResultsPane), 0, 2);
+  Edit(ResultsPane)->copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8("学生"));
+  desktop::RunUntilIdle();
+  EXPECT_EQ(ResultsPane, followed);
+  Pick("Clear All");
+  EXPECT_TRUE(desktop::ClientOf(MainWindow)->findChildren<QPlainTextEdit*>().empty());
+
+  // While the About box is open the change waits; it is glossed once the box has closed.
+  bool glossedWhileOpen = true;
+  gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter}, [&](QWidget*) {
+    QGuiApplication::clipboard()->setText(Utf8("中國"));
+    QCoreApplication::processEvents();
+    glossedWhileOpen = Edit(ResultsPane) != nullptr;
+  });
+  Pick("About");
+  EXPECT_TRUE(about->Seen);
+  EXPECT_FALSE(glossedWhileOpen);
+  desktop::RunUntilIdle();
+  ASSERT_NE(Edit(ResultsPane), nullptr);
+  EXPECT_EQ(Edit(ResultsPane)->toPlainText(), Utf8("中国    中国 [Zhong1 guo2] /China/\n"));
+
+  Pick("Follow Clipboard");
+  EXPECT_FALSE(follow->isChecked());
+  followed = ResultsPane;
+  QGuiApplication::clipboard()->setText(Utf8("人"));
+  desktop::RunUntilIdle();
+  EXPECT_EQ(ResultsPane, followed);
+}
+
+// Whether the client area shows anything but white around its middle, where the hint stands.
+bool HintShown(QWidget* client) {
+  QImage image = client->grab().toImage();
+  QRect middle(client->width() / 2 - 150, client->height() / 2 - 10, 300, 20);
+  for (int y = middle.top(); y <= middle.bottom(); y++)
+    for (int x = middle.left(); x <= middle.right(); x++)
+      if (image.pixelColor(x, y) != Qt::white) return true;
+  return false;
+}
+
+TEST_F(Program, EmptyWindowShowsTheHintUntilAPaneIsShown) {
+  Open();
+  // Larger than the panes reach, so that the hint is not merely hidden under one.
+  frame_->resize(1000, 800);
+  QWidget* client = desktop::ClientOf(MainWindow);
+  desktop::RunUntilIdle();
+  EXPECT_TRUE(HintShown(client));
+  Pick("Get Glossets");
+  EXPECT_FALSE(HintShown(client));
+  Pick("Clear All");
+  EXPECT_TRUE(HintShown(client));
+}
+
+TEST_F(Program, ZoomKeysResizeThePanesTextOnly) {
+  Open();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  Pick("Get Glossets");
+  QPlainTextEdit* results = Edit(ResultsPane);
+  ASSERT_NE(results, nullptr);
+  const double size = results->font().pointSizeF();
+  SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
+  const LRESULT selection = SendMessageA(ResultsPane, EM_GETSEL, 0, 0);
+  auto press = [&](const char* keys) {
+    QTest::keySequence(results, QKeySequence(QString::fromLatin1(keys)));
+    desktop::RunUntilIdle();
+  };
+  press("Ctrl+=");
+  press("Ctrl+=");
+  EXPECT_NEAR(results->font().pointSizeF(), size * 1.44, 0.01);
+  EXPECT_EQ(results->geometry(), QRect(10, 0, 630, 300));
+  EXPECT_EQ(SendMessageA(ResultsPane, EM_GETSEL, 0, 0), selection);
+  EXPECT_EQ(results->toPlainText(), Results);  // the keys typed nothing
+  // A pane made later takes the same size.
+  Pick("Single Definition");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_NEAR(Edit(SinglePane)->font().pointSizeF(), size * 1.44, 0.01);
+  EXPECT_EQ(Edit(SinglePane)->geometry(), QRect(10, 302, 630, 118));
+  press("Ctrl+-");
+  press("Ctrl+-");
+  press("Ctrl+-");
+  EXPECT_LT(results->font().pointSizeF(), size);
+  press("Ctrl+0");
+  EXPECT_DOUBLE_EQ(results->font().pointSizeF(), size);
+  EXPECT_DOUBLE_EQ(Edit(SinglePane)->font().pointSizeF(), size);
 }
 
 TEST_F(Program, CloseBoxEndsTheLoopWithZeroAndKeepsTheClipboard) {

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "platform/blocks.h"
-#include "platform/codepage.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
 #include "platform/win32.h"
@@ -238,19 +237,6 @@ TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
   EXPECT_EQ(HIWORD(sel), 2);
   SendMessageA(pane, EM_SETSEL, 0, -1);
   EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 8);
-}
-
-TEST(CodePages, Big5BothWaysWithKanaAndQuestionMarks) {
-  // あ is 0xC6 0xE8 in this Big5; 中 is 0xA4 0xA4; the euro sign is CP950's 0xA3 0xE1; 🙂 is not in Big5.
-  EXPECT_EQ(Utf8ToBig5("a\xE3\x81\x82\xE4\xB8\xAD"), "a\xC6\xE8\xA4\xA4");
-  EXPECT_EQ(Utf8ToBig5("\xE2\x82\xAC"), "\xA3\xE1");
-  EXPECT_EQ(Utf8ToBig5("\xF0\x9F\x99\x82x"), "?x");
-  EXPECT_EQ(Big5ToUtf8("\xC6\xE8\xA4\xA4"), "\xE3\x81\x82\xE4\xB8\xAD");
-  EXPECT_EQ(Big5CodeToUnicode(0xC6, 0xE8), U'\u3042');
-  EXPECT_EQ(Big5CodeToUnicode(0xA1, 0x7F), 0u);
-  EXPECT_EQ(UnicodeToGbCode(U'\u4E2D'), 0xD6D0u);
-  EXPECT_EQ(EucToUtf8("\xD6\xD0\xA4\xA2"), "\xE4\xB8\xAD\xE3\x81\x82");
-  EXPECT_EQ(Utf8ToEuc("\xE4\xB8\xAD\xE9\xBE\x8D"), "\xD6\xD0?");  // 龍 is traditional only
 }
 
 }  // namespace

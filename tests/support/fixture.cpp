@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/indexbuild.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 namespace fixture {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "convert/convert.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 #include "tools/cli/frontend.h"
 
 namespace {

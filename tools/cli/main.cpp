@@ -1,8 +1,10 @@
-// glossets-cli: the program's own commands on the headless backend, standard input as the clipboard.
+// glossets-cli: the program's own commands on the headless backend with each text as the clipboard, or every
+// line of the texts glossed word by word.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,21 +14,35 @@
 
 #include "annotate/annotate.h"
 #include "convert/convert.h"
+#include "codepages/codepage.h"
 #include "engine/engine.h"
-#include "platform/codepage.h"
+#include "frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
-#include "tools/cli/frontend.h"
+
+using namespace cli;
 
 namespace {
 
 constexpr size_t ClipboardInputLimit = 1 << 20;
 
+// A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
-  std::string out = cli::PaneOutput(bytes, raw);
+  std::string out = PaneOutput(bytes, raw);
   fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// Characters of the input that Big5 lacks, over the whole run.
+MissingCharacters Missing;
+
+void ReportMissing() {
+  if (Missing.Count == 0) return;
+  std::string shown;
+  for (const std::string& ch : Missing.First) shown += " " + ch;
+  fprintf(stderr, "glossets-cli: %zu character%s could not be glossed, having no Big5 form:%s\n", Missing.Count,
+          Missing.Count == 1 ? "" : "s", shown.c_str());
 }
 
 // The first place where `wanted` stands in the results as whole characters, as the pane shows them.
@@ -41,38 +57,134 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
   return std::string::npos;
 }
 
-// Glosses the input line by line with the annotation's own word steps and no window, as it arrives.
-void GlossAll(const cli::Options& options) {
-  CaptureClipboard(MainWindow);  // loads the two conversion tables
-  OpenDictionaries(MainWindow);
-  cli::LineCutter cutter(options.Big5, [&](const std::string& line) {
-    std::string out = cli::GlossLine(line, options.Big5, options.Raw);
+// Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
+// memory stays bounded whatever the input.
+void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
+  LinePlace place;
+  place.File = fileName;
+  LineCutter cutter(options.Big5, [&](const std::string& piece) {
+    std::string out = GlossLine(piece, options, place, &Missing);
     fwrite(out.data(), 1, out.size(), stdout);
+    if (piece.back() == '\n') {
+      place.Line++;
+      place.CharBase = 0;
+    } else if (options.Json) {
+      place.CharBase += CharCount(piece, piece.size(), options.Big5);
+    }
   });
   int c;
   do {
-    c = getchar();
+    c = getc(in);
     cutter.Put(c);
     // Once the output cannot be written, the rest of the input would be glossed for nothing.
   } while (c != EOF && !ferror(stdout));
+  if (ferror(in)) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", fileName ? fileName->c_str() : "standard input",
+                          strerror(errno));
+}
+
+// The folder the program was started in: the texts named on the command line are found from there, though
+// the program works in the data folder.
+std::string StartFolder;
+
+// Opens a text to read: "-" is standard input. Null, with a message, when it cannot be read.
+FILE* OpenText(const std::string& name) {
+  if (name == "-") return stdin;
+  std::string path = name[0] == '/' || StartFolder.empty() ? name : StartFolder + "/" + name;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", name.c_str(), strerror(errno));
+  return file;
+}
+
+// --all and --json: every text in turn.
+int GlossAll(const Options& options) {
+  CaptureClipboard(MainWindow);  // loads the two conversion tables
+  OpenDictionaries(MainWindow);
+  if (options.Files.empty()) {
+    GlossStream(stdin, nullptr, options);
+    return ferror(stdin) ? 1 : 0;
+  }
+  int status = 0;
+  for (const std::string& name : options.Files) {
+    FILE* file = OpenText(name);
+    if (!file) {
+      status = 1;
+      continue;
+    }
+    GlossStream(file, &name, options);
+    if (ferror(file)) status = 1;
+    if (file != stdin) fclose(file);
+  }
+  return status;
+}
+
+// The text of one clipboard run: as read, and as the program takes it.
+struct ClipboardRun {
+  std::string Name;
+  std::string Input;
+  std::string Big5;
+  std::vector<size_t> Big5ToInput;
+};
+
+bool ReadClipboardRun(const std::string& name, const Options& options, ClipboardRun* run) {
+  FILE* file = OpenText(name);
+  if (!file) return false;
+  // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
+  run->Name = name == "-" ? "standard input" : name;
+  run->Input.assign(ClipboardInputLimit, '\0');
+  run->Input.resize(fread(run->Input.data(), 1, run->Input.size(), file));
+  bool failed = ferror(file);
+  if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
+  if (file != stdin) fclose(file);
+  if (failed) return false;
+  run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
+  return true;
+}
+
+// After "Get Glossets": when the text goes on past what its scan glossed, says how much that was. The scan is
+// run again over the same converted text to find where it stopped.
+void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) {
+  if (!ConvertedText || !ClipboardText) return;
+  int scanned = AnnotateScan(ConvertedText, ScanLimit, [](const unsigned char*, int, void*) {}, nullptr);
+  // Trace the clipboard's own conversion back to the Big5 bytes, and those to the input.
+  std::vector<unsigned char> converted(ConvertedTextSize, 0);
+  std::vector<int> origins(ConvertedTextSize, 0);
+  int length = ConvertBig5Text(ClipboardText, converted.data(), ConvertedTextSize, origins.data());
+  size_t big5End = scanned < length ? origins[scanned] : strlen(reinterpret_cast<const char*>(ClipboardText));
+  size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
+  size_t textEnd = run.Input.find_last_not_of(" \t\r\n");
+  textEnd = textEnd == std::string::npos ? 0 : textEnd + 1;
+  if (glossedTo >= textEnd) return;
+  fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %zu characters, as the window does; --all glosses "
+          "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "",
+          CharCount(run.Input, glossedTo, options.Big5), CharCount(run.Input, textEnd, options.Big5));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  cli::Options options;
-  int parsed = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
+  Options options;
+  int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
   if (parsed >= 0) return parsed;
-  if (options.HasDataDir && chdir(options.DataDir.c_str()) != 0)
-    return cli::UsageError("cannot enter the data folder " + options.DataDir);
+  if (char* folder = getcwd(nullptr, 0)) {
+    StartFolder = folder;
+    free(folder);
+  }
+  if (!options.DataDir.empty() && chdir(options.DataDir.c_str()) != 0)
+    return UsageError("cannot enter the data folder " + options.DataDir);
+  bool readsInput = options.Files.empty() ||
+                    std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
   struct stat inputStatus;
-  if (fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
-    return cli::UsageError("standard input is a folder");
+  if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
+    return UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");
     return 1;
   }
+  if (options.Files.empty() && isatty(STDIN_FILENO))
+    fputs("glossets-cli: reading Chinese text from the terminal; end it with Ctrl+D (--help for more)\n", stderr);
+  std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
+  bool named = names.size() > 1;
 
   // Every box the program shows tells of a file it could not read or memory it could not obtain.
   bool failed = false, dataMissing = false;
@@ -84,48 +196,61 @@ int main(int argc, char** argv) {
   int status = 0;
   // The commands to run, one per idle turn; each pane is printed once its command has run.
   struct Step {
-    int Command;
+    int Command;  // 0: read the next text into the clipboard
     HWND* Printed;
-    const cli::Action* Selection;
+    const Action* Selection;
   };
   std::vector<Step> steps;
   size_t step = 0;
   int printed = 0;
+  size_t nextName = 0;
+  ClipboardRun run;
   if (options.All) {
     headless::OnIdle([&] {
       if (step++ == 0) {
-        GlossAll(options);
+        status = GlossAll(options);
         PostMessageA(MainWindow, WM_COMMAND, CmdExit, 0);
       }
     });
   } else {
-    // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
-    std::string input(ClipboardInputLimit, '\0');
-    input.resize(fread(input.data(), 1, input.size(), stdin));
-    if (ferror(stdin)) {
-      fprintf(stderr, "glossets-cli: cannot read standard input: %s\n", strerror(errno));
-      return 1;
-    }
-    headless::SetClipboard(options.Big5 ? input : Utf8ToBig5(input));
-    // "Get Glossets", what the options ask, then "Exit".
-    steps = {{CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr}};
-    for (const cli::Action& action : options.Actions) {
-      if (action.What == cli::Action::Romaji)
-        steps.push_back({CmdRomanize, &RomajiPane, nullptr});
-      else
-        steps.push_back({CmdSingleDefinition, &SinglePane, &action});
+    // For each text: read it into the clipboard, "Get Glossets", what the options ask; at the end "Exit".
+    for (size_t i = 0; i < names.size(); i++) {
+      steps.push_back({0, nullptr, nullptr});
+      steps.push_back({CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr});
+      for (const Action& action : options.Actions) {
+        if (action.What == Action::Romaji)
+          steps.push_back({CmdRomanize, &RomajiPane, nullptr});
+        else
+          steps.push_back({CmdSingleDefinition, &SinglePane, &action});
+      }
     }
     steps.push_back({CmdExit, nullptr, nullptr});
     headless::OnIdle([&] {
+      if (step > 0 && steps[step - 1].Command == CmdGetGlossets) ReportGlossed(run, named, options);
       if (step > 0 && steps[step - 1].Printed) {
         if (printed++ > 0) fputc('\n', stdout);
         PrintPane(headless::PaneBytes(*steps[step - 1].Printed), options.Raw);
       }
       if (step >= steps.size()) return;
+      while (steps[step].Command == 0) {
+        step++;
+        if (!ReadClipboardRun(names[nextName++], options, &run)) {
+          // Nothing to gloss: on to the next text's steps.
+          status = 1;
+          while (steps[step].Command != 0 && steps[step].Command != CmdExit) step++;
+          continue;
+        }
+        if (named) {
+          if (printed++ > 0) fputc('\n', stdout);
+          printf("==> %s <==\n", run.Name.c_str());
+          printed = 0;
+        }
+        headless::SetClipboard(run.Big5);
+      }
       const Step& next = steps[step++];
-      if (const cli::Action* action = next.Selection) {
+      if (const Action* action = next.Selection) {
         int start = action->Start, end = action->End;
-        if (action->What == cli::Action::Single) {
+        if (action->What == Action::Single) {
           std::string results = headless::PaneBytes(ResultsPane);
           std::string wanted = Utf8ToEuc(action->Text);
           size_t at = FindWholeCharacters(results, wanted);
@@ -155,10 +280,7 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
-  if (ferror(stdin)) {
-    fprintf(stderr, "glossets-cli: cannot read standard input\n");
-    return 1;
-  }
+  ReportMissing();
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
     return 1;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "datalib.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 namespace datagen {
 namespace {

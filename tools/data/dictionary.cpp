@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "datalib.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 namespace datagen {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "datalib.h"
-#include "platform/codepage.h"
+#include "codepages/codepage.h"
 
 namespace datagen {
 

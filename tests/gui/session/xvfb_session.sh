@@ -2,8 +2,11 @@
 # Desktop session under Xvfb: drives the real program with the mouse and keys, saves a screenshot after each
 # step and checks what a script can see: the window and its title, text drawn where each pane belongs, the
 # About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".
-# Usage: xvfb_session.sh GLOSSETS PROBE FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER
-# Command 107 has no menu item: the second session runs PROBE, the same program with F12 sending 107.
+# With the generated data, also "Get All Glossets" on the paragraphs of PARAGRAPHS, the zoom keys, the primary
+# selection and "Follow Clipboard".
+# Usage: xvfb_session.sh GLOSSETS FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER PARAGRAPHS
+# The second session uses the keys only: F10 and Alt+F open the menu (the screenshots show the shortcuts in
+# it), Ctrl+G glosses, Ctrl+R shows the romaji pane (command 107, which has no menu item) and Ctrl+Q ends.
 set -euo pipefail
 
 # Without the X tools (scripts/setup.sh installs them) there is nothing to drive: skipped, not failed.
@@ -11,7 +14,8 @@ for tool in Xvfb xdotool xclip import convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-glossets=$(realpath "$1") probe=$(realpath "$2") fixture_writer=$(realpath "$3") data=$4 shots=$5
+glossets=$(realpath "$1") fixture_writer=$(realpath "$2") data=$3 shots=$4
+paragraphs=$(cat "$5")
 clipboard_text='中國人學生きって'
 title='Glossets(C>E) demo'
 
@@ -60,12 +64,19 @@ brightness() {
   import -window root "$work/now.png"
   convert "$work/now.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
+# Lines of text in a region, as x y width height: runs of rows that hold anything but white.
+text_lines() {
+  import -window root "$work/now.png"
+  convert "$work/now.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -scale "1x$4!" -depth 8 txt:- |
+    awk 'NR > 1 { sub(/^[^(]*\(/, ""); dark = ($0 + 0) < 250; if (dark && !was) n++; was = dark } END { print n + 0 }'
+}
 has_text() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m < 0.995) }'; }
 is_blank() { awk -v m="$(brightness "$@")" 'BEGIN { exit !(m > 0.999) }'; }
 
-# Serves the text on the clipboard from a process of its own, as another program would.
+# Serves text (the session's own unless given) on the clipboard, or on the selection named second, from a
+# process of its own, as another program would.
 offer_clipboard() {
-  printf '%s' "$clipboard_text" | xclip -quiet -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1 &
+  printf '%s' "${1:-$clipboard_text}" | xclip -quiet -selection "${2:-clipboard}" -t UTF8_STRING -i >/dev/null 2>&1 &
   clip_pid=$!
   pids+=("$clip_pid")
   sleep 0.3
@@ -95,7 +106,8 @@ start() {
   cx=$wx cy=$((wy + menu_height))
 }
 
-# Picks item n (0 = first) of the File menu, whose five items stand in equal rows, with the mouse.
+# Picks item n (0 = first, the separator not counted) of the File menu: opened with the mouse, the item
+# reached with the arrow keys, which step over the separator.
 pick() {
   xdotool mousemove $((wx + 20)) $((wy + menu_height / 2)) click 1
   local popup=
@@ -105,8 +117,8 @@ pick() {
     sleep 0.1
   done
   [ -n "$popup" ] || fail "the File menu did not open"
-  eval "$(xdotool getwindowgeometry --shell "$popup")"
-  xdotool mousemove $((X + 40)) $((Y + (2 * $1 + 1) * HEIGHT / 10)) click 1
+  for _ in $(seq 0 "$1"); do xdotool key Down; done
+  xdotool key Return
   sleep 0.5
 }
 
@@ -122,7 +134,8 @@ wait_exit() {
 offer_clipboard
 start "$glossets"
 shot start
-is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "the window is not empty at start"
+is_blank $((cx + 14)) $((cy + 4)) 600 180 || fail "the window is not empty above the hint at start"
+has_text $((cx + 14)) $((cy + 200)) 600 40 || fail "no hint in the middle of the empty window"
 
 pick 0  # Get Glossets
 shot get-glossets
@@ -134,11 +147,11 @@ xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
 xdotool windowfocus "$window"
 sleep 0.2
 xdotool key ctrl+Home shift+Right shift+Right
-pick 1  # Single Definition
+pick 3  # Single Definition
 shot single-definition
 has_text $((cx + 14)) $((cy + 306)) 600 110 || fail "no text in the SinglePane after Single Definition"
 
-pick 3  # About
+pick 5  # About
 about=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
 [ -n "$about" ] || fail "the About box did not open"
 shot about
@@ -153,25 +166,96 @@ sleep 0.5
 visible_windows "$app" | grep -q "^$about\$" && fail "Enter left the About box open"
 shot about-closed
 
-pick 4  # Exit
+pick 4  # Clear All
+shot hint-after-clear-all
+has_text $((cx + 14)) $((cy + 200)) 600 40 || fail "no hint after Clear All"
+is_blank $((cx + 14)) $((cy + 4)) 600 180 || fail "a pane is left after Clear All"
+
+if [ "$complete" = yes ]; then
+  # A whole article's paragraphs, glossed by Get All Glossets: lines down to the foot of the ResultsPane.
+  offer_clipboard "$paragraphs"
+  pick 1  # Get All Glossets
+  shot get-all-glossets
+  has_text $((cx + 14)) $((cy + 250)) 600 40 || fail "no text at the foot of the ResultsPane after Get All Glossets"
+  lines=$(text_lines $((cx + 14)) $((cy + 4)) 600 290)
+  xdotool mousemove $((cx + 300)) $((cy + 150))
+  xdotool windowfocus "$window"
+  sleep 0.2
+  xdotool key ctrl+equal ctrl+equal ctrl+equal
+  shot zoomed
+  zoomed_lines=$(text_lines $((cx + 14)) $((cy + 4)) 600 290)
+  [ "$zoomed_lines" -lt "$lines" ] || fail "Ctrl+= left $zoomed_lines lines in the ResultsPane, of $lines"
+  xdotool key ctrl+0
+  sleep 0.3
+  [ "$(text_lines $((cx + 14)) $((cy + 4)) 600 290)" -eq "$lines" ] || fail "Ctrl+0 did not give the first size back"
+  xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
+  xdotool key ctrl+End
+  shot get-all-glossets-end
+  # Four times as much: more than the results hold, so that their last line says how much was glossed.
+  offer_clipboard "$paragraphs$paragraphs$paragraphs$paragraphs"
+  pick 1  # Get All Glossets
+  xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
+  xdotool key ctrl+End
+  shot get-all-glossets-summary
+
+  # With the clipboard emptied, Get All Glossets takes the primary selection of another program.
+  pick 4  # Clear All
+  offer_clipboard "學生" primary
+  pick 1  # Get All Glossets
+  shot primary-selection
+  has_text $((cx + 14)) $((cy + 4)) 600 20 || fail "Get All Glossets did not gloss the primary selection"
+  # Text the reader selects in the program's own pane is not taken for a selection from elsewhere.
+  xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
+  xdotool key ctrl+Home shift+Right shift+Right
+  pick 4  # Clear All
+  pick 1  # Get All Glossets
+  is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "Get All Glossets glossed the selection in its own pane"
+
+  # Follow Clipboard: text another program copies is glossed without a command.
+  pick 4  # Clear All
+  pick 2  # Follow Clipboard
+  xdotool mousemove $((wx + 20)) $((wy + menu_height / 2)) click 1
+  shot follow-clipboard-checked
+  xdotool key Escape
+  sleep 0.3
+  is_blank $((cx + 14)) $((cy + 4)) 600 180 || fail "Follow Clipboard glossed before anything was copied"
+  offer_clipboard "中華民國的學生"
+  sleep 0.5
+  shot followed-clipboard
+  has_text $((cx + 14)) $((cy + 4)) 600 20 || fail "Follow Clipboard did not gloss the copied text"
+fi
+
+pick 6  # Exit
 wait_exit
 sleep 0.3
 kill -0 "$clip_pid" 2>/dev/null && fail "Exit left the text on the clipboard"
 xclip -o -selection clipboard >/dev/null 2>&1 && fail "the clipboard still gives text after Exit"
 
-# Session 2: command 107 after Get Glossets, through the probe's F12.
+# Session 2: the keys alone.
 offer_clipboard
-start "$probe"
-pick 0  # Get Glossets
-is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before command 107"
-xdotool mousemove $((cx + 300)) $((cy + 150))
+start "$glossets"
 xdotool windowfocus "$window"
 sleep 0.2
-xdotool key F12
+for keys in F10 alt+f; do
+  xdotool key "$keys"
+  sleep 0.5
+  popup=$(visible_windows "$app" | grep -v "^$window\$" | head -n1 || true)
+  [ -n "$popup" ] || fail "$keys did not open the File menu"
+  shot "menu-$keys"
+  xdotool key Escape
+  sleep 0.3
+  [ -z "$(visible_windows "$app" | grep -v "^$window\$" || true)" ] || fail "Escape left the menu open after $keys"
+done
+xdotool key ctrl+g
+sleep 0.5
+has_text $((cx + 14)) $((cy + 4)) 600 220 || fail "no text in the ResultsPane after Ctrl+G"
+is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before Ctrl+R"
+xdotool mousemove $((cx + 300)) $((cy + 150))
+xdotool key ctrl+r
 sleep 0.5
 shot romaji
-has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after command 107"
-pick 4  # Exit
+has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after Ctrl+R"
+xdotool key ctrl+q
 wait_exit
 
 echo "screenshots in $shots:"

@@ -1,0 +1,120 @@
+// Benchmark of "Get All Glossets" through the window on the headless backend: 6,399 bytes of real text (the
+// paragraphs of tests/support, repeated) over the generated data of the build, or the folder that
+// GLOSSETS_BENCH_DATA names. Each run is the whole command: capture, conversion, annotation and the pane.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "convert/convert.h"
+#include "codepages/codepage.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// All that ConvertedText holds of the copied text.
+constexpr size_t TextBytes = ConvertedTextSize - 1;
+
+// The paragraphs in Big5, repeated and cut to TextBytes at a character's end.
+std::string RealText() {
+  std::ifstream file(GLOSSETS_PARAGRAPHS, std::ios::binary);
+  std::ostringstream utf8;
+  utf8 << file.rdbuf();
+  std::string paragraphs = Utf8ToBig5(utf8.str()), text;
+  if (paragraphs.empty()) return text;
+  while (text.size() < TextBytes) text += paragraphs;
+  size_t end = 0;
+  while (end < TextBytes) {
+    size_t width = static_cast<unsigned char>(text[end]) >= 0xA1 ? 2 : 1;
+    if (end + width > TextBytes) break;
+    end += width;
+  }
+  text.resize(end);
+  text.resize(TextBytes, ' ');
+  return text;
+}
+
+// Starts the window in the data folder; false with the state told why when the data is not there.
+bool StartWindow(benchmark::State& state, fs::path* previous) {
+  const char* given = std::getenv("GLOSSETS_BENCH_DATA");
+  fs::path data = given && *given ? fs::absolute(given) : fs::path(GLOSSETS_DATA_DIR);
+  for (const char* name : {"b2jtab.tbl", "suptab.tbl", "cdicteuc", "cdicteuc.xjdx"})
+    if (!fs::exists(data / name)) {
+      state.SkipWithError(((data / name).string() + " is missing: build the data first").c_str());
+      return false;
+    }
+  *previous = fs::current_path();
+  fs::current_path(data);
+  headless::Reset();
+  HINSTANCE instance = RegisterModule(&ShellResources);
+  InitApplication(instance);
+  InitInstance(instance, SW_SHOWNORMAL);
+  state.SetLabel(data.string());
+  return true;
+}
+
+void StopWindow(const fs::path& previous) {
+  ClearAll(MainWindow);
+  headless::Reset();
+  fs::current_path(previous);
+}
+
+// How much the pane holds, and of how many characters of the copied text (its last line says when not all).
+void CountResults(benchmark::State& state) {
+  const char* results = ResultsText ? reinterpret_cast<const char*>(ResultsText) : "";
+  state.counters["results bytes"] = static_cast<double>(strlen(results));
+  int glossed = 0, copied = 0;
+  if (const char* last = strstr(results, "(glossed ")) sscanf(last, "(glossed %d of %d", &glossed, &copied);
+  state.counters["glossed characters"] = glossed;
+}
+
+// The first "Get All Glossets" after start or "Clear All": the dictionary's page cache starts empty.
+void GetAllGlossetsColdCache(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous)) return;
+  const std::string text = RealText();
+  for (auto _ : state) {
+    headless::SetClipboard(text);
+    headless::PostCommand(MainWindow, CmdGetAllGlossets);
+    headless::RunUntilIdle();
+    state.PauseTiming();
+    CountResults(state);
+    headless::PostCommand(MainWindow, CmdClearAll);
+    headless::RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  StopWindow(previous);
+}
+BENCHMARK(GetAllGlossetsColdCache)->Unit(benchmark::kMillisecond);
+
+// "Get All Glossets" again on the same text: the pages it needs are in the cache.
+void GetAllGlossetsWarmCache(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous)) return;
+  const std::string text = RealText();
+  headless::SetClipboard(text);
+  headless::PostCommand(MainWindow, CmdGetAllGlossets);
+  headless::RunUntilIdle();
+  for (auto _ : state) {
+    headless::PostCommand(MainWindow, CmdGetAllGlossets);
+    headless::RunUntilIdle();
+  }
+  CountResults(state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  StopWindow(previous);
+}
+BENCHMARK(GetAllGlossetsWarmCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

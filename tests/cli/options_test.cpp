@@ -1,0 +1,81 @@
+// The command line: long and short forms, values attached or apart, files, and the mistakes refused.
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+using namespace cli;
+
+namespace {
+
+struct Outcome {
+  Parsed Result;
+  Options Opts;
+  std::string Error;
+};
+
+Outcome Parse(std::vector<std::string> args) {
+  Outcome out;
+  out.Result = ParseOptions(args, &out.Opts, &out.Error);
+  return out;
+}
+
+TEST(ParseOptions, ReadsEveryFormOfAnOption) {
+  const struct {
+    std::vector<std::string> args;
+    bool all, json, numbered, big5;
+    std::string data;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{"--all", "a.txt"}, true, false, false, false, "", {"a.txt"}},
+      {{"-a", "-p", "numbers"}, true, false, true, false, "", {}},
+      {{"-aj", "--pinyin=numbers"}, true, true, true, false, "", {}},  // bundled, attached with =
+      {{"--json", "-pmarks"}, true, true, false, false, "", {}},       // --json glosses every line too
+      {{"-d", "x", "--data=y", "-dz"}, false, false, false, false, "z", {}},
+      {{"-b", "-", "b.txt"}, false, false, false, true, "", {"-", "b.txt"}},
+      {{"--", "-a", "--all"}, false, false, false, false, "", {"-a", "--all"}},  // files after --
+  };
+  for (const auto& c : cases) {
+    Outcome out = Parse(c.args);
+    ASSERT_EQ(out.Result, Parsed::Run) << c.args[0] << ": " << out.Error;
+    EXPECT_EQ(out.Opts.All, c.all) << c.args[0];
+    EXPECT_EQ(out.Opts.Json, c.json) << c.args[0];
+    EXPECT_EQ(out.Opts.NumberedPinyin, c.numbered) << c.args[0];
+    EXPECT_EQ(out.Opts.Big5, c.big5) << c.args[0];
+    EXPECT_EQ(out.Opts.DataDir, c.data) << c.args[0];
+    EXPECT_EQ(out.Opts.Files, c.files) << c.args[0];
+  }
+}
+
+TEST(ParseOptions, KeepsTheCommandsInOrder) {
+  Outcome out = Parse({"-s", "學生", "--romaji", "--select=2:6", "--single=中"});
+  ASSERT_EQ(out.Result, Parsed::Run) << out.Error;
+  ASSERT_EQ(out.Opts.Actions.size(), 4u);
+  EXPECT_EQ(out.Opts.Actions[0].Text, "學生");
+  EXPECT_EQ(out.Opts.Actions[1].What, Action::Romaji);
+  EXPECT_EQ(out.Opts.Actions[2].Start, 2);
+  EXPECT_EQ(out.Opts.Actions[2].End, 6);
+  EXPECT_EQ(out.Opts.Actions[3].Text, "中");
+}
+
+TEST(ParseOptions, HelpAndVersionWinAtOnce) {
+  EXPECT_EQ(Parse({"-h"}).Result, Parsed::Help);
+  EXPECT_EQ(Parse({"-a", "--help", "--bogus"}).Result, Parsed::Help);
+  EXPECT_EQ(Parse({"-V"}).Result, Parsed::Version);
+}
+
+TEST(ParseOptions, RefusesMistakesWithOneReason) {
+  const std::vector<std::string> cases[] = {
+      {"--bogus"},       {"-x"},           {"-ax"},          {"--select"},     {"--select", "9:2"},
+      {"--select=x"},    {"--data"},       {"--data="},      {"-d", ""},       {"--single="},
+      {"--all=yes"},     {"-p", "tones"},  {"--pinyin"},     {"--all", "--romaji"},
+      {"-j", "-s", "中"}, {"--json", "--raw"}, {"-p", "marks"}, {"-a", "--raw", "-p", "numbers"},
+  };
+  for (const auto& args : cases) {
+    Outcome out = Parse(args);
+    EXPECT_EQ(out.Result, Parsed::Error) << args[0];
+    EXPECT_FALSE(out.Error.empty()) << args[0];
+    EXPECT_EQ(out.Error.find('\n'), std::string::npos) << args[0];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// glossets-cli's command line: what the reader asked for, and the help text.
+#ifndef GLOSSETS_TOOLS_CLI_OPTIONS_H
+#define GLOSSETS_TOOLS_CLI_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Action {
+  enum Kind { Select, Single, Romaji } What;
+  int Start = 0, End = 0;
+  std::string Text;
+};
+
+struct Options {
+  bool Big5 = false, Raw = false, All = false, Json = false;
+  bool NumberedPinyin = false;
+  std::string DataDir;
+  std::vector<Action> Actions;
+  // The texts to read in turn; "-" is standard input. Empty: standard input alone.
+  std::vector<std::string> Files;
+};
+
+enum class Parsed { Run, Help, Version, Error };
+
+// Reads the arguments after the program's name; on Error, *error says why in one line.
+Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
+// The text of --help.
+const char* HelpText();
+
+}  // namespace cli
+
+#endif

@@ -24,6 +24,7 @@
 #include "engine/indexbuild.h"
 #include "codepages/codepage.h"
 #include "platform/headless/headless.h"
+#include "support.h"
 #include "support/fixture.h"
 
 namespace {
@@ -158,14 +159,6 @@ void Prepare(benchmark::State& state) {
   headless::Reset();
   headless::SetClipboard(Folder().Clipboard);
   state.SetLabel(Folder().Source);
-}
-
-void ReleaseAll() {
-  ReleaseAnnotatedText();
-  ReleaseConversionBlocks();
-  CloseDictionaryFiles();
-  for (int block = 0; block < CacheBlockCount; ++block) ReleaseCacheBlock(block);
-  ReleasePageTables();
 }
 
 void CaptureClipboardOf6KB(benchmark::State& state) {

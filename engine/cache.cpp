@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "../platform/blocks.h"
+#include "../platform/files.h"
 #include "engine.h"
+#include "memo.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr DictSlotRecord ClosedSlot = {"", "", HFILE_ERROR, HFILE_ERROR, 0, 0, -
 constexpr int64_t LargestFileSize = 0x7FFFFFFF;
 
 void CloseSlotFiles(DictSlotRecord& slot) {
+  ForgetSearches();
   if (slot.TextFile != HFILE_ERROR) _lclose(slot.TextFile);
   if (slot.IndexFile != HFILE_ERROR) _lclose(slot.IndexFile);
   slot.TextFile = HFILE_ERROR;
@@ -37,6 +41,7 @@ void ForgetFramesOf(const int32_t* table, uint32_t count) {
 }
 
 void ReleaseSlotTables(DictSlotRecord& slot) {
+  ForgetSearches();
   ForgetFramesOf(slot.TextPages, slot.TextPageCount);
   ForgetFramesOf(slot.IndexPages, slot.IndexPageCount);
   ReleaseBlock(&slot.TextPagesBlock);
@@ -100,6 +105,7 @@ void OpenDictionaries(HWND window) {
     for (int i = 0; i < FramesPerBlock; i++) {
       int f = b * FramesPerBlock + i;
       PageCache.Frames[f] = base != nullptr ? base + i * PageSize : nullptr;
+      PageCache.Pages[f] = PageCache.Frames[f];
       PageCache.LastUse[f] = -1;
       PageCache.Owner[f] = nullptr;
     }
@@ -152,7 +158,7 @@ unsigned char DictByteAt(int32_t position) {
     return '\n';
   }
   PageCache.LastUse[f] = UseCounter++;
-  return PageCache.Frames[f][offset];
+  return PageCache.Pages[f][offset];
 }
 
 unsigned char WideDictByteAt(int64_t position) {
@@ -178,7 +184,7 @@ int64_t LineStartOf(int64_t position) {
       return q + 1;
     }
     PageCache.LastUse[f] = UseCounter++;
-    const unsigned char* frame = PageCache.Frames[f];
+    const unsigned char* frame = PageCache.Pages[f];
     int64_t pageStart = int64_t{page} * PageSize + 1;
     int64_t from = std::max(pageStart, lowest);
     const void* lineFeed = memrchr(frame + (from - pageStart), '\n', static_cast<size_t>(q - from + 1));
@@ -202,34 +208,46 @@ int32_t IndexEntryAt(int32_t entry) {
     return 0;
   }
   PageCache.LastUse[f] = UseCounter++;
-  const unsigned char* w = PageCache.Frames[f] + word * 4;
+  const unsigned char* w = PageCache.Pages[f] + word * 4;
   return static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
 }
 
 void LoadPage(int32_t* slot, HFILE file, int32_t page) {
   // The lowest free frame, else the one read longest ago; frames whose block is missing are never used.
   int chosen = -1;
+  int64_t oldest = INT64_MAX;
   for (int f = 0; f < FrameCount; f++) {
     if (PageCache.Frames[f] == nullptr) continue;
-    if (PageCache.LastUse[f] == -1) {
+    int64_t use = PageCache.LastUse[f];
+    if (use == -1) {
       chosen = f;
       break;
     }
-    if (chosen == -1 || PageCache.LastUse[f] < PageCache.LastUse[chosen]) chosen = f;
+    if (use < oldest) {
+      oldest = use;
+      chosen = f;
+    }
   }
   if (chosen == -1) return;
   if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;
   PageCache.Owner[chosen] = slot;
   *slot = chosen;
-  unsigned char* frame = PageCache.Frames[chosen];
-  UINT got = 0;
-  if (_llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN) != HFILE_ERROR) {
-    got = _lread(file, frame, PageSize);
-    if (got > PageSize) got = 0;  // HFILE_ERROR: nothing read
+  // A whole page in the file's mapping is read where it lies; any other is copied into the frame.
+  const unsigned char* mapped = MappedRange(file, int64_t{PageSize} * page, PageSize);
+  if (mapped != nullptr) {
+    PageCache.Pages[chosen] = mapped;
+  } else {
+    unsigned char* frame = PageCache.Frames[chosen];
+    PageCache.Pages[chosen] = frame;
+    UINT got = 0;
+    if (_llseek(file, static_cast<LONG>(int64_t{PageSize} * page), FILE_BEGIN) != HFILE_ERROR) {
+      got = _lread(file, frame, PageSize);
+      if (got > PageSize) got = 0;  // HFILE_ERROR: nothing read
+    }
+    // What the read did not fill (the file's end, a file that shrank while open, a read error) must not keep the
+    // bytes of the frame's earlier page: text reads as line ends, index words as 0.
+    memset(frame + got, IsTextPageSlot(slot) ? '\n' : 0, PageSize - got);
   }
-  // What the read did not fill (the file's end, a file that shrank while open, a read error) must not keep the
-  // bytes of the frame's earlier page: text reads as line ends, index words as 0.
-  memset(frame + got, IsTextPageSlot(slot) ? '\n' : 0, PageSize - got);
   PagesRead++;
 }
 
@@ -237,6 +255,8 @@ void CloseDictionaryFiles() { CloseSlotFiles(DictSlot[0]); }
 
 void ReleaseCacheBlock(int block) {
   if (block < 0 || block >= CacheBlockCount) return;
+  // Searches made while the block's frames were there may read differently without them.
+  ForgetSearches();
   ReleaseBlock(&PageCache.Blocks[block]);
   for (int i = 0; i < FramesPerBlock; i++) {
     int f = block * FramesPerBlock + i;
@@ -244,6 +264,7 @@ void ReleaseCacheBlock(int block) {
     PageCache.Owner[f] = nullptr;
     PageCache.LastUse[f] = -1;
     PageCache.Frames[f] = nullptr;
+    PageCache.Pages[f] = nullptr;
   }
 }
 

@@ -28,6 +28,7 @@ constexpr int NotFoundStatus = 4;
 struct PageCacheRecord {
   HGLOBAL Blocks[CacheBlockCount];        // the 12 blocks of 4 frames each; null when not obtained
   unsigned char* Frames[FrameCount];      // frame addresses; null when their block is missing
+  const unsigned char* Pages[FrameCount]; // where each frame's page is read: the frame, or the page in the file's mapping
   int64_t LastUse[FrameCount];            // -1 = free, else the UseCounter value of the latest read
   int32_t* Owner[FrameCount];             // the page-table slot that maps to the frame; null when free
 };
@@ -56,6 +57,11 @@ extern int32_t CurrentEntry;
 extern int64_t UseCounter;
 // Pages read from the files since program start (a measure for benchmarks and tests).
 extern int64_t PagesRead;
+// Whether mode-1 searches are answered from the memo of recent searches when they repeat one (on by default;
+// the answers are the same, only the pages read differ); the mode-1 searches asked for, and those it answered.
+extern bool SearchMemoOn;
+extern int64_t PrefixSearches;
+extern int64_t MemoHits;
 extern PageCacheRecord PageCache;
 extern DictSlotRecord DictSlot[MaxDictionaries];
 // The all-matches lookup writes here; the shell obtains the block and points this at it.

@@ -1,6 +1,8 @@
 // The two lookups: longest dictionary word at the start of SearchKey, and every line that the key reaches.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine.h"
 
@@ -37,6 +39,29 @@ struct WalkItem {
   int32_t Entry;
 };
 WalkItem WalkItems[WalkBatch];
+WalkItem SortSpace[WalkBatch];
+
+// Puts WalkItems[0, count) in the order of their positions: a radix sort, a byte a pass, the sign bit turned so
+// that negative positions (of a broken index) come first as they would by comparison.
+void SortByPosition(int count) {
+  constexpr int Buckets = 256;
+  WalkItem* from = WalkItems;
+  WalkItem* to = SortSpace;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int starts[Buckets] = {};
+    auto digit = [shift](const WalkItem& item) {
+      return (static_cast<uint32_t>(item.Position) ^ 0x80000000u) >> shift & (Buckets - 1);
+    };
+    for (int i = 0; i < count; i++) starts[digit(from[i])]++;
+    for (int b = 0, sum = 0; b < Buckets; b++) {
+      int n = starts[b];
+      starts[b] = sum;
+      sum += n;
+    }
+    for (int i = 0; i < count; i++) to[starts[digit(from[i])]++] = from[i];
+    std::swap(from, to);
+  }
+}
 
 void SearchStep(int mode, int keyBytes) {
   SearchIndex(mode, CurrentDict, CurrentEntry, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset,
@@ -187,7 +212,7 @@ int32_t FirstPassing(int32_t from, int32_t end, int keyBytes, int stopLength) {
       }
       WalkItems[count++] = {IndexEntryAt(entry), entry};
     }
-    std::sort(WalkItems, WalkItems + count, [](const WalkItem& a, const WalkItem& b) { return a.Position < b.Position; });
+    SortByPosition(count);
     int32_t first = -1;
     for (int i = 0; i < count; i++) {
       if ((first == -1 || WalkItems[i].Entry < first) && WalkStopsAt(WalkItems[i].Position, keyBytes, stopLength)) first = WalkItems[i].Entry;

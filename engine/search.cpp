@@ -1,5 +1,6 @@
 // Index search: the folded key comparison, the binary search for a run's first entry, the one-entry test.
 #include "engine.h"
+#include "memo.h"
 
 namespace {
 
@@ -55,12 +56,56 @@ bool ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
   return true;
 }
 
+// Mode 1's walk: binary search for a matching entry, narrowing to the lowest one between low and the match,
+// then backing up over any before it; leaves CurrentEntry at the run's first entry when it finds one.
+bool FindFirstEntry(int32_t highest, int keyLength, const unsigned char* key) {
+  int32_t low = 1;
+  int32_t high = highest;
+  if (high < 1) return false;
+  bool matched = false;
+  for (int probe = 0; probe < MaxProbes && !matched; probe++) {
+    CurrentEntry = low + (high - low) / 2;
+    int r = CompareKeyAt(keyLength, key);
+    if (r == 0) {
+      matched = true;
+    } else {
+      if (r < 0) high = CurrentEntry - 1;
+      else low = CurrentEntry + 1;
+      if (low > high) return false;
+    }
+  }
+  if (!matched) return false;
+
+  int32_t best = CurrentEntry;
+  high = CurrentEntry;
+  while (low + 1 < high) {
+    CurrentEntry = low + (high - low) / 2;
+    if (CompareKeyAt(keyLength, key) == 0) {
+      best = CurrentEntry;
+      high = CurrentEntry;
+    } else {
+      low = CurrentEntry + 1;
+    }
+  }
+  CurrentEntry = best;
+  for (;;) {
+    if (CompareKeyAt(keyLength, key) != 0) {
+      CurrentEntry++;
+      break;
+    }
+    if (CurrentEntry == 1) break;
+    CurrentEntry--;
+  }
+  return true;
+}
+
 }  // namespace
 
 unsigned char SearchKey[SearchKeySize];
 unsigned char MatchLine[MatchLineSize];
 int MatchStatus = NotFoundStatus;
 int32_t CurrentEntry = 0;
+int64_t PrefixSearches = 0;
 
 int CharWidth(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -98,44 +143,16 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
     CurrentEntry = entry;
     if (CompareKeyAt(keyLength, key) != 0) return;
   } else {
-    int32_t low = 1;
-    int32_t high = highest;
-    if (high < 1) return;
-    bool matched = false;
-    for (int probe = 0; probe < MaxProbes && !matched; probe++) {
-      CurrentEntry = low + (high - low) / 2;
-      int r = CompareKeyAt(keyLength, key);
-      if (r == 0) {
-        matched = true;
-      } else {
-        if (r < 0) high = CurrentEntry - 1;
-        else low = CurrentEntry + 1;
-        if (low > high) return;
-      }
+    PrefixSearches++;
+    if (RecallSearch(dict, keyLength, key, status, entryNumber, lineOffset, lineLength, line)) return;
+    if (!FindFirstEntry(highest, keyLength, key)) {
+      RememberSearch(dict, keyLength, key, NotFoundStatus, 0, 0, 0, nullptr);
+      return;
     }
-    if (!matched) return;
-
-    // Narrow to the lowest matching entry between low and the match, then back up over any before it.
-    int32_t best = CurrentEntry;
-    high = CurrentEntry;
-    while (low + 1 < high) {
-      CurrentEntry = low + (high - low) / 2;
-      if (CompareKeyAt(keyLength, key) == 0) {
-        best = CurrentEntry;
-        high = CurrentEntry;
-      } else {
-        low = CurrentEntry + 1;
-      }
-    }
-    CurrentEntry = best;
-    for (;;) {
-      if (CompareKeyAt(keyLength, key) != 0) {
-        CurrentEntry++;
-        break;
-      }
-      if (CurrentEntry == 1) break;
-      CurrentEntry--;
-    }
+    ExtractLine(entryNumber, lineOffset, lineLength, line);
+    *status = FoundStatus;
+    RememberSearch(dict, keyLength, key, FoundStatus, *entryNumber, *lineOffset, *lineLength, line);
+    return;
   }
 
   if (ExtractLine(entryNumber, lineOffset, lineLength, line)) *status = FoundStatus;

@@ -3,12 +3,12 @@
 
 #include "codepages/codepage.h"
 
-PaneText::PaneText(std::string_view bytes) : bytes_(bytes) { Rebuild(); }
+namespace {
 
-void PaneText::Rebuild() {
-  shown_.clear();
-  start_.clear();
-  std::string_view text = bytes_;
+// Walks the places that EUC-CN bytes show as, calling place(unit, begin) with each one's UTF-16 unit and the
+// byte where it begins.
+template <class Place>
+void WalkShown(std::string_view text, Place place) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t begin = pos;
@@ -21,14 +21,36 @@ void PaneText::Rebuild() {
         pos++;  // a lone CR shows as nothing and stays with the place before it
         continue;
       }
-      shown_ += u'\n';
+      place(u'\n', begin);
     } else {
       char32_t ch = NextEuc(text, &pos);
-      shown_ += static_cast<char16_t>(ch);  // GB 2312 lies within the basic plane
+      place(static_cast<char16_t>(ch), begin);  // GB 2312 lies within the basic plane
     }
-    start_.push_back(begin);
   }
+}
+
+}  // namespace
+
+PaneText::PaneText(std::string_view bytes) : bytes_(bytes) { Rebuild(); }
+
+void PaneText::Rebuild() {
+  shown_.clear();
+  start_.clear();
+  WalkShown(bytes_, [this](char16_t unit, size_t begin) {
+    shown_ += unit;
+    start_.push_back(begin);
+  });
   start_.push_back(bytes_.size());
+}
+
+std::string ShownUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  WalkShown(bytes, [&out](char16_t unit, size_t) {
+    if (unit < 0x80) out += static_cast<char>(unit);
+    else AppendUtf8(out, unit);
+  });
+  return out;
 }
 
 size_t PaneText::ByteAt(size_t place) const { return place < start_.size() ? start_[place] : bytes_.size(); }

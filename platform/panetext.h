@@ -29,4 +29,7 @@ class PaneText {
   std::vector<size_t> start_;  // byte position of each shown place, plus the byte count at the end
 };
 
+// The text that a pane holding these bytes shows, in UTF-8, each line break one LF.
+std::string ShownUtf8(std::string_view bytes);
+
 #endif

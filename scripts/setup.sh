@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, the data and the tests need; does nothing when all are there.
+# Installs the Debian packages that building, the data and the tests need, and any named as arguments (the
+# benchmarks' own); does nothing when all are there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
   desktop-file-utils dpkg-dev lintian
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -86,8 +86,12 @@ TEST_F(Cache, ShortReadsLeaveNoBytesOfAnEarlierPage) {
   std::filesystem::resize_file("cdicteuc.xjdx", PageSize);
 
   EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + 4), 'a' + FrameCount % 26);
-  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + 5), '\n');
-  EXPECT_EQ(DictByteAt(FirstPositionOfPage(FrameCount) + PageSize - 1), '\n');
+  // Past the new end, text read through the file reads as line ends; a page that was whole when the file was
+  // opened is read in place from its mapping and reads as 0 there. Never a byte of the frame's earlier page.
+  for (int32_t at : {FirstPositionOfPage(FrameCount) + 5, FirstPositionOfPage(FrameCount) + PageSize - 1}) {
+    unsigned char b = DictByteAt(at);
+    EXPECT_TRUE(b == '\n' || b == 0) << at << ": " << int{b};
+  }
   EXPECT_EQ(IndexEntryAt(PageSize / 4), 0);
   EXPECT_EQ(IndexEntryAt(2 * PageSize / 4 - 1), 0);
 }
@@ -245,6 +249,25 @@ TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {
     CollectAll(key);
     EXPECT_NE(memchr(MatchLine, '\0', MatchLineSize), nullptr) << key;
   }
+}
+
+// Pages are read from the files' mappings; a file cut short while open must never bring the process down (a
+// read from a mapping past the file's new end raises SIGBUS): pages that are gone read as zeros.
+TEST_F(Cache, TextCutShortWhileOpenReadsWithoutCrashing) {
+  const std::string text = PagedText(4);
+  OpenText(text);
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(3)), 'd');
+  EXPECT_EQ(DictByteAt(FirstPositionOfPage(1)), 'b');
+  std::filesystem::resize_file("cdicteuc", 10);
+  for (int page : {3, 1, 2}) EXPECT_EQ(DictByteAt(FirstPositionOfPage(page) + 9), 0) << "page " << page;
+  EXPECT_EQ(DictByteAt(5), 'a');
+  SetKey("cc");
+  LookupLongest();
+  EXPECT_NE(memchr(MatchLine, '\0', MatchLineSize), nullptr);
+  ClearEngine();
+  OpenDictionaries(nullptr);  // opened again, the shorter text reads as it now is
+  EXPECT_EQ(DictByteAt(10), 'a');
+  EXPECT_EQ(DictByteAt(11), '\n');
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/blocks.h"
 #include "platform/headless/headless.h"
@@ -71,6 +74,68 @@ TEST_F(Layer, FilesOpenByNameAndReadShortAtTheEnd) {
   EXPECT_EQ(_lclose(file), 0);
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
+}
+
+// A file that changes while open reads what it holds now, and a shrunk one never brings the process down
+// (a read from its mapping past the new end would raise SIGBUS).
+TEST_F(Layer, FilesThatShrinkOrGrowWhileOpenReadWhatTheyHoldNow) {
+  auto dir = std::filesystem::temp_directory_path() / ("glossets-layer-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = dir / "pages.bin";
+  std::string pages(5 * 12288, 'x');
+  for (size_t i = 0; i < pages.size(); i++) pages[i] = static_cast<char>('a' + i % 26);
+  std::ofstream(path, std::ios::binary) << pages;
+  HFILE file = _lopen(path.c_str(), OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  std::vector<char> buffer(12288);
+  EXPECT_EQ(_llseek(file, 2 * 12288, FILE_BEGIN), 2 * 12288);
+  ASSERT_EQ(_lread(file, buffer.data(), 12288), 12288u);
+  EXPECT_EQ(std::string(buffer.data(), 12288), pages.substr(2 * 12288, 12288));
+  EXPECT_EQ(_llseek(file, -12288, FILE_CURRENT), 2 * 12288);
+  EXPECT_EQ(_llseek(file, 0, FILE_END), 5 * 12288);
+  EXPECT_EQ(_llseek(file, -1, FILE_BEGIN), HFILE_ERROR);
+
+  std::filesystem::resize_file(path, 100);
+  EXPECT_EQ(_llseek(file, 3 * 12288, FILE_BEGIN), 3 * 12288);
+  EXPECT_EQ(_lread(file, buffer.data(), 12288), 0u);
+  EXPECT_EQ(_llseek(file, 0, FILE_BEGIN), 0);
+  ASSERT_EQ(_lread(file, buffer.data(), 12288), 100u);
+  EXPECT_EQ(std::string(buffer.data(), 100), pages.substr(0, 100));
+
+  std::ofstream(path, std::ios::binary | std::ios::app) << "0123456789";
+  EXPECT_EQ(_llseek(file, 95, FILE_BEGIN), 95);
+  ASSERT_EQ(_lread(file, buffer.data(), 12288), 15u);
+  EXPECT_EQ(std::string(buffer.data(), 15), pages.substr(95, 5) + "0123456789");
+  EXPECT_EQ(_lclose(file), 0);
+
+  // A file that has grown since it was opened (and mapped) reads on past its first size.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "0123456789";
+  file = _lopen(path.c_str(), OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "abcde";
+  EXPECT_EQ(_llseek(file, 8, FILE_BEGIN), 8);
+  ASSERT_EQ(_lread(file, buffer.data(), 16), 7u);
+  EXPECT_EQ(std::string(buffer.data(), 7), "89abcde");
+  EXPECT_EQ(_lclose(file), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// The handler that guards reads from mappings leaves every other bus error to end the process as before.
+TEST(LayerDeathTest, OtherBusErrorsStillEndTheProcess) {
+  HFILE file = _lopen("/bin/sh", OF_READ);  // any mapped file installs the handler
+  ASSERT_NE(file, HFILE_ERROR);
+  EXPECT_EXIT(raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+  _lclose(file);
+}
+
+// Files that cannot be mapped (empty, or sized 0 like those under /proc) are read through their descriptor.
+TEST_F(Layer, FilesThatCannotBeMappedAreRead) {
+  HFILE file = _lopen("/proc/self/status", OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  char buffer[6] = {};
+  EXPECT_EQ(_lread(file, buffer, 5), 5u);
+  EXPECT_STREQ(buffer, "Name:");
+  EXPECT_EQ(_lclose(file), 0);
 }
 
 std::vector<std::string> Seen;

@@ -22,19 +22,11 @@ namespace {
 // How many of the characters that Big5 lacks are kept to be shown.
 constexpr size_t MissingShown = 5;
 
-// Pane bytes as the window shows them: UTF-8, each line break one LF.
-std::string ShownText(const std::string& bytes) {
-  PaneText text(bytes);
-  std::string out;
-  for (char16_t unit : text.Shown()) AppendUtf8(out, unit);
-  return out;
-}
-
 }  // namespace
 
 std::string PaneOutput(const std::string& bytes, bool raw) {
   if (raw) return bytes;
-  std::string out = ShownText(bytes);
+  std::string out = ShownUtf8(bytes);
   if (!out.empty() && out.back() != '\n') out += '\n';
   return out;
 }
@@ -86,7 +78,7 @@ struct LineGloss {
 
   void Flush() {
     if (Pending.empty()) return;
-    std::string shown = ShownText(Pending);
+    std::string shown = ShownUtf8(Pending);
     Out += Opts->NumberedPinyin ? shown : MarkReadingsInLine(shown);
     Pending.clear();
   }
@@ -152,7 +144,7 @@ struct LineGloss {
     } else if (WordNext) {
       WordNext = false;
     } else if (!Opts->Json) {
-      for (int i = 0; i < count && bytes[i]; i++) Pending += static_cast<char>(bytes[i]);
+      Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
   }
 };
@@ -161,7 +153,7 @@ struct LineGloss {
 // text ends there, as in the pane.
 void CollectRaw(const unsigned char* bytes, int count, void* context) {
   auto* line = static_cast<std::string*>(context);
-  for (int i = 0; i < count && bytes[i]; i++) *line += static_cast<char>(bytes[i]);
+  line->append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+// bare: the smallest C++ program with iostream, the yardstick for a process start.
+#include <iostream>
+
+int main() {
+  std::cout << "ok\n";
+  return 0;
+}

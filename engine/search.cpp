@@ -145,11 +145,11 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
   } else {
     PrefixSearches++;
     if (RecallSearch(dict, keyLength, key, status, entryNumber, lineOffset, lineLength, line)) return;
-    if (!FindFirstEntry(highest, keyLength, key)) {
+    // A first entry whose position is in no line is not found, like any entry of mode 2.
+    if (!FindFirstEntry(highest, keyLength, key) || !ExtractLine(entryNumber, lineOffset, lineLength, line)) {
       RememberSearch(dict, keyLength, key, NotFoundStatus, 0, 0, 0, nullptr);
       return;
     }
-    ExtractLine(entryNumber, lineOffset, lineLength, line);
     *status = FoundStatus;
     RememberSearch(dict, keyLength, key, FoundStatus, *entryNumber, *lineOffset, *lineLength, line);
     return;

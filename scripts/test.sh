@@ -13,7 +13,9 @@ status=0
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOSSETS_FUZZ=ON \
   -DGLOSSETS_DESKTOP=OFF -DGLOSSETS_DATA=OFF -DGLOSSETS_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-if ctest --test-dir build-asan --quiet --output-log build-asan/ctest.log -j"$jobs"; then
+# The layer answers bus errors on mapped files itself and leaves all others to end the process, which the
+# tests check; AddressSanitizer's own handler would report them instead.
+if ASAN_OPTIONS=handle_sigbus=0 ctest --test-dir build-asan --quiet --output-log build-asan/ctest.log -j"$jobs"; then
   echo "sanitizer build: every test passes ($(grep -Eo 'out of [0-9]+' build-asan/ctest.log | tail -1))"
 else
   status=1

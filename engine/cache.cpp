@@ -1,6 +1,7 @@
 // Page cache and dictionary files: opening, the two readers, page loading and the clearing calls.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -165,15 +166,17 @@ unsigned char WideDictByteAt(int64_t position) {
   return DictByteAt(static_cast<int32_t>(position));
 }
 
-// Scans back for the LF before a position one page at a time, each page read (and stamped) once.
+// Scans back for the LF before a position one page at a time, each page read (and stamped) once; no further
+// back than LineStartReach bytes, so that a text without line feeds (a file of NUL bytes) is not read whole.
 int64_t LineStartOf(int64_t position) {
+  int64_t lowest = position - LineStartReach;
   int64_t q = position;
   for (;;) {
+    if (q < lowest) return NoLineStart;
     if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return q + 1;
     DictSlotRecord& slot = DictSlot[CurrentDict];
     if (q < 1 || q >= slot.TextLength) return q + 1;
     uint32_t page = static_cast<uint32_t>(q - 1) / PageSize;
-    uint32_t offset = static_cast<uint32_t>(q - 1) % PageSize;
     if (page >= slot.TextPageCount) return q + 1;
     int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
     if (f < 0) {
@@ -182,10 +185,11 @@ int64_t LineStartOf(int64_t position) {
     }
     PageCache.LastUse[f] = UseCounter++;
     const unsigned char* frame = PageCache.Pages[f];
-    const void* lineFeed = memrchr(frame, '\n', offset + 1);
     int64_t pageStart = int64_t{page} * PageSize + 1;
+    int64_t from = std::max(pageStart, lowest);
+    const void* lineFeed = memrchr(frame + (from - pageStart), '\n', static_cast<size_t>(q - from + 1));
     if (lineFeed != nullptr) return pageStart + (static_cast<const unsigned char*>(lineFeed) - frame) + 1;
-    q = pageStart - 1;
+    q = from - 1;
   }
 }
 

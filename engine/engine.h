@@ -73,7 +73,13 @@ unsigned char DictByteAt(int32_t position);
 int32_t IndexEntryAt(int32_t entry);
 // DictByteAt for positions worked out in 64 bits: LF outside the text, also beyond the 32-bit range.
 unsigned char WideDictByteAt(int64_t position);
+// A line start further back than this from a position counts as none: no real dictionary line comes near
+// it (MatchLine keeps 198 bytes of one), and a text of NUL bytes is then not scanned gigabytes back.
+constexpr int64_t LineStartReach = 65536;
+constexpr int64_t NoLineStart = -1;
 // The first position of the line that holds a position; a position that reads LF starts the next line there.
+// NoLineStart when no LF stands within LineStartReach bytes before it: the position is in no line, and a
+// search step that meets it reports not found, which ends a lookup's walk over its run.
 int64_t LineStartOf(int64_t position);
 void LoadPage(int32_t* slot, HFILE file, int32_t page);
 // Bytes of the EUC character that a byte begins: 1 below 0x80, 3 for 0x8F, else 2.

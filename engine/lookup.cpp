@@ -24,6 +24,12 @@ bool SingleTextFull;
 // Entries whose lines an earlier, longer prefix walked without meeting the stop: [KnownFrom, KnownEnd).
 int32_t KnownFrom;
 int32_t KnownEnd;
+// A NUL byte in the text ends a comparison as a match, so in a text of NUL bytes every entry matches every
+// key and no line can begin with the key. A walk stops after this many entries matched so; a real
+// dictionary, which holds no NUL, has none.
+constexpr int NulMatchLimit = 64;
+// Whether the lookup has met an entry matched through a NUL; the walk then takes every entry one by one.
+bool MetNulMatch;
 
 // Once nothing more is stored, the walk only needs the entry where it stops; the entries before it are
 // read in batches in the order of their text positions, which reads each page once per batch.
@@ -66,6 +72,7 @@ void SearchStep(int mode, int keyBytes) {
 // gives the number of prefix lengths found.
 int SearchPrefixes() {
   CurrentDict = 0;
+  MetNulMatch = false;
   KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
   KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
   if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
@@ -87,6 +94,22 @@ bool PassesHeadwordTest() {
 }
 
 bool PassesStopTest(int stopLength) { return memcmp(MatchLine, SearchKey, stopLength) == 0; }
+
+// Whether the text at a position, which matches the first keyBytes of SearchKey, does so only through a NUL.
+bool MatchesThroughNul(int64_t position, int keyBytes) {
+  for (int i = 0; i < keyBytes && SearchKey[i] != 0; i++) {
+    if (WideDictByteAt(position + i) == 0) return true;
+  }
+  return false;
+}
+
+// After a step found CurrentEntry: whether the walk has now met more entries matched through a NUL than it
+// may, counting them in *nulMatches.
+bool NulMatchesExceeded(int keyBytes, int* nulMatches) {
+  if (!MatchesThroughNul(IndexEntryAt(CurrentEntry), keyBytes)) return false;
+  MetNulMatch = true;
+  return ++*nulMatches > NulMatchLimit;
+}
 
 // Appends MatchLine without its LF: NUL shows as '1', CR as CR LF. The line whose copy passes the text
 // limit ends there, with the character it cut completed, and later lines store nothing.
@@ -146,8 +169,10 @@ int32_t RunEnd(int32_t from, int keyBytes) {
 // sorts before), beside folded twins that the exact comparison leaves out.
 int32_t WholeHeadwordEntry(int k) {
   int keyBytes = k * KeyWidth;
+  int nulMatches = 0;
   for (int32_t entry = PrefixEntries[k - 1]; MatchesPrefix(entry, keyBytes); entry++) {
     int64_t position = IndexEntryAt(entry);
+    if (MatchesThroughNul(position, keyBytes) && ++nulMatches > NulMatchLimit) return -1;
     unsigned char next = WideDictByteAt(position + keyBytes);
     if (next > ' ') return -1;
     if (next < ' ' || WideDictByteAt(position - 1) != '\n') continue;
@@ -158,9 +183,12 @@ int32_t WholeHeadwordEntry(int k) {
   return -1;
 }
 
-// Whether the line holding a position, as the search would leave it in MatchLine, passes the stop test.
-bool LinePasses(int32_t position, int stopLength) {
+// Whether the walk stops at the entry of a position: the line holding it, as the search would leave it in
+// MatchLine, passes the stop test, or the position is in no line and the search reports not found there, or
+// its text matches through a NUL, where the walk goes on one entry at a time.
+bool WalkStopsAt(int32_t position, int keyBytes, int stopLength) {
   int64_t start = LineStartOf(position);
+  if (start == NoLineStart || MatchesThroughNul(position, keyBytes)) return true;
   for (int i = 0; i < stopLength; i++) {
     unsigned char b = WideDictByteAt(start + i);
     if (b != SearchKey[i]) return false;
@@ -170,12 +198,14 @@ bool LinePasses(int32_t position, int stopLength) {
   return true;
 }
 
-// The lowest entry in [from, end), outside the known range, whose line passes the stop test; -1 if none.
-int32_t FirstPassing(int32_t from, int32_t end, int stopLength) {
+// The lowest entry in [from, end), outside the known range, where the walk stops; -1 if none. The batches
+// grow from a few entries, so that a stop near the run's start is found without reading far.
+int32_t FirstPassing(int32_t from, int32_t end, int keyBytes, int stopLength) {
   int32_t entry = from;
+  int batch = 64;
   while (entry < end) {
     int count = 0;
-    for (; entry < end && count < WalkBatch; entry++) {
+    for (; entry < end && count < batch; entry++) {
       if (entry >= KnownFrom && entry < KnownEnd) {
         entry = KnownEnd - 1;
         continue;
@@ -185,15 +215,16 @@ int32_t FirstPassing(int32_t from, int32_t end, int stopLength) {
     SortByPosition(count);
     int32_t first = -1;
     for (int i = 0; i < count; i++) {
-      if ((first == -1 || WalkItems[i].Entry < first) && LinePasses(WalkItems[i].Position, stopLength)) first = WalkItems[i].Entry;
+      if ((first == -1 || WalkItems[i].Entry < first) && WalkStopsAt(WalkItems[i].Position, keyBytes, stopLength)) first = WalkItems[i].Entry;
     }
     if (first != -1) return first;
+    batch = std::min(batch * 4, WalkBatch);
   }
   return -1;
 }
 
-// Moves CurrentEntry over entries whose lines would be tested and dropped: to the first that passes the stop
-// test, or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
+// Moves CurrentEntry over entries whose lines would be tested and dropped: to the first where the walk stops,
+// or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
 void SkipStoredNothing(int keyBytes, int stopLength) {
   int32_t from = CurrentEntry;
   if (!MatchesPrefix(from, keyBytes)) {
@@ -201,7 +232,7 @@ void SkipStoredNothing(int keyBytes, int stopLength) {
     return;
   }
   int32_t end = RunEnd(from, keyBytes);
-  int32_t target = FirstPassing(from, end, stopLength);
+  int32_t target = FirstPassing(from, end, keyBytes, stopLength);
   CurrentEntry = target != -1 ? target : end - 1;
 }
 
@@ -229,9 +260,10 @@ void LookupLongest() {
   }
   for (int k = found; k >= 1; k--) {
     CurrentEntry = PrefixEntries[k - 1];
+    int nulMatches = 0;
     while (!PassesHeadwordTest()) {
       SearchStep(2, k * KeyWidth);
-      if (MatchStatus != FoundStatus) break;
+      if (MatchStatus != FoundStatus || NulMatchesExceeded(k * KeyWidth, &nulMatches)) break;
       CurrentEntry++;
     }
   }
@@ -252,10 +284,11 @@ void LookupAll() {
   KnownFrom = KnownEnd = 0;
   for (int k = found; k >= 1; k--) {
     CurrentEntry = PrefixEntries[k - 1];
+    int nulMatches = 0;
     while (!PassesStopTest(stopLength)) {
-      if (SingleText == nullptr || SingleTextFull) SkipStoredNothing(k * KeyWidth, stopLength);
+      if (!MetNulMatch && (SingleText == nullptr || SingleTextFull)) SkipStoredNothing(k * KeyWidth, stopLength);
       SearchStep(2, k * KeyWidth);
-      if (MatchStatus != FoundStatus) break;
+      if (MatchStatus != FoundStatus || NulMatchesExceeded(k * KeyWidth, &nulMatches)) break;
       AppendMatchLine();
       CurrentEntry++;
     }

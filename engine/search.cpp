@@ -21,11 +21,13 @@ bool LineEndsInCr(int64_t position) {
 }
 
 // Copies the line that holds the entry's position, cut at a character boundary when it is too long; a cut line
-// that ends in CR keeps that CR after the cut, so that it still ends as its neighbours do.
-void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
+// that ends in CR keeps that CR after the cut, so that it still ends as its neighbours do. False, with nothing
+// written, when the position is in no line.
+bool ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
   int64_t p = IndexEntryAt(CurrentEntry);
-  *entryNumber = CurrentEntry;
   int64_t start = LineStartOf(p);
+  if (start == NoLineStart) return false;
+  *entryNumber = CurrentEntry;
   *lineOffset = static_cast<int>(p - start);
   int n = 0;
   int charStart = 0;
@@ -51,6 +53,7 @@ void ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
   line[n] = '\n';
   line[n + 1] = '\0';
   *lineLength = n + 1;
+  return true;
 }
 
 // Mode 1's walk: binary search for a matching entry, narrowing to the lowest one between low and the match,
@@ -142,16 +145,15 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
   } else {
     PrefixSearches++;
     if (RecallSearch(dict, keyLength, key, status, entryNumber, lineOffset, lineLength, line)) return;
-    if (!FindFirstEntry(highest, keyLength, key)) {
+    // A first entry whose position is in no line is not found, like any entry of mode 2.
+    if (!FindFirstEntry(highest, keyLength, key) || !ExtractLine(entryNumber, lineOffset, lineLength, line)) {
       RememberSearch(dict, keyLength, key, NotFoundStatus, 0, 0, 0, nullptr);
       return;
     }
-    ExtractLine(entryNumber, lineOffset, lineLength, line);
     *status = FoundStatus;
     RememberSearch(dict, keyLength, key, FoundStatus, *entryNumber, *lineOffset, *lineLength, line);
     return;
   }
 
-  ExtractLine(entryNumber, lineOffset, lineLength, line);
-  *status = FoundStatus;
+  if (ExtractLine(entryNumber, lineOffset, lineLength, line)) *status = FoundStatus;
 }

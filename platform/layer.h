@@ -59,6 +59,8 @@ HGLOBAL AllocateUnfailing(UINT flags, size_t bytes);
 // The fault switch (the n-th allocation from now fails; 0 = off) and the count of blocks not yet freed.
 void FailAllocationAfter(int n);
 size_t LiveBlockCount();
+// GlobalAlloc calls since program start, failed ones included.
+size_t AllocationCount();
 void ResetWindows();   // forgets windows, classes and queued messages
 void ResetMemory();    // frees every block and switches the fault off
 void ResetClipboard();

@@ -14,10 +14,13 @@ struct Block {
   int Locks;
 };
 
-// Handles are numbers, never addresses, so a stale or forged handle is refused instead of followed.
-std::unordered_map<uintptr_t, Block> Blocks;
+// Handles are numbers, never addresses, so a stale or forged handle is refused instead of followed. The table
+// is never destroyed: a process that ends inside a command (a missing romaji table) keeps its blocks valid and
+// reachable to the end.
+std::unordered_map<uintptr_t, Block>& Blocks = *new std::unordered_map<uintptr_t, Block>;
 uintptr_t NextHandle = 0x1000;
 int FailCountdown = 0;
+size_t Allocations = 0;
 
 Block* Lookup(HGLOBAL handle) {
   auto found = Blocks.find(reinterpret_cast<uintptr_t>(handle));
@@ -27,6 +30,7 @@ Block* Lookup(HGLOBAL handle) {
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
+  Allocations++;
   if (FailCountdown > 0 && --FailCountdown == 0) return nullptr;
   return layer::AllocateUnfailing(flags, bytes);
 }
@@ -89,6 +93,8 @@ namespace layer {
 void FailAllocationAfter(int n) { FailCountdown = n > 0 ? n : 0; }
 
 size_t LiveBlockCount() { return Blocks.size(); }
+
+size_t AllocationCount() { return Allocations; }
 
 void ResetMemory() {
   for (auto& entry : Blocks) free(entry.second.Address);

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev unicode-data nlohmann-json3-dev help2man
   qt6-base-dev fonts-wqy-microhei

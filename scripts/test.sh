@@ -1,7 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs every test.
+# Sets up, builds, and runs every test: the suite under AddressSanitizer and UBSan with the fuzz targets
+# replayed over their corpora, then the whole suite of the normal build. Fails when any part fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+jobs=$(nproc)
+status=0
+
+# The headless suite and the fuzz targets in one sanitizer build (the heap checks by malloc statistics are
+# left to the normal build, whose allocator they see).
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLOSSETS_FUZZ=ON \
+  -DGLOSSETS_DESKTOP=OFF -DGLOSSETS_DATA=OFF -DGLOSSETS_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+# The layer answers bus errors on mapped files itself and leaves all others to end the process, which the
+# tests check; AddressSanitizer's own handler would report them instead.
+if ASAN_OPTIONS=handle_sigbus=0 ctest --test-dir build-asan --quiet --output-log build-asan/ctest.log -j"$jobs"; then
+  echo "sanitizer build: every test passes ($(grep -Eo 'out of [0-9]+' build-asan/ctest.log | tail -1))"
+else
+  status=1
+  echo "sanitizer build: FAILED; log in build-asan/ctest.log"
+  grep -E '\*\*\*Failed|\*\*\*Exception|\*\*\*Timeout|Failure|ERROR: AddressSanitizer|runtime error' build-asan/ctest.log | head -40
+fi
+# Each fuzz target over its corpus, then a fixed number of executions from a fixed seed.
+FUZZ_BUILD_DIR=build-asan FUZZ_JOBS="$jobs" bash scripts/fuzz.sh --replay 20000 || status=1
+
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+exit $status

@@ -148,6 +148,7 @@ void Reset() {
 
 void FailAllocation(int n) { layer::FailAllocationAfter(n); }
 size_t LiveBlocks() { return layer::LiveBlockCount(); }
+size_t Allocations() { return layer::AllocationCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);
@@ -186,6 +187,7 @@ void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener) { BoxLis
 
 void ScriptDialog(std::vector<DialogInput> inputs) { DialogScript.assign(inputs.begin(), inputs.end()); }
 const std::vector<DialogEntry>& DialogLog() { return Dialogs; }
+void ClearDialogLog() { std::vector<DialogEntry>().swap(Dialogs); }
 
 bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
 

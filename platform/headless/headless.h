@@ -38,6 +38,8 @@ void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener);
 void FailAllocation(int n);
 // Number of blocks obtained and not yet freed.
 size_t LiveBlocks();
+// GlobalAlloc calls since program start, failed ones included, so a test can tell which one the switch hit.
+size_t Allocations();
 
 // Answers for the next modal dialogs, one per key or click, in order.
 enum class DialogInput { Enter, Escape, OkButton };
@@ -48,6 +50,8 @@ struct DialogEntry {
   INT_PTR Result;
 };
 const std::vector<DialogEntry>& DialogLog();
+// Forgets the dialog log and gives back its memory, so that a long session's log does not count as its heap.
+void ClearDialogLog();
 
 // Windows.
 struct WindowInfo {

@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <random>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -35,7 +41,8 @@ Outcome Cli(const fixture::DataDir& dir, const std::string& arguments, const std
             const std::string& redirects = "<input.txt >out.txt") {
   dir.Write("input.txt", input);
   dir.Write("out.txt", "");
-  std::string command = std::string("'") + GLOSSETS_CLI + "' " + arguments + " " + redirects + " 2>err.txt";
+  // A run that hangs ends after a minute, with the status 124 of timeout(1).
+  std::string command = std::string("timeout 60 '") + GLOSSETS_CLI + "' " + arguments + " " + redirects + " 2>err.txt";
   int raw = system(command.c_str());
   return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir.Path() / "out.txt"),
                  ReadFile(dir.Path() / "err.txt")};
@@ -304,6 +311,99 @@ TEST_F(CommandLine, DataFolderIsEnteredFirst) {
   Outcome run = Cli(elsewhere, "--data '" + dir_.Path().string() + "'", "學生");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, "学生    学生 [xue2 sheng5] /student/\n");
+}
+
+// Name, size and change time of every file in the folder, to see that a run writes nothing there.
+std::map<std::string, std::pair<uintmax_t, int64_t>> Listing(const fixture::DataDir& dir) {
+  std::map<std::string, std::pair<uintmax_t, int64_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    std::string name = entry.path().filename().string();
+    if (name == "input.txt" || name == "out.txt" || name == "err.txt") continue;
+    struct stat status;
+    lstat(entry.path().c_str(), &status);
+    files[name] = {static_cast<uintmax_t>(status.st_size), static_cast<int64_t>(status.st_mtime)};
+  }
+  return files;
+}
+
+TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
+  enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G };
+  const char* const damageNames[] = {"missing", "empty", "a directory", "a FIFO", "truncated", "one byte",
+                                     "random", "a dangling link", "a 2 GB sparse file"};
+  // The box that each file shows when it cannot be opened; the file-status call fails as well where no file
+  // stands under the name at all.
+  const std::map<std::string, std::string> openBoxes = {
+      {"cdicteuc", "[edict] Cannot open dictionary file:\n"},
+      {"cdicteuc.xjdx", "[edict] Cannot open dictionary index file:\n"},
+      {"b2jtab.tbl", "[edict] Cannot open b2j1 index file:\n"},
+      {"suptab.tbl", "[edict] Cannot open b2j2 index file:\n"},
+      {"kanarom.cnv", ""}};
+  const std::string input = "中國人";
+  const std::string sound = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
+  const std::string noMatch = "中          NOMATCH  国          NOMATCH  人          NOMATCH  \n";
+  // What the bytes give where the file opens: for the dictionary and the index, no entry where nothing of
+  // them is left; for the Big5 table, no character where its entries are zero (an empty pane).
+  auto expected = [&](const std::string& file, Damage damage) -> std::optional<std::string> {
+    bool nothingLeft = damage == Damage::Empty || damage == Damage::OneByte || damage == Damage::Sparse2G;
+    if (file == "cdicteuc.xjdx" && nothingLeft) return noMatch;
+    if (file == "cdicteuc" && (damage == Damage::Empty || damage == Damage::OneByte)) return noMatch;
+    if (file == "b2jtab.tbl" && nothingLeft) return "";
+    if (file == "b2jtab.tbl" && damage == Damage::Truncated) return sound;  // the three codes lie in the first half
+    if (file == "suptab.tbl" || file == "kanarom.cnv") return sound;  // neither is used by these characters
+    return std::nullopt;
+  };
+  for (const auto& [file, openBox] : openBoxes) {
+    for (int d = 0; d <= static_cast<int>(Damage::Sparse2G); d++) {
+      auto damage = static_cast<Damage>(d);
+      SCOPED_TRACE(file + " " + damageNames[d]);
+      fixture::WriteStandardData(dir_);
+      std::filesystem::path path = dir_.Path() / file;
+      std::string original = ReadFile(path);
+      std::filesystem::remove(path);
+      std::mt19937 random(d);
+      std::string bytes;
+      switch (damage) {
+        case Damage::Missing: break;
+        case Damage::Empty: dir_.Write(file, ""); break;
+        case Damage::Directory: std::filesystem::create_directory(path); break;
+        case Damage::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case Damage::Truncated: dir_.Write(file, original.substr(0, original.size() / 2)); break;
+        case Damage::OneByte: dir_.Write(file, original.substr(0, 1)); break;
+        case Damage::Random:
+          for (size_t i = 0; i < original.size(); i++) bytes += static_cast<char>(random());
+          dir_.Write(file, bytes);
+          break;
+        case Damage::DanglingLink: std::filesystem::create_symlink("no-such-file", path); break;
+        case Damage::Sparse2G:
+          dir_.Write(file, "");
+          ASSERT_EQ(truncate(path.c_str(), int64_t{1} << 31), 0);
+          break;
+      }
+      auto before = Listing(dir_);
+      auto started = std::chrono::steady_clock::now();
+      Outcome run = Cli(dir_, "--romaji", input);
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      EXPECT_LT(seconds, 20.0);
+      EXPECT_EQ(Listing(dir_), before);
+      bool opens = damage != Damage::Missing && damage != Damage::Directory && damage != Damage::Fifo &&
+                   damage != Damage::DanglingLink;
+      if (!opens && file == "kanarom.cnv") {
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
+        EXPECT_EQ(run.Err, "");
+      } else if (!opens) {
+        bool noName = damage == Damage::Missing || damage == Damage::DanglingLink;
+        std::string boxes = openBox + (noName && file.rfind("cdicteuc", 0) == 0 ? "[ ] Stat() error\n" : "");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err.substr(0, boxes.size()), boxes);
+      } else {
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        if (auto want = expected(file, damage)) EXPECT_EQ(run.Out, *want);
+      }
+      std::filesystem::remove_all(path);
+    }
+  }
 }
 
 TEST(RealData, GlossesCommonWordsWithTheirLines) {

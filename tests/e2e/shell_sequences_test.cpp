@@ -1,8 +1,6 @@
 // Whole command sequences through WndProc on the headless backend, over a small fixture data folder.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <cstring>
 #include <optional>
 
@@ -379,9 +377,9 @@ TEST_F(Shell, MissingDataFilesAreReportedInOrderAndTheCommandGoesOn) {
 TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
   Copy("中國人好學生きって");
   size_t blocksAfterFirst = 0;
-  size_t heapAtStart = 0;
+  std::optional<size_t> heapAtStart;
   for (int round = 0; round < 1000; round++) {
-    if (round == 10) heapAtStart = mallinfo2().uordblks;  // after the layer's tables have settled
+    if (round == 10) heapAtStart = fixture::HeapInUse();  // after the layer's tables have settled
     Run({CmdGetGlossets, CmdGetAllGlossets});
     headless::SelectBytes(ResultsPane, 0, 6);
     Run({CmdSingleDefinition, CmdRomanize});
@@ -394,7 +392,7 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
     Copy("中國人好學生きって");
   }
   // Less than one round's blocks (about 700 KB) may have been added over 990 rounds.
-  EXPECT_LT(mallinfo2().uordblks, heapAtStart + 64 * 1024);
+  if (heapAtStart) EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
 }
 
 TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
@@ -404,9 +402,9 @@ TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
   constexpr int Period = std::size(commands);
   size_t blocks[Period] = {};
   size_t windows[Period] = {};
-  size_t heapAtStart = 0;
+  std::optional<size_t> heapAtStart;
   for (int round = 0; round < 20000; round++) {
-    if (round == 100) heapAtStart = mallinfo2().uordblks;
+    if (round == 100) heapAtStart = fixture::HeapInUse();
     Copy("中國人好學生きって");
     int command = commands[(round * 7) % Period];
     if (command == CmdSingleDefinition && ResultsPane) headless::SelectBytes(ResultsPane, 0, 6);
@@ -431,7 +429,7 @@ TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
     windows[slot] = children.size();
     blocks[slot] = headless::LiveBlocks();
   }
-  EXPECT_LT(mallinfo2().uordblks, heapAtStart + 64 * 1024);
+  if (heapAtStart) EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
 }
 
 // The whole program through WinMain: a script answers each idle turn.

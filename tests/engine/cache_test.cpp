@@ -271,3 +271,21 @@ TEST_F(Cache, TextCutShortWhileOpenReadsWithoutCrashing) {
 }
 
 }  // namespace
+
+TEST_F(Cache, ALineStartFurtherBackThanTheReachCountsAsNone) {
+  // A line of 70,000 bytes, then a short one; position 0 reads as LF, which starts the first line.
+  OpenText(std::string(70000, 'x') + "\nshort\n");
+  CurrentDict = 0;
+  const struct {
+    int64_t Position;
+    int64_t Start;
+  } cases[] = {
+      {100, 1},
+      {LineStartReach, 1},                // the LF of position 0 is exactly the reach back
+      {LineStartReach + 1, NoLineStart},  // one byte further
+      {70000, NoLineStart},
+      {70001, 70002},  // the LF itself starts the next line
+      {70003, 70002},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineStartOf(c.Position), c.Start) << c.Position;
+}

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "fixture.h"
+#include "walk.h"
 
 namespace {
 
@@ -171,57 +172,42 @@ TEST_F(Lookup, AllStopsStoringAtTheTextLimitWithTheLastCharacterWhole) {
   }
 }
 
-// The all-matches walk step by step, one entry at a time: the lines it meets, and where it ends.
-struct WalkOutcome {
-  std::vector<std::string> Lines;
-  std::string LastLine;
-  int32_t Entry;
-  int Status;
-};
-
-WalkOutcome WalkOneByOne(const std::string& key) {
-  memset(SearchKey, 0, SearchKeySize);
-  memcpy(SearchKey, key.data(), key.size());
-  int width = SearchKey[0] < 0x7F ? 1 : 2;
-  int length = static_cast<int>(strlen(reinterpret_cast<const char*>(SearchKey)));
-  if (length > 0 && SearchKey[length - 1] < 0x20) SearchKey[--length] = 0;
-  int n = std::min(length / width, MaxKeyCharacters);
-  int32_t prefixes[MaxKeyCharacters];
-  int found = 0, offset = 0, lineLength = 0;
-  int32_t entry = 0;
-  while (found < n) {
-    SearchIndex(1, 0, 0, (found + 1) * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
-    if (MatchStatus != FoundStatus) break;
-    prefixes[found++] = entry;
+TEST_F(Lookup, ATextOfNulBytesEndsEveryLookupAtOnce) {
+  // A 2 GB sparse text: every comparison matches at a NUL byte, and no line feed stands anywhere, so every entry
+  // would send the line search a gigabyte back and every walk over the whole index.
+  WriteFile("cdicteuc", "");
+  ASSERT_EQ(truncate("cdicteuc", int64_t{1} << 31), 0);
+  std::vector<int32_t> entries;
+  for (int32_t i = 0; i < 100000; i++) entries.push_back(100000 + i * 20000);
+  std::string error;
+  ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", entries, &error)) << error;
+  OpenDictionaries(nullptr);
+  for (const std::string& key : {Euc("中国"), std::string("a"), std::string("\x7F")}) {
+    SetKey(key);
+    LookupLongest();
+    EXPECT_EQ(Line(), "  NOMATCH  ") << key;
+    EXPECT_EQ(CollectAll(key), "  NOMATCH  \n") << key;
   }
-  WalkOutcome outcome;
-  if (found == 0) return {{}, "  NOMATCH  \n", CurrentEntry, MatchStatus};
-  size_t stop = static_cast<size_t>(std::min(length, StopLength));
-  auto passes = [&] { return memcmp(MatchLine, SearchKey, stop) == 0; };
-  auto line = [] { return std::string(reinterpret_cast<const char*>(MatchLine), strchr(reinterpret_cast<const char*>(MatchLine), '\n') + 1 - reinterpret_cast<const char*>(MatchLine)); };
-  if (passes()) outcome.Lines.push_back(line());
-  for (int k = found; k >= 1; k--) {
-    CurrentEntry = prefixes[k - 1];
-    while (!passes()) {
-      SearchIndex(2, 0, CurrentEntry, k * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
-      if (MatchStatus != FoundStatus) break;
-      outcome.Lines.push_back(line());
-      CurrentEntry++;
-    }
-  }
-  outcome.LastLine = line();
-  outcome.Entry = CurrentEntry;
-  outcome.Status = MatchStatus;
-  return outcome;
+  EXPECT_LT(PagesRead, 1000);
 }
 
-// SingleText as the lines would show, before the text limit.
-std::string ShownLines(const std::vector<std::string>& lines) {
-  std::string shown;
-  for (const auto& line : lines) {
-    for (char c : line.substr(0, line.size() - 1)) shown += c == '\r' ? std::string("\r\n") : std::string(1, c);
+TEST_F(Lookup, AWalkStopsAfterAFewEntriesMatchedThroughANul) {
+  // NUL bytes within reach of a line start, and a large index into them: every entry matches every key.
+  std::vector<int32_t> entries;
+  for (int32_t i = 0; i < 200000; i++) entries.push_back(1 + i % 59000);
+  WriteFile("cdicteuc", std::string(60000, '\0') + "\n");
+  std::string error;
+  ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", entries, &error)) << error;
+  OpenDictionaries(nullptr);
+  for (const std::string& key : {Euc("中国"), std::string("ab")}) {
+    SetKey(key);
+    LookupLongest();
+    EXPECT_LT(CurrentEntry, 1000) << key;
+    std::string collected = CollectAll(key);
+    EXPECT_LT(CurrentEntry, 1000) << key;
+    // Each line shows its NUL bytes as '1'.
+    EXPECT_EQ(collected.substr(0, 3), "111") << key;
   }
-  return shown;
 }
 
 TEST_F(Lookup, AllEndsAsTheOneByOneWalkDoesOverLongRuns) {

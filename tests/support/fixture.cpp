@@ -1,6 +1,7 @@
 // Test fixtures: writes small data files in the layouts the program reads.
 #include "fixture.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -94,6 +95,23 @@ void WriteStandardData(const DataDir& dir) {
   WriteTables(dir, {{"中", "中"}, {"國", "国"}, {"學", "学"}, {"生", "生"}, {"人", "人"}, {"好", "好"},
                     {"き", "き"}, {"っ", "っ"}, {"て", "て"}});
   WriteRomajiTable(dir);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOSSETS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GLOSSETS_ADDRESS_SANITIZER 1
+#endif
+
+std::optional<size_t> HeapInUse() {
+#ifdef GLOSSETS_ADDRESS_SANITIZER
+  return std::nullopt;
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
 void ClearEngine() {

@@ -2,7 +2,9 @@
 #ifndef GLOSSETS_TESTS_FIXTURE_H
 #define GLOSSETS_TESTS_FIXTURE_H
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +44,9 @@ void WriteStandardData(const DataDir& dir);
 const std::vector<std::string>& StandardLines();
 // Gives back everything the engine holds, as "Clear All" does: files, cache blocks and page tables.
 void ClearEngine();
+
+// Bytes of heap in use by malloc's statistics; nullopt under AddressSanitizer, whose allocator they do not see.
+std::optional<size_t> HeapInUse();
 
 }  // namespace fixture
 

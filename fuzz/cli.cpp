@@ -1,0 +1,95 @@
+// Fuzz target: glossets-cli's option parsing on random arguments, and the --all line cutting and glossing on
+// random input: the pieces make up the input and convert as it does, and the output is whole UTF-8 characters.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+
+#include "convert/convert.h"
+#include "engine/engine.h"
+#include "harness.h"
+#include "codepages/codepage.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+#include "tools/cli/frontend.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::WriteFixtureData();
+  return 0;
+}
+
+namespace {
+
+bool ValidUtf8(const std::string& text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t before = pos;
+    if (NextUtf8(text, &pos) == 0xFFFD && text.compare(before, 3, "\xEF\xBF\xBD") != 0) return false;
+  }
+  return true;
+}
+
+std::string Convert(const std::string& big5) {
+  std::vector<unsigned char> out(big5.size() * 255 + 2);
+  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), out.data(), static_cast<int>(out.size()));
+  return reinterpret_cast<char*>(out.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  std::vector<std::string> args;
+  for (int n = input.ConsumeIntegralInRange(0, 6); n > 0; n--) args.push_back(input.ConsumeRandomLengthString(24));
+  cli::Options options;
+  int status = cli::ParseOptions(args, &options);
+  fuzz::Require(status == -1 || status == 0 || status == 2, "parsing goes on, or ends with 0 or 2");
+  if (status == -1) {
+    fuzz::Require(!(options.All && !options.Actions.empty()), "--all comes alone");
+    for (const cli::Action& action : options.Actions) {
+      fuzz::Require(action.Start >= 0 && action.Start <= action.End && action.End <= 65535, "a selection is in range");
+      if (action.What == cli::Action::Single) fuzz::Require(!action.Text.empty(), "--single has a text");
+    }
+  }
+
+  bool big5 = input.ConsumeBool();
+  std::string original = input.ConsumeRemainingBytesAsString();
+  std::string text = original;
+  // A NUL ends the text that the conversion sees; here every byte is to be compared.
+  for (char& c : text) c = c == '\0' ? ' ' : c;
+  // Long lines from short inputs: the text repeated up to a few chunks.
+  while (!text.empty() && text.size() < 2 * cli::LineChunk + 7) text += text;
+  std::vector<std::string> pieces;
+  cli::LineCutter cutter(big5, [&](const std::string& piece) { pieces.push_back(piece); });
+  for (char c : text) cutter.Put(static_cast<unsigned char>(c));
+  cutter.Put(EOF);
+  std::string joined;
+  std::string converted;
+  for (const std::string& piece : pieces) {
+    fuzz::Require(!piece.empty() && piece.size() <= cli::LineChunk + 1, "a piece is not empty and at most a chunk");
+    joined += piece;
+    converted += big5 ? Convert(piece) : Utf8ToBig5(piece);
+  }
+  fuzz::Require(joined == text, "the pieces make up the input");
+  // Each line converts as its pieces do, one after the other.
+  std::string whole;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    whole += big5 ? Convert(text.substr(start, end - start)) : Utf8ToBig5(text.substr(start, end - start));
+    start = end;
+  }
+  fuzz::Require(converted == whole, "the pieces convert as their lines do");
+
+  // Glossing on the fixture data, as --all does it; the shown text is whole characters.
+  static bool opened = false;
+  if (!opened) {
+    fuzz::StartProgram();
+    CaptureClipboard(MainWindow);
+    OpenDictionaries(MainWindow);
+    opened = true;
+  }
+  std::string shown = cli::GlossLine(original.substr(0, 1024), big5, false);
+  fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
+  fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
+  return 0;
+}

@@ -1,0 +1,44 @@
+// Fuzz target: "b2jtab.tbl" and "suptab.tbl" bytes (short, long, random, or missing) through the capture and
+// the conversion of every Big5 code.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+
+#include "convert/inside.h"
+#include "harness.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Folder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  int missing = input.ConsumeIntegralInRange(0, 3);
+  std::string clipboard = input.ConsumeRandomLengthString(512);
+  std::string big5Table = input.ConsumeRandomLengthString(Big5TableSize + 100);
+  std::string supplementTable = input.ConsumeRemainingBytesAsString();
+  const fixture::DataDir& dir = fuzz::Folder();
+  dir.Remove("b2jtab.tbl");
+  dir.Remove("suptab.tbl");
+  if (!(missing & 1)) dir.Write("b2jtab.tbl", big5Table);
+  if (!(missing & 2)) dir.Write("suptab.tbl", supplementTable);
+  fuzz::StartProgram();
+  headless::SetClipboard(clipboard);
+  CaptureClipboard(MainWindow);
+  fuzz::Require(headless::MessageBoxLog().size() == static_cast<size_t>((missing & 1) + (missing >> 1)),
+                "one box for each missing table");
+  fuzz::RequireBuffersTerminated();
+  fuzz::Require(strlen(reinterpret_cast<char*>(ClipboardText)) == std::min<size_t>(strlen(clipboard.c_str()), ClipboardTextSize - 1),
+                "ClipboardText holds the clipboard's text");
+  // Every code of every lead byte into a buffer of exactly 256 bytes, so that AddressSanitizer sees an overrun.
+  std::vector<unsigned char> out(ReplacementSize);
+  for (int number = 1; number <= 14758; number++) {
+    ConvertBig5Char(number, out.data());
+    fuzz::Require(memchr(out.data(), 0, ReplacementSize) != nullptr, "a replacement ends within 256 bytes");
+  }
+  fuzz::ClearAllAndCheck();
+  return 0;
+}

@@ -184,7 +184,7 @@ void BM_SearchIndex(benchmark::State& state) {
   int64_t before = PagesRead;
   for (auto _ : state) {
     const std::string& word = d.Headwords[i++ % d.Headwords.size()];
-    SearchIndex(1, 0, 0, static_cast<int>(word.size()), reinterpret_cast<const unsigned char*>(word.data()), &status,
+    SearchIndex(FindFirstMode, 0, 0, static_cast<int>(word.size()), reinterpret_cast<const unsigned char*>(word.data()), &status,
                 &entry, &offset, &length, MatchLine);
     benchmark::DoNotOptimize(status);
   }

@@ -8,15 +8,10 @@
 
 #include "../platform/blocks.h"
 #include "../platform/files.h"
-#include "engine.h"
+#include "inside.h"
 #include "memo.h"
 
 namespace {
-
-constexpr DictSlotRecord ClosedSlot = {"", "", HFILE_ERROR, HFILE_ERROR, 0, 0, -1, nullptr, nullptr, nullptr, nullptr, 0, 0};
-
-// Positions and file offsets are signed 32-bit, so a file is read no further than this.
-constexpr int64_t LargestFileSize = 0x7FFFFFFF;
 
 void CloseSlotFiles(DictSlotRecord& slot) {
   ForgetSearches();
@@ -60,7 +55,7 @@ int64_t FileSize(HWND window, const char* name, HFILE file) {
     return 0;
   }
   if (file == HFILE_ERROR) return 0;
-  return status.st_size < LargestFileSize ? status.st_size : LargestFileSize;
+  return status.st_size < LargestPosition ? status.st_size : LargestPosition;
 }
 
 int32_t* ObtainPageTable(uint32_t slots, HGLOBAL* block) {
@@ -85,14 +80,31 @@ int FrameFor(int32_t* slot, HFILE file, int32_t page) {
   return *slot;
 }
 
+// The slot of the dictionary that the readers read, or null when CurrentDict names none.
+DictSlotRecord* CurrentSlot() {
+  return CurrentDict >= 0 && CurrentDict < MaxDictionaries ? &DictSlot[CurrentDict] : nullptr;
+}
+
+// A page of a file, as the readers read it: stamped as the latest use of its frame; null when the page is
+// beyond the page table or no frame can hold it (a read that still counts as a use).
+const unsigned char* ReadPage(int32_t* pages, uint32_t pageCount, HFILE file, uint32_t page) {
+  if (page >= pageCount) return nullptr;
+  int f = FrameFor(&pages[page], file, static_cast<int32_t>(page));
+  if (f < 0) {
+    UseCounter++;
+    return nullptr;
+  }
+  PageCache.LastUse[f] = UseCounter++;
+  return PageCache.Pages[f];
+}
+
 }  // namespace
 
 int CurrentDict = 0;
 int64_t UseCounter = 1;
 int64_t PagesRead = 0;
 PageCacheRecord PageCache = {};
-DictSlotRecord DictSlot[MaxDictionaries] = {ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot,
-                                            ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot, ClosedSlot};
+DictSlotRecord DictSlot[MaxDictionaries];
 
 void OpenDictionaries(HWND window) {
   // An earlier opening that was not cleared gives back its files, blocks and tables first.
@@ -146,23 +158,16 @@ void OpenDictionary(HWND window, int dict) {
 }
 
 unsigned char DictByteAt(int32_t position) {
-  if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return '\n';
-  DictSlotRecord& slot = DictSlot[CurrentDict];
-  if (position < 1 || static_cast<uint32_t>(position) >= slot.TextLength) return '\n';
+  DictSlotRecord* slot = CurrentSlot();
+  if (slot == nullptr || position < 1 || static_cast<uint32_t>(position) >= slot->TextLength) return '\n';
   uint32_t page = static_cast<uint32_t>(position - 1) / PageSize;
   uint32_t offset = static_cast<uint32_t>(position - 1) % PageSize;
-  if (page >= slot.TextPageCount) return '\n';
-  int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
-  if (f < 0) {
-    UseCounter++;
-    return '\n';
-  }
-  PageCache.LastUse[f] = UseCounter++;
-  return PageCache.Pages[f][offset];
+  const unsigned char* frame = ReadPage(slot->TextPages, slot->TextPageCount, slot->TextFile, page);
+  return frame != nullptr ? frame[offset] : '\n';
 }
 
 unsigned char WideDictByteAt(int64_t position) {
-  if (position < 1 || position > 0x7FFFFFFF) return '\n';
+  if (position < 1 || position > LargestPosition) return '\n';
   return DictByteAt(static_cast<int32_t>(position));
 }
 
@@ -173,18 +178,11 @@ int64_t LineStartOf(int64_t position) {
   int64_t q = position;
   for (;;) {
     if (q < lowest) return NoLineStart;
-    if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return q + 1;
-    DictSlotRecord& slot = DictSlot[CurrentDict];
-    if (q < 1 || q >= slot.TextLength) return q + 1;
+    DictSlotRecord* slot = CurrentSlot();
+    if (slot == nullptr || q < 1 || q >= slot->TextLength) return q + 1;
     uint32_t page = static_cast<uint32_t>(q - 1) / PageSize;
-    if (page >= slot.TextPageCount) return q + 1;
-    int f = FrameFor(&slot.TextPages[page], slot.TextFile, static_cast<int32_t>(page));
-    if (f < 0) {
-      UseCounter++;
-      return q + 1;
-    }
-    PageCache.LastUse[f] = UseCounter++;
-    const unsigned char* frame = PageCache.Pages[f];
+    const unsigned char* frame = ReadPage(slot->TextPages, slot->TextPageCount, slot->TextFile, page);
+    if (frame == nullptr) return q + 1;
     int64_t pageStart = int64_t{page} * PageSize + 1;
     int64_t from = std::max(pageStart, lowest);
     const void* lineFeed = memrchr(frame + (from - pageStart), '\n', static_cast<size_t>(q - from + 1));
@@ -194,22 +192,14 @@ int64_t LineStartOf(int64_t position) {
 }
 
 int32_t IndexEntryAt(int32_t entry) {
-  if (CurrentDict < 0 || CurrentDict >= MaxDictionaries) return 0;
-  DictSlotRecord& slot = DictSlot[CurrentDict];
+  DictSlotRecord* slot = CurrentSlot();
   // Entries outside the file read as 0, a position outside every text.
-  if (entry < 0 || entry > slot.HighestEntry) return 0;
+  if (slot == nullptr || entry < 0 || entry > slot->HighestEntry) return 0;
   uint32_t byteOffset = static_cast<uint32_t>(entry) * 4;
   uint32_t page = byteOffset / PageSize;
   uint32_t word = (byteOffset % PageSize) / 4;
-  if (page >= slot.IndexPageCount) return 0;
-  int f = FrameFor(&slot.IndexPages[page], slot.IndexFile, static_cast<int32_t>(page));
-  if (f < 0) {
-    UseCounter++;
-    return 0;
-  }
-  PageCache.LastUse[f] = UseCounter++;
-  const unsigned char* w = PageCache.Pages[f] + word * 4;
-  return static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
+  const unsigned char* frame = ReadPage(slot->IndexPages, slot->IndexPageCount, slot->IndexFile, page);
+  return frame != nullptr ? IndexWord(frame + word * 4) : 0;
 }
 
 void LoadPage(int32_t* slot, HFILE file, int32_t page) {

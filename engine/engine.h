@@ -6,55 +6,53 @@
 
 #include "../platform/win32.h"
 
-constexpr int PageSize = 12288;
-constexpr int FrameCount = 48;
-constexpr int CacheBlockCount = 12;
-constexpr int CacheBlockSize = 49152;
-constexpr int FramesPerBlock = 4;
-constexpr int MaxDictionaries = 10;
-constexpr int HighestDictionary = 0;
+// Positions and file offsets are signed 32-bit, so a dictionary file is read no further than this.
+constexpr int64_t LargestPosition = 0x7FFFFFFF;
+
+// The key that the lookups read (NUL-terminated), and the line that a search or a lookup leaves.
 constexpr int SearchKeySize = 40;
+extern unsigned char SearchKey[SearchKeySize];
 constexpr int MatchLineSize = 200;
-constexpr int SingleTextSize = 2000;
-constexpr int SingleTextLimit = 490;
-constexpr int MaxKeyCharacters = 20;
+extern unsigned char MatchLine[MatchLineSize];
 // The key the annotation gives each word: a prefix this long may be the start of a longer idiom, and keeps its line.
 constexpr int WordKeyBytes = 20;
-constexpr int StopLength = 7;
-constexpr int MaxProbes = 40;
+
+// The two ways of SearchIndex, and what it reports.
+constexpr int FindFirstMode = 1;  // the first entry whose text begins with the key
+constexpr int TestEntryMode = 2;  // whether one given entry's text begins with the key
 constexpr int FoundStatus = 3;
 constexpr int NotFoundStatus = 4;
-
-struct PageCacheRecord {
-  HGLOBAL Blocks[CacheBlockCount];        // the 12 blocks of 4 frames each; null when not obtained
-  unsigned char* Frames[FrameCount];      // frame addresses; null when their block is missing
-  const unsigned char* Pages[FrameCount]; // where each frame's page is read: the frame, or the page in the file's mapping
-  int64_t LastUse[FrameCount];            // -1 = free, else the UseCounter value of the latest read
-  int32_t* Owner[FrameCount];             // the page-table slot that maps to the frame; null when free
-};
-
-struct DictSlotRecord {
-  char TextName[100];
-  char IndexName[100];
-  HFILE TextFile;
-  HFILE IndexFile;
-  uint32_t TextLength;   // text size + 1; 0 while closed; a file that failed to open or to give its size counts as empty
-  uint32_t IndexLength;  // index size in bytes
-  int32_t HighestEntry;  // IndexLength / 4 - 1; -1 while closed
-  HGLOBAL TextPagesBlock;
-  HGLOBAL IndexPagesBlock;
-  int32_t* TextPages;    // one slot per page: -1 = not resident, else the frame; null when not obtained
-  int32_t* IndexPages;
-  uint32_t TextPageCount;
-  uint32_t IndexPageCount;
-};
-
-extern unsigned char SearchKey[SearchKeySize];
-extern unsigned char MatchLine[MatchLineSize];
 extern int MatchStatus;
-extern int CurrentDict;
+// The entry that the latest search step stands on.
 extern int32_t CurrentEntry;
-extern int64_t UseCounter;
+
+// The all-matches lookup writes here; the shell obtains the block of SingleTextSize bytes and points this at
+// it. A line whose copy passes SingleTextLimit bytes ends the text.
+constexpr int SingleTextSize = 2000;
+constexpr int SingleTextLimit = 490;
+extern unsigned char* SingleText;
+
+// The cache's blocks, each released by its own clearing call.
+constexpr int CacheBlockCount = 12;
+// The slots of the dictionary files; only dictionary 0 is ever opened.
+constexpr int MaxDictionaries = 10;
+struct DictSlotRecord {
+  char TextName[100] = "";
+  char IndexName[100] = "";
+  HFILE TextFile = HFILE_ERROR;
+  HFILE IndexFile = HFILE_ERROR;
+  uint32_t TextLength = 0;   // text size + 1; 0 while closed; a file that failed to open or to give its size counts as empty
+  uint32_t IndexLength = 0;  // index size in bytes
+  int32_t HighestEntry = -1;  // IndexLength / 4 - 1; -1 while closed
+  HGLOBAL TextPagesBlock = nullptr;
+  HGLOBAL IndexPagesBlock = nullptr;
+  int32_t* TextPages = nullptr;  // one slot per page: -1 = not resident, else the frame; null when not obtained
+  int32_t* IndexPages = nullptr;
+  uint32_t TextPageCount = 0;
+  uint32_t IndexPageCount = 0;
+};
+extern DictSlotRecord DictSlot[MaxDictionaries];
+
 // Pages read from the files since program start (a measure for benchmarks and tests).
 extern int64_t PagesRead;
 // Whether mode-1 searches are answered from the memo of recent searches when they repeat one (on by default;
@@ -62,33 +60,12 @@ extern int64_t PagesRead;
 extern bool SearchMemoOn;
 extern int64_t PrefixSearches;
 extern int64_t MemoHits;
-extern PageCacheRecord PageCache;
-extern DictSlotRecord DictSlot[MaxDictionaries];
-// The all-matches lookup writes here; the shell obtains the block and points this at it.
-extern unsigned char* SingleText;
 
 void OpenDictionaries(HWND window);
-void OpenDictionary(HWND window, int dict);
-unsigned char DictByteAt(int32_t position);
-int32_t IndexEntryAt(int32_t entry);
-// DictByteAt for positions worked out in 64 bits: LF outside the text, also beyond the 32-bit range.
-unsigned char WideDictByteAt(int64_t position);
-// A line start further back than this from a position counts as none: no real dictionary line comes near
-// it (MatchLine keeps 198 bytes of one), and a text of NUL bytes is then not scanned gigabytes back.
-constexpr int64_t LineStartReach = 65536;
-constexpr int64_t NoLineStart = -1;
-// The first position of the line that holds a position; a position that reads LF starts the next line there.
-// NoLineStart when no LF stands within LineStartReach bytes before it: the position is in no line, and a
-// search step that meets it reports not found, which ends a lookup's walk over its run.
-int64_t LineStartOf(int64_t position);
-void LoadPage(int32_t* slot, HFILE file, int32_t page);
 // Bytes of the EUC character that a byte begins: 1 below 0x80, 3 for 0x8F, else 2.
 int CharWidth(unsigned char lead);
-// Folds one byte at key offset i: 0xA5 as 0xA4 at even offsets, ASCII upper case as lower case.
-unsigned char FoldByte(unsigned char byte, int offset);
-int CompareKeyAt(int keyLength, const unsigned char* key);
-// Mode 1 finds the first entry whose text begins with the key, mode 2 tests one entry; line holds MatchLineSize
-// bytes, and a longer line is cut at a character boundary before its LF and NUL.
+// FindFirstMode or TestEntryMode; line holds MatchLineSize bytes, and a longer line is cut at a character
+// boundary before its LF and NUL.
 void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
                  int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line);
 // Leaves in MatchLine the line of the longest word at the start of SearchKey, or "  NOMATCH  ".

@@ -1,5 +1,6 @@
 // Index builder: finds the indexed positions of a text, sorts them in the search's folded order, writes and checks files.
 #include "indexbuild.h"
+#include "inside.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -197,7 +198,7 @@ int CheckIndexFile(const std::string& textName, const std::string& indexName, st
   std::vector<int32_t> entries(index.size() >= 4 ? index.size() / 4 - 1 : 0);
   for (size_t k = 0; k < entries.size(); k++) {
     const auto* w = reinterpret_cast<const unsigned char*>(index.data()) + 4 * (k + 1);
-    entries[k] = static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
+    entries[k] = IndexWord(w);
   }
   index.clear();
   index.shrink_to_fit();

@@ -12,7 +12,7 @@
 // Entries are ordered over this many bytes of text, the longest key that a search compares.
 constexpr int IndexOrderBytes = SearchKeySize;
 // Positions are signed 32-bit, and so is the index file's size.
-constexpr int64_t LargestIndexedText = 0x7FFFFFFF;
+constexpr int64_t LargestIndexedText = LargestPosition;
 
 // The 1-based positions of every non-empty line's start and every start of a run of ASCII letters or digits, ascending.
 std::vector<int32_t> IndexPositions(std::string_view text);

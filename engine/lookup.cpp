@@ -4,26 +4,31 @@
 #include <cstring>
 #include <utility>
 
-#include "engine.h"
+#include "inside.h"
 
 namespace {
 
 constexpr char NoMatchText[] = "  NOMATCH  ";
+// The bytes a line may hold before its headword and still pass the headword test.
+constexpr int HeadwordLeadBytes = 1;
+// The gallop over a run stops doubling its step here, so that entry + step stays within 32 bits.
+constexpr int32_t LargestGallopStep = 1 << 29;
 constexpr char NoMatchLineText[] = "  NOMATCH  \n";
 
 int32_t PrefixEntries[MaxKeyCharacters];
 int KeyWidth;
 int KeyLength;
-// Outputs of a search step that no lookup reads.
+// Outputs of a search step: the entry found, which the prefix searches keep, and the line's offset and length,
+// which no lookup reads.
 int32_t FoundEntry;
 int FoundOffset;
 int FoundLength;
 // Write position in SingleText, and whether a line's copy has ended at the text limit.
 int WritePosition;
 bool SingleTextFull;
-// Entries whose lines an earlier, longer prefix walked without meeting the stop: [KnownFrom, KnownEnd).
-int32_t KnownFrom;
-int32_t KnownEnd;
+// Entries whose lines an earlier, longer prefix walked without meeting the stop: [WalkedFrom, WalkedEnd).
+int32_t WalkedFrom;
+int32_t WalkedEnd;
 // A NUL byte in the text ends a comparison as a match, so in a text of NUL bytes every entry matches every
 // key and no line can begin with the key. A walk stops after this many entries matched so; a real
 // dictionary, which holds no NUL, has none.
@@ -80,7 +85,7 @@ int SearchPrefixes() {
   if (n > MaxKeyCharacters) n = MaxKeyCharacters;
   int found = 0;
   for (int k = 1; k <= n; k++) {
-    SearchStep(1, k * KeyWidth);
+    SearchStep(FindFirstMode, k * KeyWidth);
     if (MatchStatus != FoundStatus) break;
     PrefixEntries[k - 1] = FoundEntry;
     found = k;
@@ -88,9 +93,13 @@ int SearchPrefixes() {
   return found;
 }
 
+// A line passes when its headword begins with the key's first two bytes, at the line's start or one byte later
+// (a line may open with one mark before its headword).
 bool PassesHeadwordTest() {
-  return (MatchLine[0] == SearchKey[0] && MatchLine[1] == SearchKey[1]) ||
-         (MatchLine[1] == SearchKey[0] && MatchLine[2] == SearchKey[1]);
+  for (int lead = 0; lead <= HeadwordLeadBytes; lead++) {
+    if (MatchLine[lead] == SearchKey[0] && MatchLine[lead + 1] == SearchKey[1]) return true;
+  }
+  return false;
 }
 
 bool PassesStopTest(int stopLength) { return memcmp(MatchLine, SearchKey, stopLength) == 0; }
@@ -154,7 +163,7 @@ int32_t RunEnd(int32_t from, int keyBytes) {
       break;
     }
     matching = static_cast<int32_t>(probe);
-    if (step < (1 << 29)) step *= 2;
+    if (step < LargestGallopStep) step *= 2;
   }
   while (matching + 1 < beyond) {
     int32_t middle = matching + (beyond - matching) / 2;
@@ -198,7 +207,7 @@ bool WalkStopsAt(int32_t position, int keyBytes, int stopLength) {
   return true;
 }
 
-// The lowest entry in [from, end), outside the known range, where the walk stops; -1 if none. The batches
+// The lowest entry in [from, end), outside the walked range, where the walk stops; -1 if none. The batches
 // grow from a few entries, so that a stop near the run's start is found without reading far.
 int32_t FirstPassing(int32_t from, int32_t end, int keyBytes, int stopLength) {
   int32_t entry = from;
@@ -206,8 +215,8 @@ int32_t FirstPassing(int32_t from, int32_t end, int keyBytes, int stopLength) {
   while (entry < end) {
     int count = 0;
     for (; entry < end && count < batch; entry++) {
-      if (entry >= KnownFrom && entry < KnownEnd) {
-        entry = KnownEnd - 1;
+      if (entry >= WalkedFrom && entry < WalkedEnd) {
+        entry = WalkedEnd - 1;
         continue;
       }
       WalkItems[count++] = {IndexEntryAt(entry), entry};
@@ -225,7 +234,7 @@ int32_t FirstPassing(int32_t from, int32_t end, int keyBytes, int stopLength) {
 
 // Moves CurrentEntry over entries whose lines would be tested and dropped: to the first where the walk stops,
 // or else to the last entry of the run, so that the walk's next steps leave what the whole walk leaves.
-void SkipStoredNothing(int keyBytes, int stopLength) {
+void SkipEntriesNotStored(int keyBytes, int stopLength) {
   int32_t from = CurrentEntry;
   if (!MatchesPrefix(from, keyBytes)) {
     CurrentEntry = from;
@@ -254,7 +263,7 @@ void LookupLongest() {
       int32_t entry = WholeHeadwordEntry(k);
       if (entry == -1) continue;
       CurrentEntry = entry;
-      SearchStep(2, k * KeyWidth);
+      SearchStep(TestEntryMode, k * KeyWidth);
       return;
     }
   }
@@ -262,7 +271,7 @@ void LookupLongest() {
     CurrentEntry = PrefixEntries[k - 1];
     int nulMatches = 0;
     while (!PassesHeadwordTest()) {
-      SearchStep(2, k * KeyWidth);
+      SearchStep(TestEntryMode, k * KeyWidth);
       if (MatchStatus != FoundStatus || NulMatchesExceeded(k * KeyWidth, &nulMatches)) break;
       CurrentEntry++;
     }
@@ -281,19 +290,19 @@ void LookupAll() {
   SingleTextFull = false;
   // A selected headword shows its own line, which the walk would stop at without storing.
   if (PassesStopTest(stopLength)) AppendMatchLine();
-  KnownFrom = KnownEnd = 0;
+  WalkedFrom = WalkedEnd = 0;
   for (int k = found; k >= 1; k--) {
     CurrentEntry = PrefixEntries[k - 1];
     int nulMatches = 0;
     while (!PassesStopTest(stopLength)) {
-      if (!MetNulMatch && (SingleText == nullptr || SingleTextFull)) SkipStoredNothing(k * KeyWidth, stopLength);
-      SearchStep(2, k * KeyWidth);
+      if (!MetNulMatch && (SingleText == nullptr || SingleTextFull)) SkipEntriesNotStored(k * KeyWidth, stopLength);
+      SearchStep(TestEntryMode, k * KeyWidth);
       if (MatchStatus != FoundStatus || NulMatchesExceeded(k * KeyWidth, &nulMatches)) break;
       AppendMatchLine();
       CurrentEntry++;
     }
     // This length's run is the start of the next one's, and none of its lines passed.
-    KnownFrom = PrefixEntries[k - 1];
-    KnownEnd = CurrentEntry;
+    WalkedFrom = PrefixEntries[k - 1];
+    WalkedEnd = CurrentEntry;
   }
 }

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine.h"
+#include "inside.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Index search: the folded key comparison, the binary search for a run's first entry, the one-entry test.
-#include "engine.h"
+#include "inside.h"
 #include "memo.h"
 
 namespace {
@@ -138,14 +138,14 @@ void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned ch
   if (dict < 0 || dict >= MaxDictionaries) return;
   int32_t highest = DictSlot[dict].HighestEntry;
 
-  if (mode == 2) {
+  if (mode == TestEntryMode) {
     if (entry > highest || entry < 1) return;
     CurrentEntry = entry;
     if (CompareKeyAt(keyLength, key) != 0) return;
   } else {
     PrefixSearches++;
     if (RecallSearch(dict, keyLength, key, status, entryNumber, lineOffset, lineLength, line)) return;
-    // A first entry whose position is in no line is not found, like any entry of mode 2.
+    // A first entry whose position is in no line is not found, like any entry that TestEntryMode tests.
     if (!FindFirstEntry(highest, keyLength, key) || !ExtractLine(entryNumber, lineOffset, lineLength, line)) {
       RememberSearch(dict, keyLength, key, NotFoundStatus, 0, 0, 0, nullptr);
       return;

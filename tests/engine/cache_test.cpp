@@ -137,7 +137,7 @@ TEST_F(Cache, HighestEntryFollowsTheIndexSize) {
     // An index below two words holds no entry to search.
     int status = 0, offset = 0, length = 0;
     int32_t entry = 0;
-    SearchIndex(1, 0, 0, 0, SearchKey, &status, &entry, &offset, &length, MatchLine);
+    SearchIndex(FindFirstMode, 0, 0, 0, SearchKey, &status, &entry, &offset, &length, MatchLine);
     EXPECT_EQ(status, expected >= 1 ? FoundStatus : NotFoundStatus) << "size " << size;
   }
 }

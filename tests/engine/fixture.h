@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/inside.h"
 #include "engine/indexbuild.h"
 #include "codepages/codepage.h"
 #include "platform/headless/headless.h"

@@ -18,7 +18,7 @@ struct Outcome {
 Outcome Search(const std::string& key, int keyLength) {
   Outcome o{0, -7, -7, -7, "unset", 0};
   unsigned char line[MatchLineSize] = "unset";
-  SearchIndex(1, 0, 0, keyLength, reinterpret_cast<const unsigned char*>(key.c_str()), &o.Status, &o.Entry,
+  SearchIndex(FindFirstMode, 0, 0, keyLength, reinterpret_cast<const unsigned char*>(key.c_str()), &o.Status, &o.Entry,
               &o.Offset, &o.Length, line);
   o.Line = reinterpret_cast<const char*>(line);
   o.EntryLeft = CurrentEntry;

@@ -23,7 +23,7 @@ StepResult Step(int mode, int entry, const std::string& key, int keyLength) {
   return r;
 }
 
-StepResult Find(const std::string& key) { return Step(1, 0, key, static_cast<int>(key.size())); }
+StepResult Find(const std::string& key) { return Step(FindFirstMode, 0, key, static_cast<int>(key.size())); }
 
 TEST_F(Search, FindsTheFirstEntryOfTheRunWhereverTheFirstProbeLands) {
   for (int before = 0; before <= 5; before++) {
@@ -72,7 +72,7 @@ TEST_F(Search, KeysMatchWithCaseAndKanaFolding) {
       {"absent key", "cherry", 6, ""},
   };
   for (const auto& c : cases) {
-    StepResult r = Step(1, 0, c.Key, c.KeyLength);
+    StepResult r = Step(FindFirstMode, 0, c.Key, c.KeyLength);
     EXPECT_EQ(r.Status, c.Line.empty() ? NotFoundStatus : FoundStatus) << c.Name;
     if (!c.Line.empty()) {
       EXPECT_EQ(r.Line, c.Line) << c.Name;
@@ -84,14 +84,14 @@ TEST_F(Search, TestOfOneEntryEndsAtTheLastEntry) {
   OpenText("ab\nac\n");
   int32_t highest = DictSlot[0].HighestEntry;
   ASSERT_EQ(highest, 2);
-  StepResult r = Step(2, highest, "a", 1);
+  StepResult r = Step(TestEntryMode, highest, "a", 1);
   EXPECT_EQ(r.Status, FoundStatus);
   EXPECT_EQ(r.Line, "ac\n");
   CurrentEntry = 1;
-  r = Step(2, highest + 1, "a", 1);
+  r = Step(TestEntryMode, highest + 1, "a", 1);
   EXPECT_EQ(r.Status, NotFoundStatus);
   EXPECT_EQ(CurrentEntry, 1);
-  r = Step(2, 1, "ac", 2);
+  r = Step(TestEntryMode, 1, "ac", 2);
   EXPECT_EQ(r.Status, NotFoundStatus);
   EXPECT_EQ(CurrentEntry, 1);
 }
@@ -115,7 +115,7 @@ TEST_F(Search, MatchGivesItsWholeLineAndWhereTheKeyLies) {
 
 TEST_F(Search, NotFoundLeavesTheOutputsAlone) {
   OpenText("ab\ncd\n");
-  for (int mode : {1, 2}) {
+  for (int mode : {FindFirstMode, TestEntryMode}) {
     StepResult r = Step(mode, 1, "zz", 2);
     StepResult untouched;
     EXPECT_EQ(r.Status, NotFoundStatus);
@@ -152,7 +152,7 @@ TEST_F(Search, OverlongLineIsCutAtACharacterBoundary) {
   };
   for (const auto& c : cases) {
     OpenWithEntries(c.Line + "\n", {1});
-    StepResult r = Step(1, 0, "", 0);
+    StepResult r = Step(FindFirstMode, 0, "", 0);
     EXPECT_EQ(r.Line, c.Kept + "\n") << c.Name;
     EXPECT_EQ(r.Length, static_cast<int>(c.Kept.size()) + 1) << c.Name;
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/inside.h"
 
 // The all-matches walk step by step, one entry at a time: the lines it meets, and where it ends.
 struct WalkOutcome {
@@ -28,7 +28,7 @@ inline WalkOutcome WalkOneByOne(const std::string& key) {
   int found = 0, offset = 0, lineLength = 0;
   int32_t entry = 0;
   while (found < n) {
-    SearchIndex(1, 0, 0, (found + 1) * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+    SearchIndex(FindFirstMode, 0, 0, (found + 1) * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
     if (MatchStatus != FoundStatus) break;
     prefixes[found++] = entry;
   }
@@ -41,7 +41,7 @@ inline WalkOutcome WalkOneByOne(const std::string& key) {
   for (int k = found; k >= 1; k--) {
     CurrentEntry = prefixes[k - 1];
     while (!passes()) {
-      SearchIndex(2, 0, CurrentEntry, k * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
+      SearchIndex(TestEntryMode, 0, CurrentEntry, k * width, SearchKey, &MatchStatus, &entry, &offset, &lineLength, MatchLine);
       if (MatchStatus != FoundStatus) break;
       outcome.Lines.push_back(line());
       CurrentEntry++;

@@ -8,6 +8,7 @@
 
 unsigned char* AnnotatedText = nullptr;
 HGLOBAL AnnotatedTextBlock = nullptr;
+int AnnotatedThrough = 0;
 
 namespace {
 
@@ -104,6 +105,7 @@ int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, vo
 void AnnotateText(HWND window) {
   // The block of the run before is let go first, so memory stays level from run to run.
   ReleaseAnnotatedText();
+  AnnotatedThrough = 0;
   AnnotatedText = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, AnnotatedTextSize, &AnnotatedTextBlock));
   if (!AnnotatedText) {
     MessageBoxA(window, "malloc failed for kanji buffers2!", " ", MB_OK);
@@ -112,7 +114,7 @@ void AnnotateText(HWND window) {
   std::memset(AnnotatedText, 0, AnnotatedTextSize);
   static const unsigned char EmptyText[] = "";
   BlockWriter writer{AnnotatedText, 0};
-  AnnotateScan(ConvertedText ? ConvertedText : EmptyText, ScanLimit, WriteToBlock, &writer);
+  AnnotatedThrough = AnnotateScan(ConvertedText ? ConvertedText : EmptyText, ScanLimit, WriteToBlock, &writer);
 }
 
 void ReleaseAnnotatedText() {

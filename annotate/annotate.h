@@ -26,6 +26,8 @@ int AnnotateScan(const unsigned char* text, int scanLimit, AnnotateSink sink, vo
 constexpr int ScanLimit = 20;
 // Annotates ConvertedText into AnnotatedText, stepping as far as ScanLimit.
 void AnnotateText(HWND window);
+// Where the latest AnnotateText stopped in ConvertedText, so a front can tell how much of the text it glossed.
+extern int AnnotatedThrough;
 void ReleaseAnnotatedText();
 
 #endif

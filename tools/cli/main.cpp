@@ -141,11 +141,10 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   return true;
 }
 
-// After "Get Glossets": when the text goes on past what its scan glossed, says how much that was. The scan is
-// run again over the same converted text to find where it stopped.
+// After "Get Glossets": when the text goes on past what its scan glossed, says how much that was.
 void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) {
   if (!ConvertedText || !ClipboardText) return;
-  int scanned = AnnotateScan(ConvertedText, ScanLimit, [](const unsigned char*, int, void*) {}, nullptr);
+  int scanned = AnnotatedThrough;
   // Trace the clipboard's own conversion back to the Big5 bytes, and those to the input.
   std::vector<unsigned char> converted(ConvertedTextSize, 0);
   std::vector<int> origins(ConvertedTextSize, 0);

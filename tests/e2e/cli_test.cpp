@@ -399,7 +399,9 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       } else {
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Err, "");
-        if (auto want = expected(file, damage)) EXPECT_EQ(run.Out, *want);
+        if (auto want = expected(file, damage)) {
+          EXPECT_EQ(run.Out, *want);
+        }
       }
       std::filesystem::remove_all(path);
     }

@@ -71,8 +71,12 @@ TEST_F(FaultSweep, EachFailedBlockGivesItsBoxAndTheSessionGoesOn) {
     }
     // Every command still shows its pane; the panes of the commands that met no failure are as ever.
     for (HWND pane : {ResultsPane, SinglePane, RomajiPane}) EXPECT_TRUE(headless::IsWindowAlive(pane));
-    if (n > 21) EXPECT_EQ(panes[0], sound[0]);
-    if (n > 22) EXPECT_EQ(panes[1], sound[1]);
+    if (n > 21) {
+      EXPECT_EQ(panes[0], sound[0]);
+    }
+    if (n > 22) {
+      EXPECT_EQ(panes[1], sound[1]);
+    }
     Run(CmdClearAll);
     EXPECT_EQ(headless::LiveBlocks(), 0u);
     EXPECT_TRUE(headless::Children(MainWindow).empty());

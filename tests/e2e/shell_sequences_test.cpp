@@ -392,7 +392,9 @@ TEST_F(Shell, MemoryStaysFlatOverManyRounds) {
     Copy("中國人好學生きって");
   }
   // Less than one round's blocks (about 700 KB) may have been added over 990 rounds.
-  if (heapAtStart) EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  if (heapAtStart) {
+    EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  }
 }
 
 TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
@@ -429,7 +431,9 @@ TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
     windows[slot] = children.size();
     blocks[slot] = headless::LiveBlocks();
   }
-  if (heapAtStart) EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  if (heapAtStart) {
+    EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  }
 }
 
 // The whole program through WinMain: a script answers each idle turn.

@@ -113,7 +113,9 @@ TEST_F(Soak, RandomCommandsLeaveBlocksWindowsAndHeapAsAtTheStart) {
   Run(CmdClearAll);
   EXPECT_EQ(headless::LiveBlocks(), 0u);
   EXPECT_TRUE(headless::Children(MainWindow).empty());
-  if (heapAtStart) EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  if (heapAtStart) {
+    EXPECT_LT(*fixture::HeapInUse(), *heapAtStart + 64 * 1024);
+  }
   EXPECT_EQ(Run(CmdExit), 0);
   EXPECT_FALSE(headless::IsWindowAlive(MainWindow));
   EXPECT_EQ(headless::LiveBlocks(), 0u);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds everything into build/ (programs, data files, tests, benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."

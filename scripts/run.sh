@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds, makes the data, and runs the main job: the window where a display exists, else the
 # glosses of a sample sentence in the terminal.
 set -euo pipefail

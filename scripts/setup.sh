@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, the data and the tests need, and any named as arguments (the
 # benchmarks' own); does nothing when all are there.
 set -euo pipefail

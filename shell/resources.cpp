@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shell resources: the string table, the "LEXVAN" menu and the About box template.
 #include "inside.h"
 

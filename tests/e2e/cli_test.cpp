@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli as a user runs it: options, output, message boxes on standard error, exit codes.
 #include <fcntl.h>
 #include <gtest/gtest.h>

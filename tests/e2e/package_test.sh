@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package with cpack, checks its name, contents and dependencies, unpacks it with
 # dpkg-deb -x into a temporary folder and glosses a sentence with the unpacked glossets-cli.
 # Usage: package_test.sh BUILD_FOLDER PACKAGE_FOLDER (the package is left there for the lintian test).

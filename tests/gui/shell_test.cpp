@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window on the desktop backend: menu, panes, selections, About box, message boxes and the end
 // of the loop, driven through the widgets on Qt's offscreen platform over the fixture data.
 #include <gtest/gtest.h>

@@ -50,7 +50,8 @@ grep -q 'fonts-' <<<"$depends" || fail "Depends names no CJK font: $depends"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-grep -q 'CC BY-SA 4.0' "$root/usr/share/doc/glossets/copyright" || fail "the copyright file lacks the CC-CEDICT notice"
+# The copyright file that Package.CopyrightIsMachineReadable checks is the one shipped.
+cmp -s "$root/usr/share/doc/glossets/copyright" "$build/package/copyright" || fail "the package's copyright file differs"
 # The man pages name the data folder where the package puts it, whatever prefix the build was made for.
 for page in "$root"/usr/share/man/man1/*.gz; do
   zgrep -q '/usr/share/glossets' "$page" || fail "$(basename "$page") does not name /usr/share/glossets"

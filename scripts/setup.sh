@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
   desktop-file-utils dpkg-dev lintian
+  mingw-w64 googletest wine64 wine
   "$@"
 )
 missing=()

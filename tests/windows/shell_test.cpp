@@ -312,4 +312,47 @@ TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   EXPECT_FALSE(native::PaneFontName().empty());
 }
 
+std::wstring CurrentFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  folder.resize(GetCurrentDirectoryW(MAX_PATH, folder.data()));
+  return folder;
+}
+
+// The data folder is looked for in the working folder, then GLOSSETS_DATA, then the program's own folder
+// (these tests run beside the data files, in the Windows build's folder).
+TEST(WindowsDataFolder, IsFoundAsOnLinux) {
+  std::wstring start = CurrentFolder();
+  wchar_t temporary[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
+  std::wstring other = std::wstring(temporary) + L"glossets-other-data";
+  CreateDirectoryW(empty.c_str(), nullptr);
+  CreateDirectoryW(other.c_str(), nullptr);
+  std::wstring otherDictionary = other + L"\\cdicteuc";
+  CloseHandle(CreateFileW(otherDictionary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  struct Case {
+    const std::wstring& WorkIn;
+    const wchar_t* Variable;  // GLOSSETS_DATA, null for unset
+    std::wstring Found;
+  };
+  const Case cases[] = {
+      {start, nullptr, L"."},            // the working folder holds the files
+      {other, start.c_str(), L"."},      // the working folder comes first
+      {empty, other.c_str(), other},     // then GLOSSETS_DATA
+      {empty, empty.c_str(), start},     // a GLOSSETS_DATA without the files is passed over
+      {empty, nullptr, start},           // then the program's own folder
+  };
+  for (const Case& c : cases) {
+    SetCurrentDirectoryW(c.WorkIn.c_str());
+    SetEnvironmentVariableW(L"GLOSSETS_DATA", c.Variable);
+    EXPECT_EQ(Narrow(native::FindDataFolder()), Narrow(c.Found));
+    EXPECT_NE(GetFileAttributesW(L"cdicteuc"), INVALID_FILE_ATTRIBUTES);  // now in the working folder
+  }
+  SetEnvironmentVariableW(L"GLOSSETS_DATA", nullptr);
+  SetCurrentDirectoryW(start.c_str());
+  DeleteFileW(otherDictionary.c_str());
+  RemoveDirectoryW(other.c_str());
+  RemoveDirectoryW(empty.c_str());
+}
+
 }  // namespace

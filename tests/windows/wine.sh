@@ -82,6 +82,10 @@ case $what in
         echo "same: ${texts[$i]@Q} ($(wc -c <"$work/shown") bytes)"
       fi
     done
+    # Started in a folder without the data files, the program finds them in its own folder.
+    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt >"$work/shown") &&
+      "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
+      echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
     ;;
   cli)

@@ -312,6 +312,18 @@ TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   EXPECT_FALSE(native::PaneFontName().empty());
 }
 
+// glossets-cli.exe runs on the headless layer: its "Exit" empties its own clipboard, never the reader's.
+TEST_F(WindowsShell, CliLeavesTheClipboardAlone) {
+  CopyText("學生");
+  ASSERT_EQ(_wsystem(L"glossets-cli.exe --data . < NUL > NUL 2>&1"), 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  std::wstring text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(Narrow(text), "學生");
+}
+
 std::wstring CurrentFolder() {
   std::wstring folder(MAX_PATH, L'\0');
   folder.resize(GetCurrentDirectoryW(MAX_PATH, folder.data()));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "codepages/codepage.h"
+#include "engine/engine.h"
+#include "platform/files.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -310,6 +312,24 @@ TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   native::ZoomPanes(MainWindow, 0);
   EXPECT_EQ(height(), normal);
   EXPECT_FALSE(native::PaneFontName().empty());
+}
+
+// The dictionary's files are mapped: the page cache reads their pages where they lie, the same bytes as _lread.
+TEST_F(WindowsShell, DictionaryFilesAreReadFromTheirMapping) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  for (HFILE file : {DictSlot[0].TextFile, DictSlot[0].IndexFile}) {
+    ASSERT_NE(file, HFILE_ERROR);
+    const unsigned char* mapped = MappedRange(file, 4096, 64);
+    ASSERT_NE(mapped, nullptr);
+    unsigned char read[64];
+    ASSERT_EQ(_llseek(file, 4096, FILE_BEGIN), 4096);
+    ASSERT_EQ(_lread(file, read, sizeof read), sizeof read);
+    EXPECT_EQ(memcmp(mapped, read, sizeof read), 0);
+    LONG size = _llseek(file, 0, FILE_END);
+    EXPECT_NE(MappedRange(file, size - 1, 1), nullptr);
+    EXPECT_EQ(MappedRange(file, size - 1, 2), nullptr);  // past the end: read instead
+  }
 }
 
 // glossets-cli.exe runs on the headless layer: its "Exit" empties its own clipboard, never the reader's.

@@ -13,6 +13,7 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -298,20 +299,71 @@ TEST_F(WindowsShell, KeysPostTheirCommands) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
+// A key pressed in a pane with the modifiers held, taken through the program's message loop.
+void PressKey(WORD key, bool control, bool shift) {
+  BYTE state[256] = {};
+  state[VK_CONTROL] = control ? 0x80 : 0;
+  state[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(state);
+  PostMessageW(ResultsPane, WM_KEYDOWN, key, 1);
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);  // the end of what this press brought
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  BYTE none[256] = {};
+  SetKeyboardState(none);
+  Pump(20);
+}
+
+LONG PaneFontHeight() {
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return std::abs(font.lfHeight);
+}
+
 TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   CopyText("學生");
   Command(CmdGetGlossets);
-  auto height = [] {
-    LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return std::abs(font.lfHeight);
+  ASSERT_FALSE(native::PaneFontName().empty());
+  LONG normal = PaneFontHeight();
+  struct Case {
+    WORD Key;
+    bool Shift;
+    int Step;
   };
-  LONG normal = height();
+  const Case cases[] = {{VK_OEM_PLUS, false, 1}, {VK_OEM_PLUS, true, 2}, {VK_ADD, false, 3},
+                        {VK_OEM_MINUS, false, 2}, {VK_SUBTRACT, false, 1}, {'0', false, 0}};
+  for (const Case& c : cases) {
+    PressKey(c.Key, true, c.Shift);
+    EXPECT_EQ(native::ZoomStep(MainWindow), c.Step) << c.Key;
+  }
   native::ZoomPanes(MainWindow, 1);
-  EXPECT_GT(height(), normal);
+  EXPECT_GT(PaneFontHeight(), normal);
+  for (int i = 0; i < 20; i++) native::ZoomPanes(MainWindow, -1);
+  EXPECT_EQ(native::ZoomStep(MainWindow), SmallestZoomStep);
+  EXPECT_LT(PaneFontHeight(), normal);
   native::ZoomPanes(MainWindow, 0);
-  EXPECT_EQ(height(), normal);
-  EXPECT_FALSE(native::PaneFontName().empty());
+  EXPECT_EQ(PaneFontHeight(), normal);
+  // A new pane takes the window's zoom.
+  native::ZoomPanes(MainWindow, 1);
+  Command(CmdGetGlossets);
+  EXPECT_GT(PaneFontHeight(), normal);
+  native::ZoomPanes(MainWindow, 0);
+}
+
+TEST_F(WindowsShell, CommandKeysRunTheirCommands) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  CopyText("電腦");
+  PressKey('G', true, false);  // Get Glossets
+  EXPECT_NE(Shown(ResultsPane).find("电脑    电脑"), std::string::npos) << Shown(ResultsPane);
+  CopyText("學生");
+  PressKey('G', false, false);  // a G typed, no command
+  EXPECT_NE(Shown(ResultsPane).find("电脑    电脑"), std::string::npos) << Shown(ResultsPane);
+  PressKey('G', true, true);  // Get All Glossets
+  EXPECT_NE(Shown(ResultsPane).find("学生    学生"), std::string::npos) << Shown(ResultsPane);
 }
 
 // The dictionary's files are mapped: the page cache reads their pages where they lie, the same bytes as _lread.

@@ -105,6 +105,34 @@ TEST_F(WindowsShell, WindowHasTheTitleAndTheClientArea) {
   EXPECT_EQ(client.bottom, 440);
 }
 
+// The menu comes from the resource script that glossets-rc made of the shell's resource table: every item in
+// its place, with its key beside it where the key table has one.
+TEST_F(WindowsShell, MenuIsTheResourceTables) {
+  HMENU bar = GetMenu(MainWindow);
+  ASSERT_NE(bar, nullptr);
+  wchar_t title[64];
+  GetMenuStringW(bar, 0, title, 64, MF_BYPOSITION);
+  EXPECT_EQ(Narrow(title), "&File");
+  HMENU file = GetSubMenu(bar, 0);
+  const MENURES& menu = ShellResources.Menus[0];
+  const std::vector<std::string> shown = {"Get Glossets\tCtrl+G", "Get All Glossets\tCtrl+Shift+G", "Follow Clipboard",
+                                          "Single Definition\tCtrl+D", "Clear All", "", "About\tF1", "Exit\tCtrl+Q"};
+  int items = 0;  // the File popup's, which follow its title up to the one marked MF_END
+  while (items + 1 < menu.ItemCount && !(menu.Items[items].Flags & MF_END)) items++;
+  ASSERT_EQ(items, static_cast<int>(shown.size()));
+  ASSERT_EQ(GetMenuItemCount(file), items);
+  for (int i = 0; i < items; i++) {
+    const MENUITEMRES& item = menu.Items[i + 1];
+    SCOPED_TRACE(item.Text);
+    wchar_t text[64] = L"";
+    GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(Narrow(text), shown[i]);
+    if (!(item.Flags & MF_SEPARATOR)) {
+      EXPECT_EQ(GetMenuItemID(file, i), item.Id);
+    }
+  }
+}
+
 // What the copied text gives in the ResultsPane: Chinese copied as Unicode arrives as Big5 whatever the
 // system's code page, simplified characters read as their traditional forms.
 TEST_F(WindowsShell, GetGlossetsShowsEachWordWithItsLine) {

@@ -238,6 +238,31 @@ TEST_F(WindowsShell, SelectionAfterTypingIsInBytesOfTheTypedText) {
   }
 }
 
+// Text given to a pane later: as Unicode its selection counts UTF-16 units, as GB 2312 bytes it counts bytes.
+TEST_F(WindowsShell, PaneTextSetLaterCountsItsOwnWay) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  struct Case {
+    bool Unicode;
+    DWORD Start, End;  // of 学生 after "ab " (control units 3 to 5)
+  };
+  const Case cases[] = {{true, 3, 5}, {false, 3, 7}, {true, 3, 5}};
+  for (const Case& c : cases) {
+    if (c.Unicode)
+      SetWindowTextW(ResultsPane, Wide("ab 学生").c_str());
+    else
+      SetWindowTextA(ResultsPane, Utf8ToEuc("ab 学生").c_str());
+    EXPECT_EQ(Shown(ResultsPane), "ab 学生");
+    SendMessageW(ResultsPane, EM_SETSEL, 3, 5);
+    DWORD from = 0, to = 0;
+    SendMessageA(ResultsPane, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, c.Start) << c.Unicode;
+    EXPECT_EQ(to, c.End) << c.Unicode;
+  }
+  SetWindowTextA(MainWindow, "Glossets(C>E) demo");  // a title is the system's own
+  EXPECT_EQ(Narrow(WindowText(MainWindow)), "Glossets(C>E) demo");
+}
+
 TEST_F(WindowsShell, RomajiCommandShowsTheKanaInLatinLetters) {
   CopyText("カタカナ");
   Command(CmdGetGlossets);

@@ -329,6 +329,48 @@ TEST_F(WindowsShell, AboutBoxClosesWithEnterButNotEscape) {
   EXPECT_TRUE(IsWindowEnabled(MainWindow));
 }
 
+// The boxes that a command shows, answered with OK by a watcher thread as they come: caption, then text.
+std::vector<std::pair<std::string, std::string>> BoxesOf(int command) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done) {
+      HWND box = FindWindowW(L"#32770", nullptr);
+      if (!box || GetWindow(box, GW_OWNER) != MainWindow || !IsWindowVisible(box)) {
+        Sleep(10);
+        continue;
+      }
+      boxes.emplace_back(Narrow(WindowText(box)), Narrow(WindowText(GetDlgItem(box, 0xFFFF))));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      while (IsWindow(box) && !done) Sleep(10);
+    }
+  });
+  SendMessageW(MainWindow, WM_COMMAND, command, 0);
+  done = true;
+  watcher.join();
+  return boxes;
+}
+
+// Without the data files each file that cannot be opened or measured has its box, owned by the window.
+TEST_F(WindowsShell, MissingDataFilesAreReportedInBoxes) {
+  wchar_t temporary[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
+  CreateDirectoryW(empty.c_str(), nullptr);
+  wchar_t start[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, start);
+  SetCurrentDirectoryW(empty.c_str());
+  CopyText("學生");
+  auto boxes = BoxesOf(CmdGetGlossets);
+  SetCurrentDirectoryW(start);
+  RemoveDirectoryW(empty.c_str());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"edict", "Cannot open b2j1 index file:"}, {"edict", "Cannot open b2j2 index file:"},
+      {"edict", "Cannot open dictionary file:"}, {" ", "Stat() error"},
+      {"edict", "Cannot open dictionary index file:"}, {" ", "Stat() error"}};
+  EXPECT_EQ(boxes, expected);
+}
+
 // The key table becomes accelerators for the keys that post commands; "+" and "-" stand for two keys each.
 TEST_F(WindowsShell, KeysPostTheirCommands) {
   struct Case {

@@ -101,7 +101,7 @@ FILE* OpenText(const std::string& name) {
 
 // --all and --json: every text in turn.
 int GlossAll(const Options& options) {
-  CaptureClipboard(MainWindow);  // loads the two conversion tables
+  LoadConversionTables(MainWindow);
   OpenDictionaries(MainWindow);
   std::string problem;
   if (!options.Raw && !WholeEntries.Open("", &problem))
@@ -151,13 +151,9 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
 
 // After "Get Glossets": when the text goes on past what its scan glossed, says how much that was.
 void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) {
-  if (!ConvertedText || !ClipboardText) return;
-  int scanned = AnnotatedThrough;
-  // Trace the clipboard's own conversion back to the Big5 bytes, and those to the input.
-  std::vector<unsigned char> converted(ConvertedTextSize, 0);
-  std::vector<int> origins(ConvertedTextSize, 0);
-  int length = ConvertBig5Text(ClipboardText, converted.data(), ConvertedTextSize, origins.data());
-  size_t big5End = scanned < length ? origins[scanned] : strlen(reinterpret_cast<const char*>(ClipboardText));
+  int glossed = GlossedClipboardBytes();
+  if (glossed < 0) return;
+  size_t big5End = static_cast<size_t>(glossed);
   size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
   size_t textEnd = run.Input.find_last_not_of(" \t\r\n");
   textEnd = textEnd == std::string::npos ? 0 : textEnd + 1;

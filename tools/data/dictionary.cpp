@@ -505,60 +505,17 @@ void FitLine(Line& line, DictionaryBuild& build) {
   line.readings = std::move(fitted);
 }
 
-// The entries file: each line's record of whole entries, and the table of line starts and record starts.
-class EntriesWriter {
- public:
-  explicit EntriesWriter(TextConverter& converter) : converter_(converter) {
-    records_.assign(entries::EntriesHeaderSize, '\0');
-  }
-
-  void AddLine(size_t lineStart, const std::vector<const KeptEntry*>& kept) {
-    Put(&table_, static_cast<uint32_t>(lineStart));
-    Put(&table_, static_cast<uint32_t>(records_.size()));
-    for (const KeptEntry* entry : kept) {
-      const CedictEntry& source = *entry->entry;
-      records_ += EntryRouteName(source, converter_);
-      records_ += '\t' + Field(source.traditional) + '\t' + Field(source.simplified) + '\t' + Field(source.pinyin) + "\t/";
-      for (const std::string& gloss : source.glosses) records_ += Field(gloss) + '/';
-      records_ += '\n';
-    }
-    ++lines_;
-  }
-
-  // The whole file, for a cdicteuc of textSize bytes.
-  std::string Finish(size_t textSize) {
-    std::string header(entries::EntriesMagic, sizeof entries::EntriesMagic);
-    Put(&header, static_cast<uint32_t>(textSize));
-    Put(&header, lines_);
-    Put(&header, lines_);
-    Put(&header, static_cast<uint32_t>(records_.size()));
-    header.resize(entries::EntriesHeaderSize, '\0');
-    records_.replace(0, header.size(), header);
-    return records_ + table_;
-  }
-
- private:
-  static void Put(std::string* out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
-  }
-  // A field holds no tab, line end or slash of its own: each becomes a space.
-  static std::string Field(std::string text) {
-    for (char& c : text) {
-      if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
-    }
-    return text;
-  }
-  static std::string Field(const std::u32string& text) {
-    std::string out;
-    for (char32_t ch : text) AppendUtf8(out, ch);
-    return Field(out);
-  }
-
-  TextConverter& converter_;
-  std::string records_;
-  std::string table_;
-  uint32_t lines_ = 0;
-};
+// A kept entry as the entries file holds it.
+entries::Entry WholeEntry(const KeptEntry& kept, TextConverter& converter) {
+  const CedictEntry& source = *kept.entry;
+  entries::Entry entry;
+  for (char32_t ch : source.traditional) AppendUtf8(entry.Traditional, ch);
+  for (char32_t ch : source.simplified) AppendUtf8(entry.Simplified, ch);
+  entry.Pinyin = source.pinyin;
+  entry.Senses = source.glosses;
+  entry.Route = EntryRouteName(source, converter);
+  return entry;
+}
 
 std::string EntryText(const CedictEntry& entry, char32_t culprit) {
   std::string text;
@@ -659,7 +616,7 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
   }
 
   ReadingOrder order(unihan, wordUses);
-  EntriesWriter entriesFile(converter);
+  entries::EntriesFileMaker entriesFile;
   for (Line& line : lines) {
     std::vector<const KeptEntry*> emptied;  // entries of readings left with nothing: still merged into the line
     for (Reading& reading : line.readings) {
@@ -677,7 +634,9 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     std::vector<const KeptEntry*> merged;
     for (const Reading& reading : line.readings) merged.insert(merged.end(), reading.entries.begin(), reading.entries.end());
     merged.insert(merged.end(), emptied.begin(), emptied.end());
-    entriesFile.AddLine(build.text.size(), merged);
+    std::vector<entries::Entry> whole;
+    for (const KeptEntry* kept : merged) whole.push_back(WholeEntry(*kept, converter));
+    entriesFile.AddLine(static_cast<uint32_t>(build.text.size()), whole);
     for (const Reading& reading : line.readings) {
       for (const KeptEntry* kept : reading.entries) {
         if (!kept->simplified.empty() &&
@@ -690,7 +649,7 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     build.text += LineText(line) + "\r\n";  // the CR belongs to the line; Single Definition shows it as a line break
     ++build.lines;
   }
-  build.entries = entriesFile.Finish(build.text.size());
+  build.entries = entriesFile.Finish(static_cast<uint32_t>(build.text.size()), static_cast<uint32_t>(build.lines));
   return build;
 }
 

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "codepages/codepage.h"
+#include "entries/entries.h"
 #include "support/fixture.h"
 
 namespace {
@@ -328,6 +329,29 @@ std::map<std::string, std::pair<uintmax_t, int64_t>> Listing(const fixture::Data
   return files;
 }
 
+// A whole-entries file for the standard dictionary: each line's readings as entries of its traditional form,
+// with one sense more than the line has.
+std::string StandardEntries() {
+  entries::EntriesFileMaker maker;
+  uint32_t start = 0;
+  for (const std::string& line : fixture::StandardLines()) {
+    entries::DictionaryEntry parsed;
+    entries::ParseDictionaryLine(line, &parsed);
+    std::string traditional = parsed.Headword;
+    for (auto [from, to] : {std::pair<std::string, std::string>{"国", "國"}, {"学", "學"}}) {
+      for (size_t at; (at = traditional.find(from)) != std::string::npos;) traditional.replace(at, from.size(), to);
+    }
+    std::vector<entries::Entry> whole;
+    for (const entries::Reading& reading : parsed.Readings) {
+      whole.push_back({traditional, parsed.Headword, reading.Pinyin, reading.Glosses, "simplified"});
+      whole.back().Senses.push_back("whole");
+    }
+    maker.AddLine(start, whole);
+    start += static_cast<uint32_t>(Euc(line).size() + 2);
+  }
+  return maker.Finish(start, static_cast<uint32_t>(fixture::StandardLines().size()));
+}
+
 TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
   enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G };
   const char* const damageNames[] = {"missing", "empty", "a directory", "a FIFO", "truncated", "one byte",
@@ -339,9 +363,14 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       {"cdicteuc.xjdx", "[edict] Cannot open dictionary index file:\n"},
       {"b2jtab.tbl", "[edict] Cannot open b2j1 index file:\n"},
       {"suptab.tbl", "[edict] Cannot open b2j2 index file:\n"},
-      {"kanarom.cnv", ""}};
+      {"kanarom.cnv", ""},
+      {"cdictentries", ""}};
   const std::string input = "中國人";
   const std::string sound = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
+  // The sound entries file: whole entries.
+  dir_.Write("cdictentries", StandardEntries());
+  EXPECT_EQ(Cli(dir_, "--all", input).Out, "中國人    中国人 [Zhōng guó rén] /Chinese person/whole/\n");
+  dir_.Remove("cdictentries");
   const std::string noMatch = "中          NOMATCH  国          NOMATCH  人          NOMATCH  \n";
   // What the bytes give where the file opens: for the dictionary and the index, no entry where nothing of
   // them is left; for the Big5 table, no character where its entries are zero (an empty pane).
@@ -359,6 +388,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       auto damage = static_cast<Damage>(d);
       SCOPED_TRACE(file + " " + damageNames[d]);
       fixture::WriteStandardData(dir_);
+      if (file == "cdictentries") dir_.Write(file, StandardEntries());
       std::filesystem::path path = dir_.Path() / file;
       std::string original = ReadFile(path);
       std::filesystem::remove(path);
@@ -383,13 +413,21 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       }
       auto before = Listing(dir_);
       auto started = std::chrono::steady_clock::now();
-      Outcome run = Cli(dir_, "--romaji", input);
+      // The entries file is read by --all alone.
+      Outcome run = Cli(dir_, file == "cdictentries" ? "--all" : "--romaji", input);
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       EXPECT_LT(seconds, 20.0);
       EXPECT_EQ(Listing(dir_), before);
       bool opens = damage != Damage::Missing && damage != Damage::Directory && damage != Damage::Fifo &&
                    damage != Damage::DanglingLink;
-      if (!opens && file == "kanarom.cnv") {
+      if (file == "cdictentries") {
+        // Whatever its damage: one warning, and the dictionary's lines as they are.
+        const char* problem = opens ? "is damaged or truncated" : "is missing or cannot be read";
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, std::string("glossets-cli: cdictentries ") + problem +
+                               "; the dictionary lines are shown instead of whole entries\n");
+        EXPECT_EQ(run.Out, "中國人    中国人 [Zhōng guó rén] /Chinese person/\n");
+      } else if (!opens && file == "kanarom.cnv") {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
         EXPECT_EQ(run.Err, "");

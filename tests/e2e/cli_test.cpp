@@ -172,6 +172,29 @@ TEST_F(CommandLine, GlossesEachFileInTurnUnderItsName) {
   EXPECT_EQ(all.Out, "人    人 [rén] /person/\n\n人    人 [rén] /person/\n\n") << all.Err;
 }
 
+// A byte-order mark, as editors write at the start of a UTF-8 file, is no character of the text.
+TEST_F(CommandLine, DropsAByteOrderMarkAtTheStart) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* arguments;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"", mark + "學生", "学生    学生 [xue2 sheng5] /student/\n"},
+      {"--all", mark + "學生\n", "學生    学生 [xué sheng] /student/\n\n"},
+      {"--json", mark + "人",
+       R"({"text":"人","start":0,"end":1,"line":1,"match":"人","headword":"人","readings":[{"pinyin":"rén","glosses":["person"]}]})"
+       "\n"},
+      {"--all", mark, ""},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << c.arguments;
+    EXPECT_EQ(run.Out, c.out) << c.arguments;
+    EXPECT_EQ(run.Err.find("could not be glossed"), std::string::npos) << c.arguments << ": " << run.Err;
+  }
+}
+
 TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
   // 20 bytes hold three words and the start of a fourth; the fourth is glossed whole, 學生 is not reached.
   Outcome run = Cli(dir_, "", "中國人中國人中國人中國人學生\n");

@@ -485,6 +485,31 @@ TEST(RealData, GlossesCommonWordsWithTheirLines) {
   EXPECT_EQ(single.Out.rfind("电脑 [dian4 nao3] /computer/", 0), 0u) << single.Out;
 }
 
+// The whole entries of the real data: the typed form's senses first.
+TEST(RealData, TypedFormsShowTheirOwnSensesFirst) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  const struct {
+    const char* arguments;
+    const char* input;
+    const char* start;  // the start of a line of the output
+  } cases[] = {
+      {"--all", "颱風\n", "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/"},
+      {"--all", "三隻貓\n", "隻    只 [zhī] /classifier for birds and certain animals"},
+      {"--all", "鬆了\n", "鬆    松 [sōng] /loose/"},
+      {"--all -p zhuyin", "頭髮\n", "頭髮    头发 [ㄊㄡˊ ˙ㄈㄚ] /hair (on the head)/"},
+      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"只","headword":"只","readings":[{"traditional":"隻",)"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir, "--data '" + data.string() + "' " + c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    bool found = run.Out.rfind(c.start, 0) == 0 || run.Out.find(std::string("\n") + c.start) != std::string::npos;
+    EXPECT_TRUE(found) << c.start << " in\n" << run.Out;
+  }
+}
+
 TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;

@@ -250,6 +250,9 @@ void SkipEntriesNotStored(int keyBytes, int stopLength) {
 
 unsigned char* SingleText = nullptr;
 
+// Every search step that finds a line copies it into MatchLine; text positions count from 1, file offsets from 0.
+int64_t MatchLineStart() { return FoundLineStart - 1; }
+
 void LookupLongest() {
   int found = SearchPrefixes();
   if (found == 0) {

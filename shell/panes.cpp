@@ -167,3 +167,5 @@ void ShowAllResultsPane(HWND window) {
   if (ResultsText) WriteWholeAnnotation();
   ReplaceResultsPane(window);
 }
+
+int GlossedClipboardBytes() { return CopiedBytesWithin(AnnotatedThrough); }

@@ -6,13 +6,12 @@
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "annotate/annotate.h"
 #include "codepages/codepage.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
-#include "entry.h"
-#include "pinyin.h"
 #include "platform/panetext.h"
 #include "text.h"
 
@@ -22,6 +21,33 @@ namespace {
 
 // How many of the characters that Big5 lacks are kept to be shown.
 constexpr size_t MissingShown = 5;
+
+// The words that --all has shown, each formatted once: by its line's start, the reading style and the text as
+// typed (颱風 and 臺風 show the same line's entries in other orders); "" for a line without entries. Emptied
+// when it holds ShownWordsKept of them, so that memory stays bounded.
+constexpr size_t ShownWordsKept = 1 << 14;
+std::unordered_map<std::string, std::string> ShownWords;
+const entries::EntriesFile* ShownWordsFile = nullptr;
+
+const std::string& ShownWord(const entries::EntriesFile* file, std::string_view line, const std::string& typed,
+                             entries::ReadingStyle style) {
+  if (file != ShownWordsFile || ShownWords.size() >= ShownWordsKept) {
+    ShownWords.clear();
+    ShownWordsFile = file;
+  }
+  int64_t start = MatchLineStart();
+  std::string key(reinterpret_cast<const char*>(&start), sizeof start);
+  key += static_cast<char>(style);
+  key += typed;
+  auto [at, fresh] = ShownWords.try_emplace(std::move(key));
+  if (fresh) {
+    // With entries only the line's head is shown. " [" never stands inside an EUC character.
+    line = line.substr(0, std::min(line.find(" ["), line.size()) + 2);
+    entries::WordEntries found = entries::GatherWord(file, EucToUtf8(line), start, typed);
+    if (!found.Entries.empty()) at->second = entries::FormatWord(found, typed, style) + '\n';
+  }
+  return at->second;
+}
 
 }  // namespace
 
@@ -58,6 +84,7 @@ namespace {
 // input character it came from, so that words show as typed.
 struct LineGloss {
   const Options* Opts;
+  const entries::EntriesFile* Entries = nullptr;
   std::string Input;
   std::vector<size_t> Big5ToInput;
   const unsigned char* Converted = nullptr;
@@ -74,13 +101,16 @@ struct LineGloss {
   std::string Pending;  // separators and dictionary lines, EUC, not yet decoded
   size_t ShownTo = 0;   // input bytes before this are in Out already
   bool WordNext = false;
+  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next.
+  const std::string* Shown = nullptr;
+  bool ShownNext = false;
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
 
   void Flush() {
     if (Pending.empty()) return;
     std::string shown = ShownUtf8(Pending);
-    Out += Opts->NumberedPinyin ? shown : MarkReadingsInLine(shown);
+    Out += entries::StyleReadingsInText(shown, Opts->Style);
     Pending.clear();
   }
 
@@ -101,35 +131,49 @@ struct LineGloss {
     size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
     std::string typed = TypedText(Input, from, to, Opts->Big5);
     ShownTo = std::max(ShownTo, to);
+    std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                              MatchLineSize));
     if (!Opts->Json) {
       Flush();
       Out += typed;
       WordNext = true;
+      Shown = covered > 0 && Entries ? &ShownWord(Entries, line, typed, Opts->Style) : nullptr;
+      ShownNext = Shown && !Shown->empty();
       return;
     }
+    entries::WordEntries found;
+    if (covered > 0) found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
     nlohmann::ordered_json word;
     word["text"] = typed;
     word["start"] = CharBase + CharNumber[from];
     word["end"] = CharBase + CharNumber[to];
     word["line"] = LineNumber;
     if (FileName) word["file"] = *FileName;
-    DictionaryEntry entry;
-    std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                         MatchLineSize));
+    entries::DictionaryEntry entry;
     if (covered == 0) {
       word["match"] = nullptr;
     } else {
       word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
     }
-    if (covered > 0 && ParseDictionaryLine(EucToUtf8(line), &entry)) {
+    if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) {
       word["headword"] = entry.Headword;
       nlohmann::ordered_json readings = nlohmann::ordered_json::array();
-      for (const Reading& reading : entry.Readings) {
-        nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
-        for (const std::string& gloss : reading.Glosses)
-          glosses.push_back(Opts->NumberedPinyin ? gloss : MarkReadingsInLine(gloss));
-        readings.push_back({{"pinyin", Opts->NumberedPinyin ? reading.Pinyin : MarkReading(reading.Pinyin)},
-                            {"glosses", glosses}});
+      auto styled = [&](const std::vector<std::string>& glosses) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
+        return out;
+      };
+      // One element for each whole entry, with its own forms; without them, one for each reading of the line.
+      for (const entries::Entry& whole : found.Entries) {
+        readings.push_back({{"traditional", whole.Traditional},
+                            {"simplified", whole.Simplified},
+                            {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
+                            {"glosses", styled(whole.Senses)}});
+      }
+      if (found.Entries.empty()) {
+        for (const entries::Reading& reading : entry.Readings)
+          readings.push_back(
+              {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
       }
       word["readings"] = readings;
     }
@@ -144,6 +188,10 @@ struct LineGloss {
       if (!Opts->Json) OnText(static_cast<int>(bytes - text));
     } else if (WordNext) {
       WordNext = false;
+    } else if (ShownNext && bytes == MatchLine) {
+      Flush();
+      Out += *Shown;
+      ShownNext = false;
     } else if (!Opts->Json) {
       Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
@@ -160,9 +208,10 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 }  // namespace
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing) {
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
   LineGloss gloss;
   gloss.Opts = &options;
+  gloss.Entries = entriesFile;
   gloss.Input = line;
   gloss.LineNumber = place.Line;
   gloss.CharBase = place.CharBase;

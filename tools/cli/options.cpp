@@ -9,16 +9,19 @@ namespace {
 const char Help[] =
     "Usage: glossets-cli [OPTION]... [FILE]...\n"
     "Glosses Chinese text in English: each word with its dictionary line, its readings and meanings.\n"
-    "Reads each FILE in turn, or standard input when no FILE is given or FILE is -, as UTF-8 text.\n"
-    "Simplified characters are read as their traditional forms.\n"
+    "Reads each FILE in turn, or standard input when no FILE is given or FILE is -, as UTF-8 text\n"
+    "(a byte-order mark at its start is dropped). A simplified character is read as its traditional\n"
+    "form only where Big5 lacks it: 来 as 來 and 发 as 發, but 后 and 干 are Big5 characters of their\n"
+    "own, so 后来 and 干净 are read as 后來 and 干淨.\n"
     "\n"
     "Without --all it does what the desktop program does with copied text: it glosses the start of\n"
     "the text, about ten characters, and prints the results as the window shows them.\n"
     "\n"
-    "  -a, --all               gloss the whole text, line by line, each word as typed\n"
+    "  -a, --all               gloss the whole text, line by line, each word as typed with the\n"
+    "                          whole entries of its line, those of the form typed first\n"
     "  -j, --json              like --all, one JSON object per word and one word per line\n"
-    "  -p, --pinyin=STYLE      readings with tone marks (marks, the default) or tone numbers\n"
-    "                          (numbers); goes with --all or --json\n"
+    "  -p, --pinyin=STYLE      readings with tone marks (marks, the default), tone numbers\n"
+    "                          (numbers) or in zhuyin (zhuyin); goes with --all or --json\n"
     "  -s, --single=WORD       list every dictionary line for WORD, a word of the results\n"
     "      --select=START:END  list every dictionary line for bytes START to END of the results\n"
     "                          (as --raw prints them)\n"
@@ -138,11 +141,10 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
       } else if (name == "romaji") {
         options->Actions.push_back(Action{Action::Romaji, 0, 0, {}});
       } else if (name == "pinyin") {
-        if (value != "marks" && value != "numbers") {
-          *error = shown + " takes marks or numbers";
+        if (!entries::ParseReadingStyle(value, &options->Style)) {
+          *error = shown + " takes marks, numbers or zhuyin";
           return Parsed::Error;
         }
-        options->NumberedPinyin = value == "numbers";
         pinyinGiven = true;
       } else if (name == "data") {
         if (value.empty()) {

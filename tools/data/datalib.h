@@ -217,16 +217,21 @@ struct DictionaryCounts {
   int shortened = 0;        // lines whose senses did not all fit
   int sensesDropped = 0;    // senses left out to fit
   int readingsDropped = 0;  // readings left out to fit
-  int sensesCut = 0;        // senses cut at a character boundary because even one sense did not fit
+  int sensesCut = 0;        // senses cut by the limit after a word (or, for a first sense, anywhere), marked "..."
   std::array<int, OrderRuleCount> orderRule{};
 };
 struct DictionaryBuild : DictionaryCounts {
   std::string text;                         // "cdicteuc"
+  std::string entries;                      // "cdictentries": each line's whole entries, in the library's layout
   std::vector<std::string> leftOutEntries;  // "TRAD SIMP [pinyin] (the character)", UTF-8
   std::vector<std::string> unreachableEntries;
 };
 // One line per converted headword; its readings by use, each with its senses, then CR LF.
 DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unihan, TextConverter& converter);
+
+// The route by which an entry reached its line, as the entries file names it: the least direct of its
+// characters' routes.
+const char* EntryRouteName(const CedictEntry& entry, TextConverter& converter);
 
 // --- The whole run (build.cpp)
 struct BuildInputs {

@@ -96,6 +96,23 @@ TEST_F(Cache, ShortReadsLeaveNoBytesOfAnEarlierPage) {
   EXPECT_EQ(IndexEntryAt(2 * PageSize / 4 - 1), 0);
 }
 
+// The last page, only partly in the file, is read where it lies in the mapping like the others, not copied
+// through a read of the file each time it comes back.
+TEST_F(Cache, ThePartialLastPageIsReadInPlace) {
+  OpenText(PagedText(1) + "tail");
+  EXPECT_EQ(DictByteAt(PageSize + 4), 'l');
+  EXPECT_EQ(DictByteAt(PageSize + 5), '\n');
+  int f = DictSlot[0].TextPages[1];
+  ASSERT_GE(f, 0);
+  EXPECT_NE(PageCache.Pages[f], PageCache.Frames[f]);
+  // The index, shorter than a page, likewise.
+  ASSERT_GE(DictSlot[0].HighestEntry, 1);
+  EXPECT_GE(IndexEntryAt(1), 1);
+  f = DictSlot[0].IndexPages[0];
+  ASSERT_GE(f, 0);
+  EXPECT_NE(PageCache.Pages[f], PageCache.Frames[f]);
+}
+
 TEST_F(Cache, TextOfWholePagesEndsWithoutAnExtraPage) {
   std::string text = PagedText(2);
   text.back() = 'Z';
@@ -236,6 +253,56 @@ TEST_F(Cache, ReleasingOneBlockLeavesTheOtherFramesWorking) {
   EXPECT_EQ(DictSlot[0].TextPages[4], 4);
   EXPECT_EQ(DictByteAt(FirstPositionOfPage(1)), 'b');
   EXPECT_GE(DictSlot[0].TextPages[1], FramesPerBlock);
+}
+
+// The frame that a page load must take, by a scan of the stamps: the lowest free frame, else the one with the
+// smallest stamp (the lowest-numbered of equal ones); frames whose block is missing are never taken.
+int FrameByScan() {
+  int chosen = -1;
+  for (int f = 0; f < FrameCount; f++) {
+    if (PageCache.Frames[f] == nullptr) continue;
+    if (PageCache.LastUse[f] == -1) return f;
+    if (chosen == -1 || PageCache.LastUse[f] < PageCache.LastUse[chosen]) chosen = f;
+  }
+  return chosen;
+}
+
+// Over a long mixed run of text and index reads, with blocks released and the dictionary reopened on the way,
+// every page load takes the frame that the scan would, and no read loads a page that is resident.
+TEST_F(Cache, EveryLoadTakesTheFrameThatTheScanOfStampsWould) {
+  constexpr int TextPages = 3 * FrameCount;
+  WriteFile("cdicteuc", PagedText(TextPages) + "end");  // the last page is a partial one
+  WriteFile("cdicteuc.xjdx", RawIndex(std::vector<int32_t>(FrameCount * PageSize / 4 + 7, 1)));
+  OpenDictionaries(nullptr);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  int loads = 0;
+  for (int step = 0; step < 20000; step++) {
+    if (step == 7000) ReleaseCacheBlock(3);
+    if (step == 9000) ReleaseCacheBlock(0);
+    if (step == 14000) {
+      ClearEngine();
+      OpenDictionaries(nullptr);
+    }
+    bool text = next(3) != 0;
+    // Mostly a few pages at a time, now and then anywhere.
+    uint32_t page = next(8) == 0 ? next(TextPages + 1) : (step / 50 + next(6)) % (TextPages + 1);
+    int expected = FrameByScan();
+    int32_t* slot = text ? &DictSlot[0].TextPages[page] : &DictSlot[0].IndexPages[page % (FrameCount + 1)];
+    bool resident = *slot != -1;
+    int64_t before = PagesRead;
+    if (text) DictByteAt(FirstPositionOfPage(static_cast<int>(page)) + static_cast<int>(page == TextPages ? 2 : 0));
+    else IndexEntryAt(static_cast<int32_t>(page % (FrameCount + 1)) * (PageSize / 4));
+    ASSERT_EQ(PagesRead - before, resident ? 0 : 1) << "step " << step;
+    if (!resident) {
+      loads++;
+      ASSERT_EQ(*slot, expected) << "step " << step;
+    }
+  }
+  EXPECT_GT(loads, 2000);
 }
 
 TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {

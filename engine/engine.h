@@ -60,6 +60,9 @@ extern int64_t PagesRead;
 extern bool SearchMemoOn;
 extern int64_t PrefixSearches;
 extern int64_t MemoHits;
+// Whether LookupLongest searches each longer prefix of its key inside the index run of the one before (on by
+// default), rather than by a search over the whole index for each; the answers are the same.
+extern bool PrefixWalkOn;
 
 void OpenDictionaries(HWND window);
 // Bytes of the EUC character that a byte begins: 1 below 0x80, 3 for 0x8F, else 2.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "inside.h"
+#include "memo.h"
 
 namespace {
 
@@ -89,6 +90,78 @@ int SearchPrefixes() {
     if (MatchStatus != FoundStatus) break;
     PrefixEntries[k - 1] = FoundEntry;
     found = k;
+  }
+  return found;
+}
+
+// The first entry from `from` on whose text begins with the first keyBytes of SearchKey, or -1: a search of its
+// own inside the run that a shorter prefix of the key found, which begins at `from`. In the index order the
+// entries from there on sort first below the key, then with it, then above it (past the run as well), so the
+// first one that is not below is found by galloping from `from` and then halving, at a cost that grows with
+// the distance to it, not with the index.
+int32_t FirstInRun(int32_t from, int keyBytes) {
+  int32_t highest = DictSlot[CurrentDict].HighestEntry;
+  int32_t below = from - 1;  // the last entry known to sort below the key
+  int32_t notBelow = -1;     // the first entry tested that does not
+  int32_t step = 1;
+  for (int64_t probe = from; probe <= highest;) {
+    CurrentEntry = static_cast<int32_t>(probe);
+    if (CompareKeyAt(keyBytes, SearchKey) <= 0) {
+      notBelow = CurrentEntry;
+      break;
+    }
+    below = CurrentEntry;
+    probe += step;
+    if (step < LargestGallopStep) step *= 2;
+  }
+  int32_t end = notBelow != -1 ? notBelow : highest + 1;
+  while (below + 1 < end) {
+    CurrentEntry = below + (end - below) / 2;
+    if (CompareKeyAt(keyBytes, SearchKey) <= 0) end = CurrentEntry;
+    else below = CurrentEntry;
+  }
+  if (end > highest) return -1;
+  CurrentEntry = end;
+  return CompareKeyAt(keyBytes, SearchKey) == 0 ? end : -1;
+}
+
+// What SearchPrefixes finds, with the first character's search as the index search makes it and each longer
+// prefix searched inside the run of the one before. A prefix that the memo of recent searches holds is
+// answered from there, as the index search would answer it; one found here goes into the memo with its line,
+// as the index search would leave it (a prefix not found does not: where that search would have stopped is not
+// known here). A run's first entry whose position is in no line counts as not found, as in the index search.
+// Leaves MatchLine, MatchStatus and the entries as the searches would.
+int WalkPrefixes() {
+  CurrentDict = 0;
+  MetNulMatch = false;
+  KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
+  KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
+  if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
+  int n = KeyLength / KeyWidth;
+  if (n > MaxKeyCharacters) n = MaxKeyCharacters;
+  if (n == 0) return 0;
+  SearchStep(FindFirstMode, KeyWidth);
+  if (MatchStatus != FoundStatus) return 0;
+  PrefixEntries[0] = FoundEntry;
+  int found = 1;
+  while (found < n) {
+    int keyBytes = (found + 1) * KeyWidth;
+    if (RecallSearch(CurrentDict, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset, &FoundLength,
+                     MatchLine)) {
+      if (MatchStatus != FoundStatus) break;
+      PrefixEntries[found++] = FoundEntry;
+      continue;
+    }
+    int32_t entry = FirstInRun(PrefixEntries[found - 1], keyBytes);
+    if (entry == -1) {
+      MatchStatus = NotFoundStatus;
+      break;
+    }
+    CurrentEntry = entry;
+    SearchStep(TestEntryMode, keyBytes);
+    if (MatchStatus != FoundStatus) break;
+    RememberSearch(CurrentDict, keyBytes, SearchKey, FoundStatus, FoundEntry, FoundOffset, FoundLength, MatchLine);
+    PrefixEntries[found++] = entry;
   }
   return found;
 }
@@ -249,8 +322,10 @@ void SkipEntriesNotStored(int keyBytes, int stopLength) {
 
 unsigned char* SingleText = nullptr;
 
+bool PrefixWalkOn = true;
+
 void LookupLongest() {
-  int found = SearchPrefixes();
+  int found = PrefixWalkOn ? WalkPrefixes() : SearchPrefixes();
   if (found == 0) {
     memcpy(MatchLine, NoMatchText, sizeof NoMatchText);
     return;

@@ -1,4 +1,5 @@
-// The memo of recent searches changes no output: the real dictionary over a long text, with it and without.
+// The memo of recent searches and the walk over each word's prefixes change no output: the real dictionary over
+// long texts, with each and without.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "annotate/annotate.h"
+#include "codepages/codepage.h"
+#include "convert/convert.h"
 #include "engine/engine.h"
 #include "platform/headless/headless.h"
 #include "support/fixture.h"
@@ -17,16 +20,49 @@ namespace {
 
 std::string DataFile(const char* name) { return std::string(GLOSSETS_DATA_DIR) + "/" + name; }
 
-// A long text of real words: the headwords of every seventh dictionary line, run together forty to a line,
-// so that the longest match reaches across words, keys repeat, and more keys come than the memo holds.
-std::vector<std::string> HeadwordText() {
+// A long text of real words: the headwords of every `every`th dictionary line, run together about forty to a
+// line, so that the longest match reaches across words, keys repeat, and more keys come than the memo holds.
+std::vector<std::string> HeadwordText(int every) {
   std::ifstream dictionary(DataFile("cdicteuc"), std::ios::binary);
   std::vector<std::string> lines(1);
   std::string line;
   for (int n = 0; std::getline(dictionary, line); n++) {
-    if (n % 7 != 0 || line.empty() || static_cast<unsigned char>(line[0]) < 0x80) continue;
+    if (n % every != 0 || line.empty() || static_cast<unsigned char>(line[0]) < 0x80) continue;
     lines.back() += line.substr(0, line.find(' '));
-    if (n % 280 == 0) lines.emplace_back();
+    if (n % (40 * every) == 0) lines.emplace_back();
+  }
+  return lines;
+}
+
+// Real running text, where the system has it: the translations of the zh_TW message catalogues, each line
+// converted as the clipboard's text would be (the conversion tables must be loaded). Empty without them.
+std::vector<std::string> CatalogueText() {
+  std::vector<std::string> lines;
+  const std::filesystem::path folder = "/usr/share/locale/zh_TW/LC_MESSAGES";
+  if (!std::filesystem::is_directory(folder)) return lines;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&mo](size_t at) {
+      if (at + 4 > mo.size()) return uint32_t{0};
+      uint32_t w = 0;
+      for (int i = 3; i >= 0; i--) w = w << 8 | static_cast<unsigned char>(mo[at + i]);
+      return w;
+    };
+    if (word(0) != 0x950412DE) continue;  // a catalogue written low byte first, as this machine's are
+    uint32_t count = word(8), translations = word(16);
+    for (uint32_t i = 1; i < count; i++) {  // string 0 is the catalogue's header
+      uint32_t length = word(translations + 8 * i), at = word(translations + 8 * i + 4);
+      if (uint64_t{at} + length > mo.size()) break;
+      std::istringstream text(mo.substr(at, length));
+      for (std::string line; std::getline(text, line);) {
+        std::string big5 = Utf8ToBig5(line);
+        std::vector<unsigned char> converted(big5.size() * 128 + 2);
+        int n = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                                static_cast<int>(converted.size()));
+        lines.emplace_back(reinterpret_cast<const char*>(converted.data()), n);
+      }
+    }
   }
   return lines;
 }
@@ -39,11 +75,13 @@ struct Outputs {
   std::string Annotated;    // every word step's word and MatchLine
   std::string AllMatches;   // SingleText and MatchLine of "Single Definition" on some words
   std::vector<int32_t> EntriesLeft;
+  std::vector<int> StatusesLeft;
   int64_t Hits = 0;
 };
 
-Outputs RunOver(const std::vector<std::string>& text, bool memo) {
+Outputs RunOver(const std::vector<std::string>& text, bool memo, bool walk = true) {
   SearchMemoOn = memo;
+  PrefixWalkOn = walk;
   OpenDictionaries(nullptr);
   Outputs out;
   int64_t hitsBefore = MemoHits;
@@ -52,6 +90,7 @@ Outputs RunOver(const std::vector<std::string>& text, bool memo) {
     AnnotateScan(reinterpret_cast<const unsigned char*>(text[i].c_str()), static_cast<int>(text[i].size()), Collect,
                  &out.Annotated);
     out.EntriesLeft.push_back(CurrentEntry);
+    out.StatusesLeft.push_back(MatchStatus);
     // Every tenth line's first six characters, as a selection in the results would give them.
     if (i % 10 != 0 || text[i].size() < 12) continue;
     std::fill(single.begin(), single.end(), 0);
@@ -66,6 +105,7 @@ Outputs RunOver(const std::vector<std::string>& text, bool memo) {
   out.Hits = MemoHits - hitsBefore;
   fixture::ClearEngine();
   SearchMemoOn = true;
+  PrefixWalkOn = true;
   return out;
 }
 
@@ -73,7 +113,7 @@ TEST(SearchMemo, RealDictionaryGivesTheSameOutputsWithAndWithoutIt) {
   if (!std::filesystem::exists(DataFile("cdicteuc")) || !std::filesystem::exists(DataFile("cdicteuc.xjdx")))
     GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
   headless::Reset();
-  std::vector<std::string> text = HeadwordText();
+  std::vector<std::string> text = HeadwordText(7);
   ASSERT_GT(text.size(), 300u);
   auto previous = std::filesystem::current_path();
   std::filesystem::current_path(GLOSSETS_DATA_DIR);
@@ -87,6 +127,35 @@ TEST(SearchMemo, RealDictionaryGivesTheSameOutputsWithAndWithoutIt) {
   EXPECT_TRUE(with.Annotated == without.Annotated);
   EXPECT_TRUE(with.AllMatches == without.AllMatches);
   EXPECT_EQ(with.EntriesLeft, without.EntriesLeft);
+  headless::Reset();
+}
+
+// The walk that searches each longer prefix inside the run of the one before gives what a search of the whole
+// index for each prefix gives, the memo on (as the program runs) and off (the walk's own searches alone): every
+// headword of the dictionary run together, and real running text where the system has it.
+TEST(PrefixWalk, RealDictionaryGivesTheSameOutputsAsTheSearchesOfEachPrefix) {
+  if (!std::filesystem::exists(DataFile("cdicteuc")) || !std::filesystem::exists(DataFile("cdicteuc.xjdx")) ||
+      !std::filesystem::exists(DataFile("b2jtab.tbl")))
+    GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  headless::Reset();
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(GLOSSETS_DATA_DIR);
+  CaptureClipboard(nullptr);  // loads the conversion tables
+  std::vector<std::string> text = HeadwordText(1);
+  std::vector<std::string> running = CatalogueText();
+  text.insert(text.end(), running.begin(), running.end());
+  for (bool memo : {true, false}) {
+    Outputs walked = RunOver(text, memo, true);
+    Outputs searched = RunOver(text, memo, false);
+    EXPECT_GT(walked.Annotated.size(), 7000000u);
+    EXPECT_TRUE(walked.Annotated == searched.Annotated) << "memo " << memo;
+    EXPECT_TRUE(walked.AllMatches == searched.AllMatches) << "memo " << memo;
+    EXPECT_EQ(walked.EntriesLeft, searched.EntriesLeft) << "memo " << memo;
+    EXPECT_EQ(walked.StatusesLeft, searched.StatusesLeft) << "memo " << memo;
+  }
+  ReleaseConversionBlocks();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(headless::MessageBoxLog().empty());
   headless::Reset();
 }
 

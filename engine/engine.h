@@ -56,7 +56,8 @@ extern DictSlotRecord DictSlot[MaxDictionaries];
 // Pages read from the files since program start (a measure for benchmarks and tests).
 extern int64_t PagesRead;
 // Whether mode-1 searches are answered from the memo of recent searches when they repeat one (on by default;
-// the answers are the same, only the pages read differ); the mode-1 searches asked for, and those it answered.
+// the answers are the same, only the pages read differ); the prefix searches asked for (mode 1, and those of
+// the walk below), and those it answered.
 extern bool SearchMemoOn;
 extern int64_t PrefixSearches;
 extern int64_t MemoHits;

@@ -146,6 +146,7 @@ int WalkPrefixes() {
   int found = 1;
   while (found < n) {
     int keyBytes = (found + 1) * KeyWidth;
+    PrefixSearches++;
     if (RecallSearch(CurrentDict, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset, &FoundLength,
                      MatchLine)) {
       if (MatchStatus != FoundStatus) break;

@@ -5,7 +5,8 @@
 // hash table; each line of the text is taken in as the program takes it (Big5, then the two tables' EUC), and
 // at each word the longest headword of at most the word key's bytes gives the line. The output has the shape
 // of --all (the word as typed, four spaces, the line in UTF-8 with tone marks; "  NOMATCH  " after eight
-// spaces), each distinct line formatted once. The engine's own rules (its index order, the headword test,
+// spaces; the line's whole entries, the typed form's first, where the entries file has them), each distinct
+// line and typed form formatted once. The engine's own rules (its index order, the headword test,
 // the fall back to a line that only holds the word) are left out, so a few words get another line.
 #include <unistd.h>
 
@@ -13,13 +14,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codepages/codepage.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
+#include "entries/entries.h"
 #include "gloss.h"
-#include "pinyin.h"
 #include "platform/panetext.h"
 #include "text.h"
 
@@ -31,8 +33,10 @@ struct HeadwordTable {
   std::vector<uint32_t> LineStart;  // where each line begins in Text
   std::vector<uint32_t> HeadLength;
   std::vector<uint32_t> Slots;
-  std::vector<std::string> Formatted;  // each line's output, made the first time it is printed
+  std::vector<std::string> Formatted;  // each line's output without entries, made the first time it is printed
   std::vector<bool> IsFormatted;
+  entries::EntriesFile Entries;
+  std::unordered_map<std::string, std::string> WithEntries;  // by line number and typed form
 
   static uint64_t Hash(std::string_view key) {
     uint64_t h = 1469598103934665603ull;
@@ -81,13 +85,25 @@ struct HeadwordTable {
     return slot == 0 ? UINT32_MAX : slot - 1;
   }
 
-  // "    " and the line with its LF, as --all prints it.
-  const std::string& Output(uint32_t line) {
+  // "    " and the line with its LF, or its entries ordered for the typed form, as --all prints them.
+  const std::string& Output(uint32_t line, std::string_view typed) {
+    if (Entries.IsOpen()) {
+      std::string key = std::to_string(line) + '\t';
+      key += typed;
+      auto found = WithEntries.find(key);
+      if (found != WithEntries.end()) return found->second;
+      size_t end = Text.find('\n', LineStart[line]);
+      if (end == std::string::npos) end = Text.size();
+      std::string utf8 = EucToUtf8(std::string_view(Text).substr(LineStart[line], end - LineStart[line]));
+      entries::WordEntries word = entries::GatherWord(&Entries, utf8, LineStart[line], typed);
+      if (!word.Entries.empty())
+        return WithEntries[key] = "    " + entries::FormatWord(word, typed, entries::ReadingStyle::Marks) + '\n';
+    }
     if (!IsFormatted[line]) {
       size_t end = Text.find('\n', LineStart[line]);
       if (end == std::string::npos) end = Text.size();
       std::string euc = "    " + Text.substr(LineStart[line], end - LineStart[line]) + "\n";
-      Formatted[line] = cli::MarkReadingsInLine(ShownUtf8(euc));
+      Formatted[line] = entries::StyleReadingsInText(ShownUtf8(euc), entries::ReadingStyle::Marks);
       IsFormatted[line] = true;
     }
     return Formatted[line];
@@ -144,10 +160,11 @@ void GlossLine(const std::string& input) {
     if (end > length) end = length;
     size_t from = inputAt(s);
     size_t to = cli::CharEnd(input, inputAt(end - 1), false);
-    Out.append(input, from, to - from);
+    std::string_view typed = std::string_view(input).substr(from, to - from);
+    Out += typed;
     if (to > shownTo) shownTo = to;
     if (line == UINT32_MAX) Out += NoMatch;
-    else Out += Dictionary.Output(line);
+    else Out += Dictionary.Output(line, typed);
     p = s + (covered < available ? (covered > 0 ? covered : 2) : available);
   }
   if (Out.size() > outStart && Out.back() != '\n') Out += '\n';
@@ -160,8 +177,10 @@ int main(int argc, char** argv) {
     fputs("usage: limit DATA_DIR < TEXT > OUT\n", stderr);
     return 2;
   }
-  CaptureClipboard(nullptr);  // loads the two conversion tables
+  LoadConversionTables(nullptr);
   Dictionary.Load("cdicteuc");
+  std::string problem;
+  if (!Dictionary.Entries.Open("", &problem)) fprintf(stderr, "limit: %s\n", problem.c_str());
   std::string pending;
   char block[1 << 16];
   for (size_t got; (got = fread(block, 1, sizeof block, stdin)) > 0;) {
@@ -177,5 +196,6 @@ int main(int argc, char** argv) {
   }
   if (!pending.empty()) GlossLine(pending);
   fwrite(Out.data(), 1, Out.size(), stdout);
+  Dictionary.Entries.Close();
   return fflush(stdout) == 0 ? 0 : 1;
 }

@@ -34,35 +34,16 @@ std::vector<std::string> HeadwordText(int every) {
   return lines;
 }
 
-// Real running text, where the system has it: the translations of the zh_TW message catalogues, each line
-// converted as the clipboard's text would be (the conversion tables must be loaded). Empty without them.
+// The real running text of the message catalogues, each line converted as the clipboard's text would be (the
+// conversion tables must be loaded).
 std::vector<std::string> CatalogueText() {
   std::vector<std::string> lines;
-  const std::filesystem::path folder = "/usr/share/locale/zh_TW/LC_MESSAGES";
-  if (!std::filesystem::is_directory(folder)) return lines;
-  for (const auto& file : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(file.path(), std::ios::binary);
-    std::string mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto word = [&mo](size_t at) {
-      if (at + 4 > mo.size()) return uint32_t{0};
-      uint32_t w = 0;
-      for (int i = 3; i >= 0; i--) w = w << 8 | static_cast<unsigned char>(mo[at + i]);
-      return w;
-    };
-    if (word(0) != 0x950412DE) continue;  // a catalogue written low byte first, as this machine's are
-    uint32_t count = word(8), translations = word(16);
-    for (uint32_t i = 1; i < count; i++) {  // string 0 is the catalogue's header
-      uint32_t length = word(translations + 8 * i), at = word(translations + 8 * i + 4);
-      if (uint64_t{at} + length > mo.size()) break;
-      std::istringstream text(mo.substr(at, length));
-      for (std::string line; std::getline(text, line);) {
-        std::string big5 = Utf8ToBig5(line);
-        std::vector<unsigned char> converted(big5.size() * 128 + 2);
-        int n = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                                static_cast<int>(converted.size()));
-        lines.emplace_back(reinterpret_cast<const char*>(converted.data()), n);
-      }
-    }
+  for (const std::string& line : fixture::CatalogueLines()) {
+    std::string big5 = Utf8ToBig5(line);
+    std::vector<unsigned char> converted(big5.size() * 128 + 2);
+    int n = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                            static_cast<int>(converted.size()));
+    lines.emplace_back(reinterpret_cast<const char*>(converted.data()), n);
   }
   return lines;
 }

@@ -72,9 +72,12 @@ struct LineGloss {
   std::string Pending;  // separators and dictionary lines, EUC, not yet decoded
   size_t ShownTo = 0;   // input bytes before this are in Out already
   bool WordNext = false;
-  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next.
-  std::string Shown;
-  bool ShownNext = false;
+  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next;
+  // null when there is none.
+  const std::string* Shown = nullptr;
+  // Where formatted words are kept from line to line (null: none), and the latest form when none are kept.
+  ShownWords* Cache = nullptr;
+  std::string Uncached;
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
 
@@ -96,24 +99,78 @@ struct LineGloss {
     Out += typed;
   }
 
+  // What a word's line is shown as, from the store when it is kept there: for --all the text printed in place
+  // of the line (its whole entries, or the line itself, in the reading style), for --json the members that
+  // follow "match" and the object's closing brace.
+  const std::string& ShownForm(int covered, const std::string& typed) {
+    std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                         MatchLineSize));
+    int64_t lineStart = Entries ? MatchLineStart() : -1;
+    std::string key;
+    if (Cache) {
+      key.reserve(line.size() + typed.size() + 16);
+      key += Opts->Json ? 'J' : 'A';
+      key += static_cast<char>('0' + static_cast<int>(Opts->Style));
+      key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
+      key += line;
+      key += '\0';
+      key += typed;
+      if (const std::string* kept = Cache->Find(key)) return *kept;
+    }
+    entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(line), lineStart, typed);
+    std::string form;
+    if (!Opts->Json) {
+      form = found.Entries.empty() ? entries::StyleReadingsInText(ShownUtf8(line), Opts->Style)
+                                   : entries::FormatWord(found, typed, Opts->Style) + '\n';
+    } else {
+      entries::DictionaryEntry entry;
+      if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) form = JsonReadings(found, entry);
+      form += '}';
+    }
+    if (!Cache) {
+      Uncached = std::move(form);
+      return Uncached;
+    }
+    return Cache->Keep(key, std::move(form));
+  }
+
+  // ,"headword":...,"readings":[...] of a word's JSON object.
+  std::string JsonReadings(const entries::WordEntries& found, const entries::DictionaryEntry& entry) const {
+    nlohmann::ordered_json readings = nlohmann::ordered_json::array();
+    auto styled = [&](const std::vector<std::string>& glosses) {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
+      return out;
+    };
+    // One element for each whole entry, with its own forms; without them, one for each reading of the line.
+    for (const entries::Entry& whole : found.Entries) {
+      readings.push_back({{"traditional", whole.Traditional},
+                          {"simplified", whole.Simplified},
+                          {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
+                          {"glosses", styled(whole.Senses)}});
+    }
+    if (found.Entries.empty()) {
+      for (const entries::Reading& reading : entry.Readings)
+        readings.push_back(
+            {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
+    }
+    constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
+    return ",\"headword\":" + nlohmann::ordered_json(entry.Headword).dump(-1, ' ', false, replace) +
+           ",\"readings\":" + readings.dump(-1, ' ', false, replace);
+  }
+
   void OnStep(int start, int covered) {
     int end = std::min(start + (covered > 0 ? covered : 2), ConvertedLength);
     size_t from = InputAt(start);
     size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
     std::string typed = TypedText(Input, from, to, Opts->Big5);
     ShownTo = std::max(ShownTo, to);
-    entries::WordEntries found;
-    if (covered > 0 && (Entries || Opts->Json)) {
-      std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                           MatchLineSize));
-      found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
-    }
     if (!Opts->Json) {
       Flush();
       Out += typed;
       WordNext = true;
-      ShownNext = !found.Entries.empty();
-      if (ShownNext) Shown = entries::FormatWord(found, typed, Opts->Style) + '\n';
+      // A word without a line (covered 0) has the no-match text, which goes through as it is.
+      Shown = covered > 0 ? &ShownForm(covered, typed) : nullptr;
       return;
     }
     nlohmann::ordered_json word;
@@ -122,35 +179,14 @@ struct LineGloss {
     word["end"] = CharBase + CharNumber[to];
     word["line"] = LineNumber;
     if (FileName) word["file"] = *FileName;
-    entries::DictionaryEntry entry;
     if (covered == 0) {
       word["match"] = nullptr;
     } else {
       word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
     }
-    if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) {
-      word["headword"] = entry.Headword;
-      nlohmann::ordered_json readings = nlohmann::ordered_json::array();
-      auto styled = [&](const std::vector<std::string>& glosses) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
-        return out;
-      };
-      // One element for each whole entry, with its own forms; without them, one for each reading of the line.
-      for (const entries::Entry& whole : found.Entries) {
-        readings.push_back({{"traditional", whole.Traditional},
-                            {"simplified", whole.Simplified},
-                            {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
-                            {"glosses", styled(whole.Senses)}});
-      }
-      if (found.Entries.empty()) {
-        for (const entries::Reading& reading : entry.Readings)
-          readings.push_back(
-              {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
-      }
-      word["readings"] = readings;
-    }
     Out += word.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    Out.pop_back();  // the closing brace, which the shown form brings
+    Out += covered > 0 ? ShownForm(covered, typed) : std::string("}");
     Out += '\n';
   }
 
@@ -161,10 +197,10 @@ struct LineGloss {
       if (!Opts->Json) OnText(static_cast<int>(bytes - text));
     } else if (WordNext) {
       WordNext = false;
-    } else if (ShownNext && bytes == MatchLine) {
+    } else if (Shown && bytes == MatchLine) {
       Flush();
-      Out += Shown;
-      ShownNext = false;
+      Out += *Shown;
+      Shown = nullptr;
     } else if (!Opts->Json) {
       Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
@@ -181,10 +217,11 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 }  // namespace
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown) {
   LineGloss gloss;
   gloss.Opts = &options;
   gloss.Entries = entriesFile;
+  gloss.Cache = shown;
   gloss.Input = line;
   gloss.LineNumber = place.Line;
   gloss.CharBase = place.CharBase;

@@ -60,6 +60,8 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
 
 // The whole entries of the dictionary's lines, for --all and --json; closed when the file cannot be used.
 entries::EntriesFile WholeEntries;
+// The words printed so far, each formatted once for the whole run.
+ShownWords Shown;
 
 // Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
 // memory stays bounded whatever the input.
@@ -67,7 +69,8 @@ void GlossStream(FILE* in, const std::string* fileName, const Options& options) 
   LinePlace place;
   place.File = fileName;
   LineCutter cutter(options.Big5, [&](const std::string& piece) {
-    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr);
+    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr,
+                                &Shown);
     fwrite(out.data(), 1, out.size(), stdout);
     if (piece.back() == '\n') {
       place.Line++;

@@ -258,6 +258,32 @@ int64_t LineStartOf(int64_t position) {
   }
 }
 
+namespace {
+// The frame of the latest text run.
+int RunFrame = -1;
+}  // namespace
+
+int TextRunAt(int64_t position, int count, const unsigned char** bytes) {
+  DictSlotRecord* slot = CurrentSlot();
+  if (slot == nullptr || count <= 0 || position < 1 || position >= slot->TextLength) return 0;
+  uint32_t page = static_cast<uint32_t>(position - 1) / PageSize;
+  uint32_t offset = static_cast<uint32_t>(position - 1) % PageSize;
+  if (page >= slot->TextPageCount) return 0;
+  int f = FrameFor(&slot->TextPages[page], slot->TextFile, static_cast<int32_t>(page));
+  if (f < 0) return 0;
+  RunFrame = f;
+  *bytes = PageCache.Pages[f] + offset;
+  int64_t n = std::min<int64_t>({count, PageSize - int64_t{offset}, int64_t{slot->TextLength} - position});
+  return static_cast<int>(n);
+}
+
+void CountTextReads(int reads) {
+  if (reads <= 0 || RunFrame < 0) return;
+  // Reads of one frame in a row leave it the newest, stamped by the last of them.
+  UseCounter += reads - 1;
+  Stamp(RunFrame);
+}
+
 int32_t IndexEntryAt(int32_t entry) {
   DictSlotRecord* slot = CurrentSlot();
   // Entries outside the file read as 0, a position outside every text.

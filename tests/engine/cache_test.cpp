@@ -305,6 +305,57 @@ TEST_F(Cache, EveryLoadTakesTheFrameThatTheScanOfStampsWould) {
   EXPECT_GT(loads, 2000);
 }
 
+// What the readers leave behind: the bytes read, the counter's and every frame's stamp counted from a start,
+// the frames of the text's pages, and the pages read.
+struct Bookkeeping {
+  std::string Bytes;
+  int64_t Uses;
+  std::vector<int64_t> Stamps;
+  std::vector<int32_t> Slots;
+  int64_t Loads;
+  bool operator==(const Bookkeeping&) const = default;
+};
+
+// Runs of text read through TextStream leave the bookkeeping of as many DictByteAt reads: over runs across
+// page ends, past the text's end and before its start, with pages evicted on the way.
+TEST_F(Cache, ReadsOfARunKeepTheBookkeepingOfByteReads) {
+  constexpr int Pages = FrameCount + 6;
+  const std::string text = PagedText(Pages) + "end";
+  const int64_t size = static_cast<int64_t>(text.size());
+  auto walk = [&](bool runs) {
+    OpenText(text);
+    Bookkeeping kept{"", UseCounter, {}, {}, PagesRead};
+    uint32_t seed = 99;
+    for (int step = 0; step < 3000; step++) {
+      seed = seed * 1103515245u + 12345u;
+      int64_t from = static_cast<int64_t>((seed >> 8) % (size + 40)) - 20;
+      int count = static_cast<int>(seed % 37) + (step % 50 == 0 ? 2 * PageSize : 0);
+      if (runs) {
+        TextStream stream(from);
+        for (int i = 0; i < count; i++) kept.Bytes += static_cast<char>(stream.Next());
+      } else {
+        for (int i = 0; i < count; i++) kept.Bytes += static_cast<char>(WideDictByteAt(from + i));
+      }
+      if (step % 7 == 0) IndexEntryAt(1);  // a read of another file between runs
+    }
+    for (int f = 0; f < FrameCount; f++)
+      kept.Stamps.push_back(PageCache.LastUse[f] == -1 ? -1 : PageCache.LastUse[f] - kept.Uses);
+    kept.Slots.assign(DictSlot[0].TextPages, DictSlot[0].TextPages + DictSlot[0].TextPageCount);
+    kept.Uses = UseCounter - kept.Uses;
+    kept.Loads = PagesRead - kept.Loads;
+    ClearEngine();
+    return kept;
+  };
+  Bookkeeping bytes = walk(false);
+  Bookkeeping streamed = walk(true);
+  EXPECT_GT(bytes.Loads, 300);
+  EXPECT_EQ(streamed.Bytes, bytes.Bytes);
+  EXPECT_EQ(streamed.Uses, bytes.Uses);
+  EXPECT_EQ(streamed.Stamps, bytes.Stamps);
+  EXPECT_EQ(streamed.Slots, bytes.Slots);
+  EXPECT_EQ(streamed.Loads, bytes.Loads);
+}
+
 TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {
   const std::string text = "alpha /a/\nbeta /b/\ngamma /g/\n";
   const std::vector<int32_t> entries = {INT_MAX, 11, -1, 0, INT_MIN, 1, 29, 30, 1000, 20, 3};

@@ -78,6 +78,7 @@ struct LineGloss {
   // Where formatted words are kept from line to line (null: none), and the latest form when none are kept.
   ShownWords* Cache = nullptr;
   std::string Uncached;
+  std::string Key;  // the latest word's key in the store, its room kept from word to word
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
 
@@ -103,19 +104,18 @@ struct LineGloss {
   // of the line (its whole entries, or the line itself, in the reading style), for --json the members that
   // follow "match" and the object's closing brace.
   const std::string& ShownForm(int covered, const std::string& typed) {
-    std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                         MatchLineSize));
+    std::string_view line(reinterpret_cast<const char*>(MatchLine),
+                          strnlen(reinterpret_cast<const char*>(MatchLine), MatchLineSize));
     int64_t lineStart = Entries ? MatchLineStart() : -1;
-    std::string key;
     if (Cache) {
-      key.reserve(line.size() + typed.size() + 16);
-      key += Opts->Json ? 'J' : 'A';
-      key += static_cast<char>('0' + static_cast<int>(Opts->Style));
-      key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
-      key += line;
-      key += '\0';
-      key += typed;
-      if (const std::string* kept = Cache->Find(key)) return *kept;
+      Key.clear();
+      Key += Opts->Json ? 'J' : 'A';
+      Key += static_cast<char>('0' + static_cast<int>(Opts->Style));
+      Key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
+      Key += line;
+      Key += '\0';
+      Key += typed;
+      if (const std::string* kept = Cache->Find(Key)) return *kept;
     }
     entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(line), lineStart, typed);
     std::string form;
@@ -131,7 +131,7 @@ struct LineGloss {
       Uncached = std::move(form);
       return Uncached;
     }
-    return Cache->Keep(key, std::move(form));
+    return Cache->Keep(Key, std::move(form));
   }
 
   // ,"headword":...,"readings":[...] of a word's JSON object.

@@ -128,8 +128,9 @@ int32_t FirstInRun(int32_t from, int keyBytes) {
 // What SearchPrefixes finds, with the first character's search as the index search makes it and each longer
 // prefix searched inside the run of the one before. A prefix that the memo of recent searches holds is
 // answered from there, as the index search would answer it; one found here goes into the memo with its line,
-// as the index search would leave it (a prefix not found does not: where that search would have stopped is not
-// known here). A run's first entry whose position is in no line counts as not found, as in the index search.
+// as the index search would leave it. One not found goes into the memo as the walk's own (where the index
+// search would have stopped is not known here), which answers only the walk. A run's first entry whose
+// position is in no line counts as not found, as in the index search.
 // Leaves MatchLine, MatchStatus and the entries as the searches would.
 int WalkPrefixes() {
   CurrentDict = 0;
@@ -153,9 +154,17 @@ int WalkPrefixes() {
       PrefixEntries[found++] = FoundEntry;
       continue;
     }
+    // A prefix that the walk found in no run lately is not searched again.
+    int32_t entryLeft = CurrentEntry;
+    if (RecallSearch(WalkMissDict, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset, &FoundLength,
+                     MatchLine)) {
+      CurrentEntry = entryLeft;
+      break;
+    }
     int32_t entry = FirstInRun(PrefixEntries[found - 1], keyBytes);
     if (entry == -1) {
       MatchStatus = NotFoundStatus;
+      RememberSearch(WalkMissDict, keyBytes, SearchKey, NotFoundStatus, 0, 0, 0, nullptr);
       break;
     }
     CurrentEntry = entry;

@@ -264,12 +264,27 @@ int32_t WholeHeadwordEntry(int k) {
   int nulMatches = 0;
   for (int32_t entry = PrefixEntries[k - 1]; MatchesPrefix(entry, keyBytes); entry++) {
     int64_t position = IndexEntryAt(entry);
-    if (MatchesThroughNul(position, keyBytes) && ++nulMatches > NulMatchLimit) return -1;
-    unsigned char next = WideDictByteAt(position + keyBytes);
+    // The key's bytes up to a NUL of the text (MatchesThroughNul's reads), then the byte after the key, in
+    // that order, a page's run at a time.
+    unsigned char next;
+    {
+      TextStream text(position);
+      int i = 0;
+      bool nul = false;
+      for (; i < keyBytes && SearchKey[i] != 0 && !nul; i++) nul = text.Next() == 0;
+      if (nul && ++nulMatches > NulMatchLimit) return -1;
+      if (!nul && i == keyBytes) {
+        next = text.Next();
+      } else {
+        text.Settle();
+        next = WideDictByteAt(position + keyBytes);
+      }
+    }
     if (next > ' ') return -1;
     if (next < ' ' || WideDictByteAt(position - 1) != '\n') continue;
+    TextStream text(position);
     int same = 0;
-    while (same < keyBytes && WideDictByteAt(position + same) == SearchKey[same]) same++;
+    while (same < keyBytes && text.Next() == SearchKey[same]) same++;
     if (same == keyBytes) return entry;
   }
   return -1;

@@ -104,10 +104,13 @@ int32_t FirstInRun(int32_t from, int keyBytes) {
   int32_t below = from - 1;  // the last entry known to sort below the key
   int32_t notBelow = -1;     // the first entry tested that does not
   int32_t step = 1;
+  int notBelowCompared = 1;
   for (int64_t probe = from; probe <= highest;) {
     CurrentEntry = static_cast<int32_t>(probe);
-    if (CompareKeyAt(keyBytes, SearchKey) <= 0) {
+    int r = CompareKeyAt(keyBytes, SearchKey);
+    if (r <= 0) {
       notBelow = CurrentEntry;
+      notBelowCompared = r;
       break;
     }
     below = CurrentEntry;
@@ -115,14 +118,20 @@ int32_t FirstInRun(int32_t from, int keyBytes) {
     if (step < LargestGallopStep) step *= 2;
   }
   int32_t end = notBelow != -1 ? notBelow : highest + 1;
+  int endCompared = notBelowCompared;  // what the comparison gave at end, when it was tested
   while (below + 1 < end) {
     CurrentEntry = below + (end - below) / 2;
-    if (CompareKeyAt(keyBytes, SearchKey) <= 0) end = CurrentEntry;
-    else below = CurrentEntry;
+    int r = CompareKeyAt(keyBytes, SearchKey);
+    if (r <= 0) {
+      end = CurrentEntry;
+      endCompared = r;
+    } else {
+      below = CurrentEntry;
+    }
   }
   if (end > highest) return -1;
   CurrentEntry = end;
-  return CompareKeyAt(keyBytes, SearchKey) == 0 ? end : -1;
+  return endCompared == 0 ? end : -1;
 }
 
 // What SearchPrefixes finds, with the first character's search as the index search makes it and each longer
@@ -262,7 +271,10 @@ int32_t RunEnd(int32_t from, int keyBytes) {
 int32_t WholeHeadwordEntry(int k) {
   int keyBytes = k * KeyWidth;
   int nulMatches = 0;
-  for (int32_t entry = PrefixEntries[k - 1]; MatchesPrefix(entry, keyBytes); entry++) {
+  // The run's first entry matches the prefix (its search found it there); the others are tested.
+  const int32_t first = PrefixEntries[k - 1];
+  for (int32_t entry = first; entry == first ? (CurrentEntry = entry, true) : MatchesPrefix(entry, keyBytes);
+       entry++) {
     int64_t position = IndexEntryAt(entry);
     // The key's bytes up to a NUL of the text (MatchesThroughNul's reads), then the byte after the key, in
     // that order, a page's run at a time.

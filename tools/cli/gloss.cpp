@@ -84,6 +84,12 @@ struct LineGloss {
 
   void Flush() {
     if (Pending.empty()) return;
+    // Plain ASCII without CR and brackets (the separators) shows as it is.
+    if (std::all_of(Pending.begin(), Pending.end(), [](char c) { return c > 0 && c != '\r' && c != '['; })) {
+      Out += Pending;
+      Pending.clear();
+      return;
+    }
     std::string shown = ShownUtf8(Pending);
     Out += entries::StyleReadingsInText(shown, Opts->Style);
     Pending.clear();

@@ -114,13 +114,17 @@ struct LineGloss {
                           strnlen(reinterpret_cast<const char*>(MatchLine), MatchLineSize));
     int64_t lineStart = Entries ? MatchLineStart() : -1;
     if (Cache) {
+      // With the entries file, the line's start names the line and its entries, which the typed form orders;
+      // without it, the form is the line's own.
       Key.clear();
       Key += Opts->Json ? 'J' : 'A';
       Key += static_cast<char>('0' + static_cast<int>(Opts->Style));
-      Key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
-      Key += line;
-      Key += '\0';
-      Key += typed;
+      if (Entries) {
+        Key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
+        Key += typed;
+      } else {
+        Key += line;
+      }
       if (const std::string* kept = Cache->Find(Key)) return *kept;
     }
     entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(line), lineStart, typed);

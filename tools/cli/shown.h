@@ -15,9 +15,10 @@ namespace cli {
 // on), the one used longest ago given up first: a frequent word is formatted once and then only copied.
 class ShownWords {
  public:
-  // A text has a few thousand distinct words in use at a time; the bytes bound what long entries can take.
+  // A text has a few thousand distinct words in use at a time; the bytes bound what long entries can take, so
+  // that the store adds at most a few MiB to the data's mapped pages.
   static constexpr size_t DefaultRecords = 8192;
-  static constexpr size_t DefaultBytes = size_t{8} << 20;
+  static constexpr size_t DefaultBytes = size_t{4} << 20;
 
   explicit ShownWords(size_t records = DefaultRecords, size_t bytes = DefaultBytes)
       : maxRecords_(records), maxBytes_(bytes) {}

@@ -74,16 +74,21 @@ void SearchStep(int mode, int keyBytes) {
               &FoundLength, MatchLine);
 }
 
-// Width, trailing control byte, length, then the prefix searches of one, two, ... characters;
-// gives the number of prefix lengths found.
-int SearchPrefixes() {
+// Width, trailing control byte and length of the key; gives the number of prefix lengths to search.
+int PrepareKey() {
   CurrentDict = 0;
   MetNulMatch = false;
   KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
   KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
   if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
   int n = KeyLength / KeyWidth;
-  if (n > MaxKeyCharacters) n = MaxKeyCharacters;
+  return n > MaxKeyCharacters ? MaxKeyCharacters : n;
+}
+
+// The key prepared, then the prefix searches of one, two, ... characters; gives the number of prefix lengths
+// found.
+int SearchPrefixes() {
+  int n = PrepareKey();
   int found = 0;
   for (int k = 1; k <= n; k++) {
     SearchStep(FindFirstMode, k * KeyWidth);
@@ -142,13 +147,7 @@ int32_t FirstInRun(int32_t from, int keyBytes) {
 // position is in no line counts as not found, as in the index search.
 // Leaves MatchLine, MatchStatus and the entries as the searches would.
 int WalkPrefixes() {
-  CurrentDict = 0;
-  MetNulMatch = false;
-  KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
-  KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
-  if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
-  int n = KeyLength / KeyWidth;
-  if (n > MaxKeyCharacters) n = MaxKeyCharacters;
+  int n = PrepareKey();
   if (n == 0) return 0;
   SearchStep(FindFirstMode, KeyWidth);
   if (MatchStatus != FoundStatus) return 0;

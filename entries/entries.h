@@ -82,9 +82,24 @@ class EntriesFile {
  private:
   static constexpr int NoFile = -1;
   int file_ = NoFile;  // the layer's file handle
+  mutable const unsigned char* pairs_ = nullptr;  // the table, mapped at the first search
   uint32_t records_ = 0;
   uint32_t table_ = 0;
   int64_t size_ = 0;
+};
+
+// Makes the file (for the data builder and test fixtures): AddLine for each line of cdicteuc in turn, then
+// Finish with that cdicteuc's size and line count. A tab, line end or slash inside a field becomes a space.
+class EntriesFileMaker {
+ public:
+  EntriesFileMaker();
+  void AddLine(uint32_t lineStart, const std::vector<Entry>& entries);
+  std::string Finish(uint32_t textSize, uint32_t textLines);
+
+ private:
+  std::string records_;
+  std::string table_;
+  uint32_t lines_ = 0;
 };
 
 // --- A word as the reader sees it (word.cpp)

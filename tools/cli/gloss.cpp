@@ -127,7 +127,11 @@ struct LineGloss {
       }
       if (const std::string* kept = Cache->Find(Key)) return *kept;
     }
-    entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(line), lineStart, typed);
+    // --all shows only the line's head with its entries, so only that is decoded; " [" never stands inside an
+    // EUC character.
+    std::string_view decoded = line;
+    if (!Opts->Json && Entries) decoded = line.substr(0, std::min(line.find(" ["), line.size()) + 2);
+    entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(decoded), lineStart, typed);
     std::string form;
     if (!Opts->Json) {
       form = found.Entries.empty() ? entries::StyleReadingsInText(ShownUtf8(line), Opts->Style)

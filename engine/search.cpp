@@ -130,6 +130,7 @@ int CompareKeyAt(int keyLength, const unsigned char* key) {
     unsigned char a = key[i];
     unsigned char b = text.Next();
     if (a == 0 || b == 0) return 0;
+    if (a == b) continue;  // equal bytes fold alike
     a = FoldByte(a, i);
     b = FoldByte(b, i);
     if (a != b) return a - b;

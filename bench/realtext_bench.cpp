@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Engine figures on the real data: pages read and memo hits for "Get Glossets" on a sentence and for glossing
-// every line of a long text, as glossets-cli --all does, each with the memo of recent searches and without.
+// every line of a long text, as glossets-cli --all does, each with the memo of recent searches and without, and
+// with the walk over each word's prefixes inside the runs and without it.
 //
 // The data folder is the build's (or $GLOSSETS_BENCH_DATA); the text is the 1 MB text that bench/compare.sh
 // makes (or $GLOSSETS_BENCH_TEXT, UTF-8), of which the first TextBytes are glossed.
@@ -78,6 +79,7 @@ void SetCounters(benchmark::State& state, const std::string& unit, int64_t pages
 void GetGlossetsOfSentence(benchmark::State& state) {
   if (!EnterData(state)) return;
   SearchMemoOn = state.range(0) != 0;
+  PrefixWalkOn = state.range(1) != 0;
   headless::Reset();
   headless::SetClipboard(Utf8ToBig5(Sentence));
   int64_t pages = PagesRead, lookups = PrefixSearches, hits = MemoHits;
@@ -91,8 +93,9 @@ void GetGlossetsOfSentence(benchmark::State& state) {
               static_cast<double>(state.iterations()));
   ReleaseAll();
   SearchMemoOn = true;
+  PrefixWalkOn = true;
 }
-BENCHMARK(GetGlossetsOfSentence)->ArgName("memo")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetGlossetsOfSentence)->ArgNames({"memo", "walk"})->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // Every line of the text glossed whole, the dictionary opened once: pages read and searches per 1 KB of text.
 void AllOfText(benchmark::State& state) {
@@ -106,6 +109,7 @@ void AllOfText(benchmark::State& state) {
     return;
   }
   SearchMemoOn = state.range(0) != 0;
+  PrefixWalkOn = state.range(1) != 0;
   int64_t pages = 0, lookups = 0, hits = 0;
   for (auto _ : state) {
     OpenDictionaries(Owner);
@@ -120,8 +124,9 @@ void AllOfText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(TextBytes) * state.iterations());
   ReleaseAll();
   SearchMemoOn = true;
+  PrefixWalkOn = true;
 }
-BENCHMARK(AllOfText)->ArgName("memo")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllOfText)->ArgNames({"memo", "walk"})->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -116,7 +116,10 @@ namespace {
 std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::vector<size_t>* origins) {
   std::string out;
   out.reserve(utf8.size());
-  if (origins) origins->clear();
+  if (origins) {
+    origins->clear();
+    origins->reserve(utf8.size());  // no character takes more bytes in Big5 or EUC than in UTF-8
+  }
   size_t pos = 0;
   while (pos < utf8.size()) {
     size_t from = pos;
@@ -130,7 +133,9 @@ std::string FromUtf8(std::string_view utf8, unsigned (*encode)(char32_t), std::v
     } else {
       out += '?';
     }
-    if (origins) origins->resize(out.size(), from);
+    if (origins) {
+      while (origins->size() < out.size()) origins->push_back(from);
+    }
   }
   return out;
 }

@@ -14,6 +14,65 @@
 
 namespace {
 
+// The frames in the order of their latest reads, so that a page load finds the frame to take without a scan
+// of the stamps: the free frames as bits (lowest first), the used ones as a list from the read longest ago to
+// the latest. It picks what a scan of LastUse would: the lowest free frame, else the smallest stamp, since
+// every stamp is a new UseCounter value. A frame is in the list from its first read until it is freed, and a
+// bit is set exactly for a frame whose LastUse is -1 and whose block is there.
+struct FrameOrder {
+  uint64_t Free = 0;
+  bool Listed[FrameCount] = {};
+  int Older[FrameCount] = {};
+  int Newer[FrameCount] = {};
+  int Oldest = -1;
+  int Newest = -1;
+};
+FrameOrder Order;
+static_assert(FrameCount <= 64, "the free frames are the bits of one word");
+
+void Unlink(int f) {
+  if (Order.Older[f] != -1) Order.Newer[Order.Older[f]] = Order.Newer[f];
+  else Order.Oldest = Order.Newer[f];
+  if (Order.Newer[f] != -1) Order.Older[Order.Newer[f]] = Order.Older[f];
+  else Order.Newest = Order.Older[f];
+}
+
+// The frame's latest read: its stamp, and its place at the new end of the list.
+void Stamp(int f) {
+  if (Order.Listed[f]) {
+    if (f == Order.Newest) {
+      PageCache.LastUse[f] = UseCounter++;
+      return;
+    }
+    Unlink(f);
+  } else {
+    Order.Free &= ~(uint64_t{1} << f);
+  }
+  Order.Listed[f] = true;
+  Order.Older[f] = Order.Newest;
+  Order.Newer[f] = -1;
+  if (Order.Newest != -1) Order.Newer[Order.Newest] = f;
+  else Order.Oldest = f;
+  Order.Newest = f;
+  PageCache.LastUse[f] = UseCounter++;
+}
+
+// Frees a frame: no owner, no stamp, and free to take while its block is there.
+void FreeFrame(int f) {
+  if (Order.Listed[f]) Unlink(f);
+  Order.Listed[f] = false;
+  PageCache.LastUse[f] = -1;
+  PageCache.Owner[f] = nullptr;
+  if (PageCache.Frames[f] != nullptr) Order.Free |= uint64_t{1} << f;
+  else Order.Free &= ~(uint64_t{1} << f);
+}
+
+// The lowest free frame, else the one read longest ago; -1 when no block is there.
+int FrameToTake() {
+  if (Order.Free != 0) return __builtin_ctzll(Order.Free);
+  return Order.Oldest;
+}
+
 void CloseSlotFiles(DictSlotRecord& slot) {
   ForgetSearches();
   if (slot.TextFile != HFILE_ERROR) _lclose(slot.TextFile);
@@ -29,10 +88,7 @@ void CloseSlotFiles(DictSlotRecord& slot) {
 void ForgetFramesOf(const int32_t* table, uint32_t count) {
   if (table == nullptr) return;
   for (int f = 0; f < FrameCount; f++) {
-    if (PageCache.Owner[f] >= table && PageCache.Owner[f] < table + count) {
-      PageCache.Owner[f] = nullptr;
-      PageCache.LastUse[f] = -1;
-    }
+    if (PageCache.Owner[f] >= table && PageCache.Owner[f] < table + count) FreeFrame(f);
   }
 }
 
@@ -67,11 +123,20 @@ int32_t* ObtainPageTable(uint32_t slots, HGLOBAL* block) {
   return table;
 }
 
-// Whether a page-table slot maps a page of a dictionary text (else of an index).
-bool IsTextPageSlot(const int32_t* slot) {
+// Whether a page-table slot maps a page of a dictionary text (else of an index), and the size in bytes that
+// the opening found for that file.
+bool IsTextPageSlot(const int32_t* slot, int64_t* size) {
   for (const auto& d : DictSlot) {
-    if (d.TextPages != nullptr && slot >= d.TextPages && slot < d.TextPages + d.TextPageCount) return true;
+    if (d.TextPages != nullptr && slot >= d.TextPages && slot < d.TextPages + d.TextPageCount) {
+      *size = d.TextLength > 0 ? int64_t{d.TextLength} - 1 : 0;
+      return true;
+    }
+    if (d.IndexPages != nullptr && slot >= d.IndexPages && slot < d.IndexPages + d.IndexPageCount) {
+      *size = d.IndexLength;
+      return false;
+    }
   }
+  *size = 0;
   return false;
 }
 
@@ -95,7 +160,7 @@ const unsigned char* ReadPage(int32_t* pages, uint32_t pageCount, HFILE file, ui
     UseCounter++;
     return nullptr;
   }
-  PageCache.LastUse[f] = UseCounter++;
+  Stamp(f);
   return PageCache.Pages[f];
 }
 
@@ -113,6 +178,7 @@ void OpenDictionaries(HWND window) {
   for (int b = 0; b < CacheBlockCount; b++) ReleaseCacheBlock(b);
   ReleasePageTables();
 
+  Order = FrameOrder{};
   for (int b = 0; b < CacheBlockCount; b++) {
     auto* base = static_cast<unsigned char*>(ObtainBlock(GMEM_MOVEABLE, CacheBlockSize, &PageCache.Blocks[b]));
     for (int i = 0; i < FramesPerBlock; i++) {
@@ -121,6 +187,7 @@ void OpenDictionaries(HWND window) {
       PageCache.Pages[f] = PageCache.Frames[f];
       PageCache.LastUse[f] = -1;
       PageCache.Owner[f] = nullptr;
+      if (base != nullptr) Order.Free |= uint64_t{1} << f;
     }
     if (b == 0 && base == nullptr) MessageBoxA(window, "malloc failed for virtual buffers!", " ", MB_OK);
   }
@@ -199,6 +266,32 @@ int64_t LineStartOf(int64_t position) {
   }
 }
 
+namespace {
+// The frame of the latest text run.
+int RunFrame = -1;
+}  // namespace
+
+int TextRunAt(int64_t position, int count, const unsigned char** bytes) {
+  DictSlotRecord* slot = CurrentSlot();
+  if (slot == nullptr || count <= 0 || position < 1 || position >= slot->TextLength) return 0;
+  uint32_t page = static_cast<uint32_t>(position - 1) / PageSize;
+  uint32_t offset = static_cast<uint32_t>(position - 1) % PageSize;
+  if (page >= slot->TextPageCount) return 0;
+  int f = FrameFor(&slot->TextPages[page], slot->TextFile, static_cast<int32_t>(page));
+  if (f < 0) return 0;
+  RunFrame = f;
+  *bytes = PageCache.Pages[f] + offset;
+  int64_t n = std::min<int64_t>({count, PageSize - int64_t{offset}, int64_t{slot->TextLength} - position});
+  return static_cast<int>(n);
+}
+
+void CountTextReads(int reads) {
+  if (reads <= 0 || RunFrame < 0) return;
+  // Reads of one frame in a row leave it the newest, stamped by the last of them.
+  UseCounter += reads - 1;
+  Stamp(RunFrame);
+}
+
 int32_t IndexEntryAt(int32_t entry) {
   DictSlotRecord* slot = CurrentSlot();
   // Entries outside the file read as 0, a position outside every text.
@@ -212,26 +305,19 @@ int32_t IndexEntryAt(int32_t entry) {
 
 void LoadPage(int32_t* slot, HFILE file, int32_t page) {
   // The lowest free frame, else the one read longest ago; frames whose block is missing are never used.
-  int chosen = -1;
-  int64_t oldest = INT64_MAX;
-  for (int f = 0; f < FrameCount; f++) {
-    if (PageCache.Frames[f] == nullptr) continue;
-    int64_t use = PageCache.LastUse[f];
-    if (use == -1) {
-      chosen = f;
-      break;
-    }
-    if (use < oldest) {
-      oldest = use;
-      chosen = f;
-    }
-  }
+  int chosen = FrameToTake();
   if (chosen == -1) return;
   if (PageCache.LastUse[chosen] >= 0 && PageCache.Owner[chosen] != nullptr) *PageCache.Owner[chosen] = -1;
   PageCache.Owner[chosen] = slot;
   *slot = chosen;
-  // A whole page in the file's mapping is read where it lies; any other is copied into the frame.
-  const unsigned char* mapped = MappedRange(file, int64_t{PageSize} * page, PageSize);
+  // A page in the file's mapping is read where it lies, the last one too: the readers never reach past the size
+  // that the opening found, so only the bytes up to there need to be in the mapping. Any other is copied into
+  // the frame.
+  int64_t size = 0;
+  bool text = IsTextPageSlot(slot, &size);
+  int64_t offset = int64_t{PageSize} * page;
+  int64_t inFile = size > offset ? std::min<int64_t>(PageSize, size - offset) : PageSize;
+  const unsigned char* mapped = MappedRange(file, offset, static_cast<size_t>(inFile));
   if (mapped != nullptr) {
     PageCache.Pages[chosen] = mapped;
   } else {
@@ -244,7 +330,7 @@ void LoadPage(int32_t* slot, HFILE file, int32_t page) {
     }
     // What the read did not fill (the file's end, a file that shrank while open, a read error) must not keep the
     // bytes of the frame's earlier page: text reads as line ends, index words as 0.
-    memset(frame + got, IsTextPageSlot(slot) ? '\n' : 0, PageSize - got);
+    memset(frame + got, text ? '\n' : 0, PageSize - got);
   }
   PagesRead++;
 }
@@ -259,10 +345,9 @@ void ReleaseCacheBlock(int block) {
   for (int i = 0; i < FramesPerBlock; i++) {
     int f = block * FramesPerBlock + i;
     if (PageCache.Owner[f] != nullptr) *PageCache.Owner[f] = -1;
-    PageCache.Owner[f] = nullptr;
-    PageCache.LastUse[f] = -1;
     PageCache.Frames[f] = nullptr;
     PageCache.Pages[f] = nullptr;
+    FreeFrame(f);
   }
 }
 

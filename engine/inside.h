@@ -51,6 +51,49 @@ constexpr int64_t NoLineStart = -1;
 // search step that meets it reports not found, which ends a lookup's walk over its run.
 int64_t LineStartOf(int64_t position);
 void LoadPage(int32_t* slot, HFILE file, int32_t page);
+// The bytes of the text from a position to the end of its page (or of the text), at most `count`, where the
+// readers read them: the page is loaded if it is not resident, as its first read would, but nothing is
+// stamped. 0 when the position reads as LF without a page (outside the text) or no frame can hold the page;
+// DictByteAt then gives the byte. The caller reads at least one of the bytes and counts its reads with
+// CountTextReads before any other read, so the bookkeeping is that of as many DictByteAt reads.
+int TextRunAt(int64_t position, int count, const unsigned char** bytes);
+// Stamps the frame of the latest run `reads` times (its stamp and UseCounter as after that many reads).
+void CountTextReads(int reads);
+
+// Text bytes read in order from a position, a page's run at a time, with the bookkeeping of a DictByteAt
+// read for each byte. Settle (or the end of its life) counts the reads made; it must come before any other
+// read of the cache.
+class TextStream {
+ public:
+  explicit TextStream(int64_t position) : position_(position) {}
+  ~TextStream() { Settle(); }
+  TextStream(const TextStream&) = delete;
+  TextStream& operator=(const TextStream&) = delete;
+  unsigned char Next() {
+    if (left_ == 0 && !Refill()) return WideDictByteAt(position_++);
+    left_--;
+    position_++;
+    return run_[used_++];
+  }
+  void Settle() {
+    if (used_ > 0) CountTextReads(used_);
+    used_ = 0;
+    left_ = 0;
+  }
+
+ private:
+  // A run from the position on; false when the next byte is one that DictByteAt must give.
+  bool Refill() {
+    Settle();
+    left_ = TextRunAt(position_, RunBytes, &run_);
+    return left_ > 0;
+  }
+  static constexpr int RunBytes = 1 << 16;
+  int64_t position_;
+  const unsigned char* run_ = nullptr;
+  int left_ = 0;
+  int used_ = 0;
+};
 // Folds one byte at key offset i: 0xA5 as 0xA4 at even offsets, ASCII upper case as lower case.
 unsigned char FoldByte(unsigned char byte, int offset);
 int CompareKeyAt(int keyLength, const unsigned char* key);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "inside.h"
+#include "memo.h"
 
 namespace {
 
@@ -74,22 +75,112 @@ void SearchStep(int mode, int keyBytes) {
               &FoundLength, MatchLine);
 }
 
-// Width, trailing control byte, length, then the prefix searches of one, two, ... characters;
-// gives the number of prefix lengths found.
-int SearchPrefixes() {
+// Width, trailing control byte and length of the key; gives the number of prefix lengths to search.
+int PrepareKey() {
   CurrentDict = 0;
   MetNulMatch = false;
   KeyWidth = SearchKey[0] < 0x7F ? 1 : 2;
   KeyLength = static_cast<int>(strnlen(reinterpret_cast<const char*>(SearchKey), SearchKeySize));
   if (KeyLength > 0 && SearchKey[KeyLength - 1] < 0x20) SearchKey[--KeyLength] = '\0';
   int n = KeyLength / KeyWidth;
-  if (n > MaxKeyCharacters) n = MaxKeyCharacters;
+  return n > MaxKeyCharacters ? MaxKeyCharacters : n;
+}
+
+// The key prepared, then the prefix searches of one, two, ... characters; gives the number of prefix lengths
+// found.
+int SearchPrefixes() {
+  int n = PrepareKey();
   int found = 0;
   for (int k = 1; k <= n; k++) {
     SearchStep(FindFirstMode, k * KeyWidth);
     if (MatchStatus != FoundStatus) break;
     PrefixEntries[k - 1] = FoundEntry;
     found = k;
+  }
+  return found;
+}
+
+// The first entry from `from` on whose text begins with the first keyBytes of SearchKey, or -1: a search of its
+// own inside the run that a shorter prefix of the key found, which begins at `from`. In the index order the
+// entries from there on sort first below the key, then with it, then above it (past the run as well), so the
+// first one that is not below is found by galloping from `from` and then halving, at a cost that grows with
+// the distance to it, not with the index.
+int32_t FirstInRun(int32_t from, int keyBytes) {
+  int32_t highest = DictSlot[CurrentDict].HighestEntry;
+  int32_t below = from - 1;  // the last entry known to sort below the key
+  int32_t notBelow = -1;     // the first entry tested that does not
+  int32_t step = 1;
+  int notBelowCompared = 1;
+  for (int64_t probe = from; probe <= highest;) {
+    CurrentEntry = static_cast<int32_t>(probe);
+    int r = CompareKeyAt(keyBytes, SearchKey);
+    if (r <= 0) {
+      notBelow = CurrentEntry;
+      notBelowCompared = r;
+      break;
+    }
+    below = CurrentEntry;
+    probe += step;
+    if (step < LargestGallopStep) step *= 2;
+  }
+  int32_t end = notBelow != -1 ? notBelow : highest + 1;
+  int endCompared = notBelowCompared;  // what the comparison gave at end, when it was tested
+  while (below + 1 < end) {
+    CurrentEntry = below + (end - below) / 2;
+    int r = CompareKeyAt(keyBytes, SearchKey);
+    if (r <= 0) {
+      end = CurrentEntry;
+      endCompared = r;
+    } else {
+      below = CurrentEntry;
+    }
+  }
+  if (end > highest) return -1;
+  CurrentEntry = end;
+  return endCompared == 0 ? end : -1;
+}
+
+// What SearchPrefixes finds, with the first character's search as the index search makes it and each longer
+// prefix searched inside the run of the one before. A prefix that the memo of recent searches holds is
+// answered from there, as the index search would answer it; one found here goes into the memo with its line,
+// as the index search would leave it. One not found goes into the memo as the walk's own (where the index
+// search would have stopped is not known here), which answers only the walk. A run's first entry whose
+// position is in no line counts as not found, as in the index search.
+// Leaves MatchLine, MatchStatus and the entries as the searches would.
+int WalkPrefixes() {
+  int n = PrepareKey();
+  if (n == 0) return 0;
+  SearchStep(FindFirstMode, KeyWidth);
+  if (MatchStatus != FoundStatus) return 0;
+  PrefixEntries[0] = FoundEntry;
+  int found = 1;
+  while (found < n) {
+    int keyBytes = (found + 1) * KeyWidth;
+    PrefixSearches++;
+    if (RecallSearch(CurrentDict, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset, &FoundLength,
+                     MatchLine)) {
+      if (MatchStatus != FoundStatus) break;
+      PrefixEntries[found++] = FoundEntry;
+      continue;
+    }
+    // A prefix that the walk found in no run lately is not searched again.
+    int32_t entryLeft = CurrentEntry;
+    if (RecallSearch(WalkMissDict, keyBytes, SearchKey, &MatchStatus, &FoundEntry, &FoundOffset, &FoundLength,
+                     MatchLine)) {
+      CurrentEntry = entryLeft;
+      break;
+    }
+    int32_t entry = FirstInRun(PrefixEntries[found - 1], keyBytes);
+    if (entry == -1) {
+      MatchStatus = NotFoundStatus;
+      RememberSearch(WalkMissDict, keyBytes, SearchKey, NotFoundStatus, 0, 0, 0, nullptr);
+      break;
+    }
+    CurrentEntry = entry;
+    SearchStep(TestEntryMode, keyBytes);
+    if (MatchStatus != FoundStatus) break;
+    RememberSearch(CurrentDict, keyBytes, SearchKey, FoundStatus, FoundEntry, FoundOffset, FoundLength, MatchLine);
+    PrefixEntries[found++] = entry;
   }
   return found;
 }
@@ -180,14 +271,32 @@ int32_t RunEnd(int32_t from, int keyBytes) {
 int32_t WholeHeadwordEntry(int k) {
   int keyBytes = k * KeyWidth;
   int nulMatches = 0;
-  for (int32_t entry = PrefixEntries[k - 1]; MatchesPrefix(entry, keyBytes); entry++) {
+  // The run's first entry matches the prefix (its search found it there); the others are tested.
+  const int32_t first = PrefixEntries[k - 1];
+  for (int32_t entry = first; entry == first ? (CurrentEntry = entry, true) : MatchesPrefix(entry, keyBytes);
+       entry++) {
     int64_t position = IndexEntryAt(entry);
-    if (MatchesThroughNul(position, keyBytes) && ++nulMatches > NulMatchLimit) return -1;
-    unsigned char next = WideDictByteAt(position + keyBytes);
+    // The key's bytes up to a NUL of the text (MatchesThroughNul's reads), then the byte after the key, in
+    // that order, a page's run at a time.
+    unsigned char next;
+    {
+      TextStream text(position);
+      int i = 0;
+      bool nul = false;
+      for (; i < keyBytes && SearchKey[i] != 0 && !nul; i++) nul = text.Next() == 0;
+      if (nul && ++nulMatches > NulMatchLimit) return -1;
+      if (!nul && i == keyBytes) {
+        next = text.Next();
+      } else {
+        text.Settle();
+        next = WideDictByteAt(position + keyBytes);
+      }
+    }
     if (next > ' ') return -1;
     if (next < ' ' || WideDictByteAt(position - 1) != '\n') continue;
+    TextStream text(position);
     int same = 0;
-    while (same < keyBytes && WideDictByteAt(position + same) == SearchKey[same]) same++;
+    while (same < keyBytes && text.Next() == SearchKey[same]) same++;
     if (same == keyBytes) return entry;
   }
   return -1;
@@ -250,11 +359,13 @@ void SkipEntriesNotStored(int keyBytes, int stopLength) {
 
 unsigned char* SingleText = nullptr;
 
+bool PrefixWalkOn = true;
+
 // Every search step that finds a line copies it into MatchLine; text positions count from 1, file offsets from 0.
 int64_t MatchLineStart() { return FoundLineStart - 1; }
 
 void LookupLongest() {
-  int found = SearchPrefixes();
+  int found = PrefixWalkOn ? WalkPrefixes() : SearchPrefixes();
   if (found == 0) {
     memcpy(MatchLine, NoMatchText, sizeof NoMatchText);
     return;

@@ -12,6 +12,9 @@ bool RecallSearch(int dict, int keyLength, const unsigned char* key, int* status
 // Keeps the outcome that a search has just left, pushing out the search used longest ago when full.
 void RememberSearch(int dict, int keyLength, const unsigned char* key, int status, int32_t entryNumber,
                     int lineOffset, int lineLength, const unsigned char* line);
+// The walk over a word's prefixes (the longest-match lookup) keeps the prefixes that it found no entry for
+// under this dictionary number, which no search is given, so that they never answer a search.
+constexpr int WalkMissDict = -1;
 // Empties the memo; the dictionary files call it whenever what a search would read may have changed.
 void ForgetSearches();
 

@@ -13,8 +13,9 @@ constexpr int64_t LongLineLookAhead = 1 << 16;
 // Whether the line that goes on at a position ends in CR, looking no further than LongLineLookAhead bytes.
 bool LineEndsInCr(int64_t position) {
   unsigned char last = '\n';
+  TextStream text(position);
   for (int64_t end = position + LongLineLookAhead; position < end; position++) {
-    unsigned char b = WideDictByteAt(position);
+    unsigned char b = text.Next();
     if (b == '\n') return last == '\r';
     last = b;
   }
@@ -34,10 +35,12 @@ bool ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
   int n = 0;
   int charStart = 0;
   int charEnd = 0;
+  TextStream text(start);
   for (int64_t position = start;; position++) {
-    unsigned char b = WideDictByteAt(position);
+    unsigned char b = text.Next();
     if (b == '\n') break;
     if (n == LineBytes) {
+      text.Settle();
       if (LineEndsInCr(position)) {
         n = charStart;
         line[n++] = '\r';
@@ -123,10 +126,12 @@ unsigned char FoldByte(unsigned char byte, int offset) {
 int CompareKeyAt(int keyLength, const unsigned char* key) {
   if (keyLength <= 0) return 0;
   int64_t base = IndexEntryAt(CurrentEntry);
+  TextStream text(base);
   for (int i = 0; i < keyLength; i++) {
     unsigned char a = key[i];
-    unsigned char b = WideDictByteAt(base + i);
+    unsigned char b = text.Next();
     if (a == 0 || b == 0) return 0;
+    if (a == b) continue;  // equal bytes fold alike
     a = FoldByte(a, i);
     b = FoldByte(b, i);
     if (a != b) return a - b;

@@ -97,6 +97,23 @@ TEST_F(Cache, ShortReadsLeaveNoBytesOfAnEarlierPage) {
   EXPECT_EQ(IndexEntryAt(2 * PageSize / 4 - 1), 0);
 }
 
+// The last page, only partly in the file, is read where it lies in the mapping like the others, not copied
+// through a read of the file each time it comes back.
+TEST_F(Cache, ThePartialLastPageIsReadInPlace) {
+  OpenText(PagedText(1) + "tail");
+  EXPECT_EQ(DictByteAt(PageSize + 4), 'l');
+  EXPECT_EQ(DictByteAt(PageSize + 5), '\n');
+  int f = DictSlot[0].TextPages[1];
+  ASSERT_GE(f, 0);
+  EXPECT_NE(PageCache.Pages[f], PageCache.Frames[f]);
+  // The index, shorter than a page, likewise.
+  ASSERT_GE(DictSlot[0].HighestEntry, 1);
+  EXPECT_GE(IndexEntryAt(1), 1);
+  f = DictSlot[0].IndexPages[0];
+  ASSERT_GE(f, 0);
+  EXPECT_NE(PageCache.Pages[f], PageCache.Frames[f]);
+}
+
 TEST_F(Cache, TextOfWholePagesEndsWithoutAnExtraPage) {
   std::string text = PagedText(2);
   text.back() = 'Z';
@@ -237,6 +254,107 @@ TEST_F(Cache, ReleasingOneBlockLeavesTheOtherFramesWorking) {
   EXPECT_EQ(DictSlot[0].TextPages[4], 4);
   EXPECT_EQ(DictByteAt(FirstPositionOfPage(1)), 'b');
   EXPECT_GE(DictSlot[0].TextPages[1], FramesPerBlock);
+}
+
+// The frame that a page load must take, by a scan of the stamps: the lowest free frame, else the one with the
+// smallest stamp (the lowest-numbered of equal ones); frames whose block is missing are never taken.
+int FrameByScan() {
+  int chosen = -1;
+  for (int f = 0; f < FrameCount; f++) {
+    if (PageCache.Frames[f] == nullptr) continue;
+    if (PageCache.LastUse[f] == -1) return f;
+    if (chosen == -1 || PageCache.LastUse[f] < PageCache.LastUse[chosen]) chosen = f;
+  }
+  return chosen;
+}
+
+// Over a long mixed run of text and index reads, with blocks released and the dictionary reopened on the way,
+// every page load takes the frame that the scan would, and no read loads a page that is resident.
+TEST_F(Cache, EveryLoadTakesTheFrameThatTheScanOfStampsWould) {
+  constexpr int TextPages = 3 * FrameCount;
+  WriteFile("cdicteuc", PagedText(TextPages) + "end");  // the last page is a partial one
+  WriteFile("cdicteuc.xjdx", RawIndex(std::vector<int32_t>(FrameCount * PageSize / 4 + 7, 1)));
+  OpenDictionaries(nullptr);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  int loads = 0;
+  for (int step = 0; step < 20000; step++) {
+    if (step == 7000) ReleaseCacheBlock(3);
+    if (step == 9000) ReleaseCacheBlock(0);
+    if (step == 14000) {
+      ClearEngine();
+      OpenDictionaries(nullptr);
+    }
+    bool text = next(3) != 0;
+    // Mostly a few pages at a time, now and then anywhere.
+    uint32_t page = next(8) == 0 ? next(TextPages + 1) : (step / 50 + next(6)) % (TextPages + 1);
+    int expected = FrameByScan();
+    int32_t* slot = text ? &DictSlot[0].TextPages[page] : &DictSlot[0].IndexPages[page % (FrameCount + 1)];
+    bool resident = *slot != -1;
+    int64_t before = PagesRead;
+    if (text) DictByteAt(FirstPositionOfPage(static_cast<int>(page)) + static_cast<int>(page == TextPages ? 2 : 0));
+    else IndexEntryAt(static_cast<int32_t>(page % (FrameCount + 1)) * (PageSize / 4));
+    ASSERT_EQ(PagesRead - before, resident ? 0 : 1) << "step " << step;
+    if (!resident) {
+      loads++;
+      ASSERT_EQ(*slot, expected) << "step " << step;
+    }
+  }
+  EXPECT_GT(loads, 2000);
+}
+
+// What the readers leave behind: the bytes read, the counter's and every frame's stamp counted from a start,
+// the frames of the text's pages, and the pages read.
+struct Bookkeeping {
+  std::string Bytes;
+  int64_t Uses;
+  std::vector<int64_t> Stamps;
+  std::vector<int32_t> Slots;
+  int64_t Loads;
+  bool operator==(const Bookkeeping&) const = default;
+};
+
+// Runs of text read through TextStream leave the bookkeeping of as many DictByteAt reads: over runs across
+// page ends, past the text's end and before its start, with pages evicted on the way.
+TEST_F(Cache, ReadsOfARunKeepTheBookkeepingOfByteReads) {
+  constexpr int Pages = FrameCount + 6;
+  const std::string text = PagedText(Pages) + "end";
+  const int64_t size = static_cast<int64_t>(text.size());
+  auto walk = [&](bool runs) {
+    OpenText(text);
+    Bookkeeping kept{"", UseCounter, {}, {}, PagesRead};
+    uint32_t seed = 99;
+    for (int step = 0; step < 3000; step++) {
+      seed = seed * 1103515245u + 12345u;
+      int64_t from = static_cast<int64_t>((seed >> 8) % (size + 40)) - 20;
+      int count = static_cast<int>(seed % 37) + (step % 50 == 0 ? 2 * PageSize : 0);
+      if (runs) {
+        TextStream stream(from);
+        for (int i = 0; i < count; i++) kept.Bytes += static_cast<char>(stream.Next());
+      } else {
+        for (int i = 0; i < count; i++) kept.Bytes += static_cast<char>(WideDictByteAt(from + i));
+      }
+      if (step % 7 == 0) IndexEntryAt(1);  // a read of another file between runs
+    }
+    for (int f = 0; f < FrameCount; f++)
+      kept.Stamps.push_back(PageCache.LastUse[f] == -1 ? -1 : PageCache.LastUse[f] - kept.Uses);
+    kept.Slots.assign(DictSlot[0].TextPages, DictSlot[0].TextPages + DictSlot[0].TextPageCount);
+    kept.Uses = UseCounter - kept.Uses;
+    kept.Loads = PagesRead - kept.Loads;
+    ClearEngine();
+    return kept;
+  };
+  Bookkeeping bytes = walk(false);
+  Bookkeeping streamed = walk(true);
+  EXPECT_GT(bytes.Loads, 300);
+  EXPECT_EQ(streamed.Bytes, bytes.Bytes);
+  EXPECT_EQ(streamed.Uses, bytes.Uses);
+  EXPECT_EQ(streamed.Stamps, bytes.Stamps);
+  EXPECT_EQ(streamed.Slots, bytes.Slots);
+  EXPECT_EQ(streamed.Loads, bytes.Loads);
 }
 
 TEST_F(Cache, EntriesOutsideTheTextOrUnsortedStaySafe) {

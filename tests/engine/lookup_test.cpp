@@ -183,13 +183,14 @@ TEST_F(Lookup, ATextOfNulBytesEndsEveryLookupAtOnce) {
   std::string error;
   ASSERT_TRUE(WriteIndexFile("cdicteuc.xjdx", entries, &error)) << error;
   OpenDictionaries(nullptr);
+  int64_t pagesBefore = PagesRead;  // the count runs on from the tests before
   for (const std::string& key : {Euc("中国"), std::string("a"), std::string("\x7F")}) {
     SetKey(key);
     LookupLongest();
     EXPECT_EQ(Line(), "  NOMATCH  ") << key;
     EXPECT_EQ(CollectAll(key), "  NOMATCH  \n") << key;
   }
-  EXPECT_LT(PagesRead, 1000);
+  EXPECT_LT(PagesRead - pagesBefore, 1000);
 }
 
 TEST_F(Lookup, AWalkStopsAfterAFewEntriesMatchedThroughANul) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/engine.h"
@@ -106,6 +108,32 @@ void WriteStandardData(const DataDir& dir) {
 #if defined(__SANITIZE_ADDRESS__)
 #define GLOSSETS_ADDRESS_SANITIZER 1
 #endif
+
+std::vector<std::string> CatalogueLines() {
+  std::vector<std::string> lines;
+  const std::filesystem::path folder = "/usr/share/locale/zh_TW/LC_MESSAGES";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return lines;
+  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&mo](uint64_t at) {
+      uint32_t w = 0;
+      if (at + 4 > mo.size()) return w;
+      for (int i = 3; i >= 0; i--) w = w << 8 | static_cast<unsigned char>(mo[at + i]);
+      return w;
+    };
+    if (word(0) != 0x950412DE) continue;  // a catalogue written low byte first, as this machine's are
+    uint32_t count = word(8), translations = word(16);
+    for (uint32_t i = 1; i < count; i++) {  // string 0 is the catalogue's header
+      uint32_t length = word(translations + uint64_t{8} * i), at = word(translations + uint64_t{8} * i + 4);
+      if (uint64_t{at} + length > mo.size()) break;
+      std::istringstream text(mo.substr(at, length));
+      for (std::string line; std::getline(text, line);) lines.push_back(line);
+    }
+  }
+  return lines;
+}
 
 std::optional<size_t> HeapInUse() {
 #ifdef GLOSSETS_ADDRESS_SANITIZER

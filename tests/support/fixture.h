@@ -46,6 +46,10 @@ const std::vector<std::string>& StandardLines();
 // Gives back everything the engine holds, as "Clear All" does: files, cache blocks and page tables.
 void ClearEngine();
 
+// Real running text, where the system has it: the lines of the translations in the zh_TW message catalogues
+// (UTF-8). Empty without them.
+std::vector<std::string> CatalogueLines();
+
 // Bytes of heap in use by malloc's statistics; nullopt under AddressSanitizer, whose allocator they do not see.
 std::optional<size_t> HeapInUse();
 

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
-// glossets-cli's front: long lines cut into pieces between characters, as the conversion takes them.
+// glossets-cli's front: long lines cut into pieces between characters, as the conversion takes them, and each
+// word's line formatted once and kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "convert/convert.h"
 #include "codepages/codepage.h"
+#include "engine/engine.h"
+#include "platform/headless/headless.h"
+#include "support/fixture.h"
 #include "tools/cli/frontend.h"
+#include "tools/cli/gloss.h"
+#include "tools/cli/shown.h"
 
 namespace {
 
@@ -47,6 +55,129 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
     }
     EXPECT_EQ(joined, line) << c.Name;
     EXPECT_EQ(converted, c.Big5 ? Convert(line) : Utf8ToBig5(line)) << c.Name;
+  }
+}
+
+TEST(ShownWords, KeepsTheMostRecentlyUsedWithinItsBounds) {
+  struct Case {
+    const char* Name;
+    size_t Records, Bytes;
+    std::vector<std::string> Steps;  // "+key=form" keeps, "?key" finds
+    std::vector<std::string> Kept, Gone;
+  };
+  const Case cases[] = {
+      {"the oldest goes past the records", 2, 1000, {"+a=1", "+b=2", "+c=3"}, {"b", "c"}, {"a"}},
+      {"a find makes a record the newest", 2, 1000, {"+a=1", "+b=2", "?a", "+c=3"}, {"a", "c"}, {"b"}},
+      {"the oldest go past the bytes", 10, 8, {"+a=123", "+b=123", "+c=1"}, {"b", "c"}, {"a"}},
+      {"one record larger than the bytes stays", 10, 4, {"+a=1", "+b=123456"}, {"b"}, {"a"}},
+      {"a key kept again holds its new form", 2, 1000, {"+a=1", "+b=2", "+a=3", "+c=4"}, {"a", "c"}, {"b"}},
+  };
+  for (const auto& c : cases) {
+    cli::ShownWords shown(c.Records, c.Bytes);
+    std::string last;
+    for (const std::string& step : c.Steps) {
+      if (step[0] == '+') {
+        size_t equals = step.find('=');
+        last = step.substr(1, equals - 1);
+        EXPECT_EQ(shown.Keep(last, step.substr(equals + 1)), step.substr(equals + 1)) << c.Name;
+      } else {
+        EXPECT_NE(shown.Find(step.substr(1)), nullptr) << c.Name << " " << step;
+      }
+    }
+    for (const std::string& key : c.Kept) EXPECT_NE(shown.Find(key), nullptr) << c.Name << " keeps " << key;
+    for (const std::string& key : c.Gone) EXPECT_EQ(shown.Find(key), nullptr) << c.Name << " lets go of " << key;
+    EXPECT_EQ(shown.Records(), c.Kept.size()) << c.Name;
+  }
+  cli::ShownWords shown;
+  shown.Keep("a", "1");
+  shown.Keep("a", "22");
+  EXPECT_EQ(*shown.Find("a"), "22");
+  EXPECT_EQ(shown.Bytes(), 3u);
+}
+
+// The real data folder entered, the tables loaded, the dictionary and its whole entries opened; skips without it.
+class RealGloss : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::path data = GLOSSETS_DATA_DIR;
+    for (const char* name : {"cdicteuc", "cdicteuc.xjdx", "b2jtab.tbl", "suptab.tbl", "cdictentries"}) {
+      if (!std::filesystem::exists(data / name)) GTEST_SKIP() << "no " << name << " in " << data;
+    }
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(data);
+    headless::Reset();
+    LoadConversionTables(nullptr);
+    OpenDictionaries(nullptr);
+    std::string problem;
+    ASSERT_TRUE(entries_.Open("", &problem)) << problem;
+  }
+  void TearDown() override {
+    if (previous_.empty()) return;
+    entries_.Close();
+    fixture::ClearEngine();
+    ReleaseConversionBlocks();
+    std::filesystem::current_path(previous_);
+    headless::Reset();
+  }
+  std::string Gloss(const std::string& line, const cli::Options& options, cli::ShownWords* shown) {
+    cli::MissingCharacters missing;
+    return cli::GlossLine(line, options, cli::LinePlace{}, &missing, &entries_, shown);
+  }
+  entries::EntriesFile entries_;
+  std::filesystem::path previous_;
+};
+
+// 颱風 and 臺風 reach the same line, and each shows its own entry first, also when the other was shown before.
+TEST_F(RealGloss, EachTypedFormOfALineShowsItsOwnEntryFirst) {
+  for (bool json : {false, true}) {
+    cli::Options options;
+    options.All = !json;
+    options.Json = json;
+    cli::ShownWords shown;
+    std::string typhoon = Gloss("颱風\n", options, &shown);
+    std::string stage = Gloss("臺風\n", options, &shown);
+    EXPECT_EQ(Gloss("颱風\n", options, &shown), typhoon) << json;
+    EXPECT_NE(typhoon, stage);
+    EXPECT_LT(typhoon.find("typhoon"), typhoon.find("stage presence")) << typhoon;
+    EXPECT_LT(stage.find("stage presence"), stage.find("typhoon")) << stage;
+    EXPECT_EQ(stage, Gloss("臺風\n", options, nullptr));
+  }
+}
+
+// Forms kept from line to line, with a store small enough to let go of most, print what formatting each word
+// afresh prints: real running text, in each reading style, with the whole entries and without.
+TEST_F(RealGloss, KeptFormsPrintWhatFormattingAfreshPrints) {
+  std::vector<std::string> lines = fixture::CatalogueLines();
+  std::ifstream paragraphs(std::string(GLOSSETS_SOURCE_DIR) + "/tests/support/paragraphs.txt");
+  for (std::string line; std::getline(paragraphs, line);) lines.push_back(line);
+  if (lines.size() > 8000) lines.resize(8000);
+  for (int mode = 0; mode < 4; mode++) {
+    cli::Options options;
+    options.Json = mode % 2 == 1;
+    options.All = !options.Json;
+    options.Style = mode < 2 ? entries::ReadingStyle::Marks : entries::ReadingStyle::Zhuyin;
+    cli::ShownWords small(64, 1 << 14);
+    cli::ShownWords large;
+    size_t bytes = 0;
+    for (const std::string& line : lines) {
+      std::string fresh = Gloss(line + "\n", options, nullptr);
+      ASSERT_EQ(Gloss(line + "\n", options, &small), fresh) << mode << ": " << line;
+      ASSERT_EQ(Gloss(line + "\n", options, &large), fresh) << mode << ": " << line;
+      bytes += fresh.size();
+    }
+    EXPECT_GT(bytes, 100000u);
+    EXPECT_LE(small.Records(), 64u);
+    EXPECT_LE(small.Bytes(), size_t{1} << 14);
+  }
+  // Without the whole entries, the dictionary lines.
+  entries_.Close();
+  cli::Options options;
+  options.All = true;
+  cli::ShownWords shown(64, 1 << 14);
+  for (const std::string& line : lines) {
+    cli::MissingCharacters missing;
+    ASSERT_EQ(cli::GlossLine(line + "\n", options, cli::LinePlace{}, &missing, nullptr, &shown),
+              cli::GlossLine(line + "\n", options, cli::LinePlace{}, &missing, nullptr, nullptr)) << line;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 
 #include "annotate/annotate.h"
 #include "codepages/codepage.h"
@@ -21,33 +20,6 @@ namespace {
 
 // How many of the characters that Big5 lacks are kept to be shown.
 constexpr size_t MissingShown = 5;
-
-// The words that --all has shown, each formatted once: by its line's start, the reading style and the text as
-// typed (颱風 and 臺風 show the same line's entries in other orders); "" for a line without entries. Emptied
-// when it holds ShownWordsKept of them, so that memory stays bounded.
-constexpr size_t ShownWordsKept = 1 << 14;
-std::unordered_map<std::string, std::string> ShownWords;
-const entries::EntriesFile* ShownWordsFile = nullptr;
-
-const std::string& ShownWord(const entries::EntriesFile* file, std::string_view line, const std::string& typed,
-                             entries::ReadingStyle style) {
-  if (file != ShownWordsFile || ShownWords.size() >= ShownWordsKept) {
-    ShownWords.clear();
-    ShownWordsFile = file;
-  }
-  int64_t start = MatchLineStart();
-  std::string key(reinterpret_cast<const char*>(&start), sizeof start);
-  key += static_cast<char>(style);
-  key += typed;
-  auto [at, fresh] = ShownWords.try_emplace(std::move(key));
-  if (fresh) {
-    // With entries only the line's head is shown. " [" never stands inside an EUC character.
-    line = line.substr(0, std::min(line.find(" ["), line.size()) + 2);
-    entries::WordEntries found = entries::GatherWord(file, EucToUtf8(line), start, typed);
-    if (!found.Entries.empty()) at->second = entries::FormatWord(found, typed, style) + '\n';
-  }
-  return at->second;
-}
 
 }  // namespace
 
@@ -101,14 +73,24 @@ struct LineGloss {
   std::string Pending;  // separators and dictionary lines, EUC, not yet decoded
   size_t ShownTo = 0;   // input bytes before this are in Out already
   bool WordNext = false;
-  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next.
+  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next;
+  // null when there is none.
   const std::string* Shown = nullptr;
-  bool ShownNext = false;
+  // Where formatted words are kept from line to line (null: none), and the latest form when none are kept.
+  ShownWords* Cache = nullptr;
+  std::string Uncached;
+  std::string Key;  // the latest word's key in the store, its room kept from word to word
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
 
   void Flush() {
     if (Pending.empty()) return;
+    // Plain ASCII without CR and brackets (the separators) shows as it is.
+    if (std::all_of(Pending.begin(), Pending.end(), [](char c) { return c > 0 && c != '\r' && c != '['; })) {
+      Out += Pending;
+      Pending.clear();
+      return;
+    }
     std::string shown = ShownUtf8(Pending);
     Out += entries::StyleReadingsInText(shown, Opts->Style);
     Pending.clear();
@@ -125,59 +107,101 @@ struct LineGloss {
     Out += typed;
   }
 
+  // What a word's line is shown as, from the store when it is kept there: for --all the text printed in place
+  // of the line (its whole entries, or the line itself, in the reading style), for --json the members that
+  // follow "match" and the object's closing brace.
+  const std::string& ShownForm(int covered, const std::string& typed) {
+    std::string_view line(reinterpret_cast<const char*>(MatchLine),
+                          strnlen(reinterpret_cast<const char*>(MatchLine), MatchLineSize));
+    int64_t lineStart = Entries ? MatchLineStart() : -1;
+    if (Cache) {
+      // With the entries file, the line's start names the line and its entries, which the typed form orders;
+      // without it, the form is the line's own.
+      Key.clear();
+      Key += Opts->Json ? 'J' : 'A';
+      Key += static_cast<char>('0' + static_cast<int>(Opts->Style));
+      if (Entries) {
+        Key.append(reinterpret_cast<const char*>(&lineStart), sizeof lineStart);
+        Key += typed;
+      } else {
+        Key += line;
+      }
+      if (const std::string* kept = Cache->Find(Key)) return *kept;
+    }
+    // --all shows only the line's head with its entries, so only that is decoded; " [" never stands inside an
+    // EUC character.
+    std::string_view decoded = line;
+    if (!Opts->Json && Entries) decoded = line.substr(0, std::min(line.find(" ["), line.size()) + 2);
+    entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(decoded), lineStart, typed);
+    std::string form;
+    if (!Opts->Json) {
+      form = found.Entries.empty() ? entries::StyleReadingsInText(ShownUtf8(line), Opts->Style)
+                                   : entries::FormatWord(found, typed, Opts->Style) + '\n';
+    } else {
+      entries::DictionaryEntry entry;
+      if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) form = JsonReadings(found, entry);
+      form += '}';
+    }
+    if (!Cache) {
+      Uncached = std::move(form);
+      return Uncached;
+    }
+    return Cache->Keep(Key, std::move(form));
+  }
+
+  // ,"headword":...,"readings":[...] of a word's JSON object.
+  std::string JsonReadings(const entries::WordEntries& found, const entries::DictionaryEntry& entry) const {
+    nlohmann::ordered_json readings = nlohmann::ordered_json::array();
+    auto styled = [&](const std::vector<std::string>& glosses) {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
+      return out;
+    };
+    // One element for each whole entry, with its own forms; without them, one for each reading of the line.
+    for (const entries::Entry& whole : found.Entries) {
+      readings.push_back({{"traditional", whole.Traditional},
+                          {"simplified", whole.Simplified},
+                          {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
+                          {"glosses", styled(whole.Senses)}});
+    }
+    if (found.Entries.empty()) {
+      for (const entries::Reading& reading : entry.Readings)
+        readings.push_back(
+            {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
+    }
+    constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
+    return ",\"headword\":" + nlohmann::ordered_json(entry.Headword).dump(-1, ' ', false, replace) +
+           ",\"readings\":" + readings.dump(-1, ' ', false, replace);
+  }
+
   void OnStep(int start, int covered) {
     int end = std::min(start + (covered > 0 ? covered : 2), ConvertedLength);
     size_t from = InputAt(start);
     size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
     std::string typed = TypedText(Input, from, to, Opts->Big5);
     ShownTo = std::max(ShownTo, to);
-    std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                              MatchLineSize));
     if (!Opts->Json) {
       Flush();
       Out += typed;
       WordNext = true;
-      Shown = covered > 0 && Entries ? &ShownWord(Entries, line, typed, Opts->Style) : nullptr;
-      ShownNext = Shown && !Shown->empty();
+      // A word without a line (covered 0) has the no-match text, which goes through as it is.
+      Shown = covered > 0 ? &ShownForm(covered, typed) : nullptr;
       return;
     }
-    entries::WordEntries found;
-    if (covered > 0) found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
     nlohmann::ordered_json word;
     word["text"] = typed;
     word["start"] = CharBase + CharNumber[from];
     word["end"] = CharBase + CharNumber[to];
     word["line"] = LineNumber;
     if (FileName) word["file"] = *FileName;
-    entries::DictionaryEntry entry;
     if (covered == 0) {
       word["match"] = nullptr;
     } else {
       word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
     }
-    if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) {
-      word["headword"] = entry.Headword;
-      nlohmann::ordered_json readings = nlohmann::ordered_json::array();
-      auto styled = [&](const std::vector<std::string>& glosses) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
-        return out;
-      };
-      // One element for each whole entry, with its own forms; without them, one for each reading of the line.
-      for (const entries::Entry& whole : found.Entries) {
-        readings.push_back({{"traditional", whole.Traditional},
-                            {"simplified", whole.Simplified},
-                            {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
-                            {"glosses", styled(whole.Senses)}});
-      }
-      if (found.Entries.empty()) {
-        for (const entries::Reading& reading : entry.Readings)
-          readings.push_back(
-              {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
-      }
-      word["readings"] = readings;
-    }
     Out += word.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    Out.pop_back();  // the closing brace, which the shown form brings
+    Out += covered > 0 ? ShownForm(covered, typed) : std::string("}");
     Out += '\n';
   }
 
@@ -188,10 +212,10 @@ struct LineGloss {
       if (!Opts->Json) OnText(static_cast<int>(bytes - text));
     } else if (WordNext) {
       WordNext = false;
-    } else if (ShownNext && bytes == MatchLine) {
+    } else if (Shown && bytes == MatchLine) {
       Flush();
       Out += *Shown;
-      ShownNext = false;
+      Shown = nullptr;
     } else if (!Opts->Json) {
       Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
@@ -208,10 +232,11 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 }  // namespace
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown) {
   LineGloss gloss;
   gloss.Opts = &options;
   gloss.Entries = entriesFile;
+  gloss.Cache = shown;
   gloss.Input = line;
   gloss.LineNumber = place.Line;
   gloss.CharBase = place.CharBase;

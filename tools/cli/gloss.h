@@ -9,6 +9,7 @@
 
 #include "entries/entries.h"
 #include "options.h"
+#include "shown.h"
 
 namespace cli {
 
@@ -33,9 +34,11 @@ struct LinePlace {
 };
 // The output of one line or piece for --all or --json, with the annotation's own word steps and no window;
 // the conversion tables and the dictionary must be loaded. Each word shows the whole entries of its line from
-// entriesFile, when one is given and holds them, else the dictionary line.
+// entriesFile, when one is given and holds them, else the dictionary line. With `shown`, each word's line is
+// formatted once and kept there for later lines (one store for one set of options and one entries file).
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr);
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr,
+                      ShownWords* shown = nullptr);
 
 }  // namespace cli
 

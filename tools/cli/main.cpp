@@ -61,6 +61,8 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
 
 // The whole entries of the dictionary's lines, for --all and --json; closed when the file cannot be used.
 entries::EntriesFile WholeEntries;
+// The words printed so far, each formatted once for the whole run.
+ShownWords Shown;
 
 // Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
 // memory stays bounded whatever the input.
@@ -75,7 +77,8 @@ void GlossStream(FILE* in, const std::string* fileName, const Options& options) 
     if (mark == whole.size()) return;
     std::string dropped = mark ? whole.substr(mark) : std::string();
     const std::string& piece = mark ? dropped : whole;
-    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr);
+    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr,
+                                &Shown);
     fwrite(out.data(), 1, out.size(), stdout);
     if (piece.back() == '\n') {
       place.Line++;

@@ -19,9 +19,27 @@ size_t CharEnd(const std::string& input, size_t at, bool big5) {
   return at + (pair ? 2 : 1);
 }
 
+namespace {
+
+// The bytes of a character's UTF-8 form.
+size_t Utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+
+// Whether every character of the text comes back from decoding and encoding again as its own bytes.
+bool IsWellFormedUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    size_t at = pos;
+    char32_t ch = NextUtf8(text, &pos);
+    if (pos - at != Utf8Length(ch) || (ch == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string TypedText(const std::string& input, size_t from, size_t to, bool big5) {
   std::string_view part = std::string_view(input).substr(from, to - from);
   if (big5) return Big5ToUtf8(part);
+  if (IsWellFormedUtf8(part)) return std::string(part);
   std::string out;
   for (size_t pos = 0; pos < part.size();) AppendUtf8(out, NextUtf8(part, &pos));
   return out;

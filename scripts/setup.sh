@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
   desktop-file-utils dpkg-dev lintian
+  nsis librsvg2-bin icoutils zip unzip
   "$@"
 )
 missing=()

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the Windows installer glossets-VERSION-setup.exe and the zip glossets-VERSION-windows-x64.zip in the
+# Windows build folder, from the programs that scripts/build-windows.sh made and the data files of the normal
+# build. Usage: scripts/package-windows.sh [WINDOWS_BUILD_FOLDER [DATA_FOLDER]] (build-win and build/data).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+win=$(realpath "${1:-build-win}")
+data=$(realpath "${2:-build/data}")
+fail() {
+  echo "package-windows: $*" >&2
+  exit 1
+}
+
+# The one version, that of the top CMakeLists.txt.
+version=$(sed -n 's/^project(Glossets VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+command -v makensis >/dev/null 2>&1 || fail "makensis is missing (Debian package nsis)"
+command -v zip >/dev/null 2>&1 || fail "zip is missing (Debian package zip)"
+for f in glossets.exe glossets-cli.exe glossets.ico; do
+  [ -f "$win/$f" ] || fail "$win/$f is missing: run scripts/build-windows.sh first"
+done
+for f in cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl kanarom.cnv; do
+  [ -f "$data/$f" ] || fail "$data/$f is missing: run scripts/build.sh first"
+done
+[ -f LICENSE ] || fail "LICENSE is missing"
+
+# The staged folder is what both packages hold: the programs, the licence (CR LF, for the reader's editor) and
+# the data files beside the programs, where the window finds them (the data report, the build's own figures,
+# apart).
+name=glossets-$version-windows-x64
+work=$win/package
+stage=$work/$name
+rm -rf "$work"
+mkdir -p "$stage"
+cp "$win/glossets.exe" "$win/glossets-cli.exe" "$stage/"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \;
+
+# The installer's file lists, both from the staged folder: files by folder, and on removal each file by name,
+# then each folder deepest first (removed only when empty).
+(
+  cd "$stage"
+  find . -type d | sort | while read -r dir; do
+    rel=${dir#.}
+    files=$(find "$dir" -maxdepth 1 -type f | sort)
+    [ -n "$files" ] || continue
+    echo "SetOutPath \"\$INSTDIR${rel//\//\\}\""
+    while read -r f; do echo "File \"$stage/${f#./}\""; done <<<"$files"
+  done >"$work/install-files.nsh"
+  {
+    find . -type f | sort | while read -r f; do
+      rel=${f#./}
+      echo "Delete \"\$INSTDIR\\${rel//\//\\}\""
+    done
+    find . -mindepth 1 -type d | sort -r | while read -r dir; do
+      rel=${dir#./}
+      echo "RMDir \"\$INSTDIR\\${rel//\//\\}\""
+    done
+  } >"$work/uninstall-files.nsh"
+)
+
+# The page shows the program's licence and then the data files' notices.
+{
+  cat LICENSE
+  echo
+  cat "$data/NOTICE-cedict.txt"
+} | sed 's/$/\r/' >"$work/licence-page.txt"
+
+size_kb=$(du -sk "$stage" | cut -f1)
+setup=$win/glossets-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DLISTS="$work" -DSIZE_KB="$size_kb" -DLICENCE_PAGE="$work/licence-page.txt" \
+  -DICON="$win/glossets.ico" -DOUTFILE="$setup" "$root/package/windows/glossets.nsi"
+
+zipfile=$win/$name.zip
+rm -f "$zipfile"
+(cd "$work" && zip -q -r -X -9 "$zipfile" "$name")
+echo "made $setup"
+echo "made $zipfile"

@@ -25,6 +25,9 @@ char32_t NextEuc(std::string_view text, size_t* pos);
 // Decodes one character of UTF-8 at text[*pos], advancing *pos; malformed bytes give U+FFFD, one each.
 char32_t NextUtf8(std::string_view text, size_t* pos);
 void AppendUtf8(std::string& out, char32_t ch);
+// UTF-8 to UTF-16 and back, as the system's wide calls take text; malformed input becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Whole texts. A character the target lacks becomes '?'; malformed input becomes U+FFFD or '?'. Utf8ToBig5
 // takes each character as IntakeBig5Code does.

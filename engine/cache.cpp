@@ -171,6 +171,13 @@ unsigned char WideDictByteAt(int64_t position) {
   return DictByteAt(static_cast<int32_t>(position));
 }
 
+// The last LF of a range, or null; memrchr is a GNU call, which not every C library has.
+static const unsigned char* LastLineFeed(const unsigned char* bytes, size_t count) {
+  for (size_t i = count; i > 0; i--)
+    if (bytes[i - 1] == '\n') return bytes + i - 1;
+  return nullptr;
+}
+
 // Scans back for the LF before a position one page at a time, each page read (and stamped) once; no further
 // back than LineStartReach bytes, so that a text without line feeds (a file of NUL bytes) is not read whole.
 int64_t LineStartOf(int64_t position) {
@@ -185,8 +192,8 @@ int64_t LineStartOf(int64_t position) {
     if (frame == nullptr) return q + 1;
     int64_t pageStart = int64_t{page} * PageSize + 1;
     int64_t from = std::max(pageStart, lowest);
-    const void* lineFeed = memrchr(frame + (from - pageStart), '\n', static_cast<size_t>(q - from + 1));
-    if (lineFeed != nullptr) return pageStart + (static_cast<const unsigned char*>(lineFeed) - frame) + 1;
+    const unsigned char* lineFeed = LastLineFeed(frame + (from - pageStart), static_cast<size_t>(q - from + 1));
+    if (lineFeed != nullptr) return pageStart + (lineFeed - frame) + 1;
     q = from - 1;
   }
 }

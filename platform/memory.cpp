@@ -70,24 +70,6 @@ size_t GlobalSize(HGLOBAL handle) {
   return block ? block->Size : 0;
 }
 
-void* ObtainBlock(UINT flags, size_t bytes, HGLOBAL* handle) {
-  *handle = GlobalAlloc(flags, bytes);
-  if (!*handle) return nullptr;
-  void* address = GlobalLock(*handle);
-  if (!address) {
-    GlobalFree(*handle);
-    *handle = nullptr;
-  }
-  return address;
-}
-
-void ReleaseBlock(HGLOBAL* handle) {
-  if (!*handle) return;
-  GlobalUnlock(*handle);
-  GlobalFree(*handle);
-  *handle = nullptr;
-}
-
 namespace layer {
 
 void FailAllocationAfter(int n) { FailCountdown = n > 0 ? n : 0; }

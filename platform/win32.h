@@ -2,6 +2,11 @@
 #ifndef GLOSSETS_PLATFORM_WIN32_H
 #define GLOSSETS_PLATFORM_WIN32_H
 
+// A Windows build of the window takes the system's own API instead.
+#ifdef GLOSSETS_WINDOWS_API
+#include "windows/api.h"
+#else
+
 #include <cstddef>
 #include <cstdint>
 
@@ -224,53 +229,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 #define MF_END 0x0080
 #define MF_SEPARATOR 0x0800
 
-typedef struct tagSTRINGRES {
-  UINT Id;
-  LPCSTR Text;
-} STRINGRES;
-
-// A menu as a flat list: a MF_POPUP item opens a popup, MF_END marks the last item of a popup.
-typedef struct tagMENUITEMRES {
-  UINT Flags;
-  UINT Id;
-  LPCSTR Text;
-} MENUITEMRES;
-
-typedef struct tagMENURES {
-  LPCSTR Name;
-  int ItemCount;
-  const MENUITEMRES* Items;
-} MENURES;
-
-// Dialog geometry is in dialog units, as in a dialog template.
-typedef struct tagDLGITEMRES {
-  LPCSTR ClassName;  // "STATIC" or "BUTTON"
-  LPCSTR Text;
-  int Id;
-  DWORD Style;
-  short X, Y, Cx, Cy;
-} DLGITEMRES;
-
-typedef struct tagDLGRES {
-  UINT Id;
-  DWORD Style;
-  short X, Y, Cx, Cy;
-  int ItemCount;
-  const DLGITEMRES* Items;
-} DLGRES;
-
-typedef struct tagRESOURCETABLE {
-  WORD Language;
-  int StringCount;
-  const STRINGRES* Strings;
-  int MenuCount;
-  const MENURES* Menus;
-  int DialogCount;
-  const DLGRES* Dialogs;
-} RESOURCETABLE;
-
-// Binds a resource table to a new instance handle, as a loaded module would be.
-HINSTANCE RegisterModule(const RESOURCETABLE* resources);
+#include "resourcetable.h"
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
@@ -280,5 +239,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 HMENU GetMenu(HWND window);
 // Only MF_BYCOMMAND; gives the item's earlier state (MF_CHECKED or MF_UNCHECKED), or -1 when there is no such item.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+
+#endif  // GLOSSETS_WINDOWS_API
 
 #endif

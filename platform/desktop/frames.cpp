@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "../frame.h"
+#include "../keys.h"
 #include "../layer.h"
 #include "desktop.h"
 #include "widgets.h"
@@ -36,20 +38,12 @@ std::map<HWND, QPointer<QWidget>> Clients;
 HWND PaintingWindow = nullptr;
 QPainter* Painter = nullptr;
 
-// Zoom of the panes' text, in steps of a fifth, within the bounds; kept by each top-level window as its
-// "zoom" property, for all its panes, and not saved.
+// Zoom of the panes' text (steps and bounds in keys.h): kept by each top-level window as its "zoom"
+// property, for all its panes.
 constexpr char ZoomProperty[] = "zoom";
-constexpr int SmallestZoomStep = -3;
-constexpr int LargestZoomStep = 10;
-constexpr double ZoomStepFactor = 1.2;
 
 // Marks data copied out of a pane, with the process and the pane: "pid:handle".
 constexpr char OwnerFormat[] = "application/x-glossets-owner";
-
-// The client area a top-level window gets when its creator leaves the size to the system: room for the
-// panes the program places (up to x 640, y 420) with a margin.
-constexpr int DefaultClientWidth = 660;
-constexpr int DefaultClientHeight = 440;
 
 class MainFrame : public QMainWindow {
  public:

@@ -1,8 +1,8 @@
 // Desktop backend, keys: keyboard access to a top-level window's menu and commands. The menu resource holds
 // no mnemonics and no accelerators, so the backend adds them: each popup title gets a mnemonic (Alt+F opens
-// "File"), and every key of the table below either stands beside the menu item of its command, where it
-// shows, or, when the window's menu has no item for the command, works anywhere in the window. The zoom keys
-// make the panes' text larger and smaller.
+// "File"), and every key of the layer's table (keys.h) either stands beside the menu item of its command,
+// where it shows, or, when the window's menu has no item for the command, works anywhere in the window. The
+// zoom keys make the panes' text larger and smaller.
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSet>
 
+#include "../keys.h"
 #include "widgets.h"
 
 namespace {
@@ -24,32 +25,19 @@ void OpenFirstMenu(QMainWindow* frame) {
     }
 }
 
-// A key of a top-level window: posts WM_COMMAND with Command to the window, or, when Command is 0, runs
-// the backend's own Action.
-struct KeyBinding {
-  const char* Keys;  // Qt's portable notation: "Ctrl+G", "F1"
-  UINT Command;
-  void (*Action)(QMainWindow* frame);
-};
-
 void ZoomIn(QMainWindow* frame) { desktop::ZoomPanes(frame, 1); }
 void ZoomOut(QMainWindow* frame) { desktop::ZoomPanes(frame, -1); }
 void ZoomReset(QMainWindow* frame) { desktop::ZoomPanes(frame, 0); }
 
-// "Clear All" (108) has no key on purpose: it empties the clipboard, so an accident should take the menu.
-const KeyBinding Keys[] = {
-    {"Ctrl+G", 106, nullptr},        // Get Glossets
-    {"Ctrl+Shift+G", 109, nullptr},  // Get All Glossets
-    {"Ctrl+D", 105, nullptr},  // Single Definition
-    {"F1", 102, nullptr},      // About
-    {"Ctrl+Q", 101, nullptr},  // Exit
-    {"Ctrl+R", 107, nullptr},  // the romaji pane, which has no menu item
-    {"F10", 0, OpenFirstMenu},
-    {"Ctrl+=", 0, ZoomIn},
-    {"Ctrl++", 0, ZoomIn},  // the same key with Shift, and the keypad's plus
-    {"Ctrl+-", 0, ZoomOut},
-    {"Ctrl+0", 0, ZoomReset},
-};
+void (*ActionOf(KeyAction action))(QMainWindow*) {
+  switch (action) {
+    case KeyAction::OpenMenu: return OpenFirstMenu;
+    case KeyAction::ZoomIn: return ZoomIn;
+    case KeyAction::ZoomOut: return ZoomOut;
+    case KeyAction::ZoomReset: return ZoomReset;
+    default: return nullptr;
+  }
+}
 
 // The title with a mnemonic before its first letter or digit that no earlier title took; `text` is already
 // escaped ("&&" for a shown '&'), and a title left with no free letter gets none.
@@ -87,7 +75,7 @@ void AddKeys(QMainWindow* frame, HWND window) {
   QSet<QChar> taken;
   for (QAction* action : bar->actions())
     if (action->menu()) action->setText(WithMnemonic(action->text(), taken));
-  for (const KeyBinding& key : Keys) {
+  for (const KeyBinding& key : WindowKeys) {
     QKeySequence keys(QString::fromLatin1(key.Keys));
     QAction* item = key.Command ? MenuItemOf(bar->actions(), key.Command) : nullptr;
     if (item) {
@@ -98,7 +86,7 @@ void AddKeys(QMainWindow* frame, HWND window) {
     auto* action = new QAction(frame);
     action->setShortcut(keys);
     UINT command = key.Command;
-    auto run = key.Action;
+    auto run = ActionOf(key.Action);
     QObject::connect(action, &QAction::triggered, frame, [frame, window, command, run] {
       if (command) PostMessageA(window, WM_COMMAND, command, 0);
       else run(frame);

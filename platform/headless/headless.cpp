@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "codepages/codepage.h"
+#include "../frame.h"
 #include "../layer.h"
 
 namespace {
@@ -25,25 +26,6 @@ std::function<void()> IdleHandler;
 bool IdleEnded = false;
 
 
-std::u16string ToUtf16(const std::string& utf8) {
-  std::u16string out;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t ch = NextUtf8(utf8, &pos);
-    if (ch >= 0x10000) {
-      ch -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (ch >> 10));
-      out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(ch);
-    }
-  }
-  return out;
-}
-
-// The client area a window gets when its creator leaves the size to the system, as the desktop gives it.
-constexpr int DefaultClientWidth = 660;
-constexpr int DefaultClientHeight = 440;
 
 // Sends WM_PAINT to every window waiting to be painted, as the system does when the queue is empty.
 void PaintInvalidWindows() {
@@ -238,7 +220,7 @@ void SelectBytes(HWND pane, int start, int end) {
 void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed) {
   layer::WindowRecord* w = layer::Find(pane);
   if (!w || !w->IsEdit) return;
-  std::u16string text = ToUtf16(typed);
+  std::u16string text = Utf8ToUtf16(typed);
   w->Pane.Replace(place, removed, text);
   size_t caret = w->Pane.ByteAt(place + text.size());
   w->SelStart = w->SelEnd = caret;

@@ -1,6 +1,5 @@
 // glossets-cli: the program's own commands on the headless backend with each text as the clipboard, or every
 // line of the texts glossed word by word.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "annotate/annotate.h"
+#include "console.h"
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 #include "engine/engine.h"
@@ -90,8 +90,8 @@ std::string StartFolder;
 // Opens a text to read: "-" is standard input. Null, with a message, when it cannot be read.
 FILE* OpenText(const std::string& name) {
   if (name == "-") return stdin;
-  std::string path = name[0] == '/' || StartFolder.empty() ? name : StartFolder + "/" + name;
-  FILE* file = fopen(path.c_str(), "rb");
+  std::string path = IsAbsolutePath(name) || StartFolder.empty() ? name : StartFolder + "/" + name;
+  FILE* file = OpenRead(path);
   if (!file) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", name.c_str(), strerror(errno));
   return file;
 }
@@ -161,11 +161,8 @@ void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) 
 
 // Checks that come before any run; gives the exit status when the program is not to run, else -1.
 int CheckStart(const Options& options) {
-  if (char* folder = getcwd(nullptr, 0)) {
-    StartFolder = folder;
-    free(folder);
-  }
-  if (!options.DataDir.empty() && chdir(options.DataDir.c_str()) != 0)
+  StartFolder = WorkingFolder();
+  if (!options.DataDir.empty() && !EnterFolder(options.DataDir))
     return UsageError("cannot enter the data folder " + options.DataDir);
   bool readsInput = options.Files.empty() ||
                     std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
@@ -173,7 +170,7 @@ int CheckStart(const Options& options) {
   if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
     return UsageError("standard input is a folder");
   // With standard output closed, the files the program opens could take its place.
-  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+  if (OutputClosed()) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");
     return 1;
   }
@@ -298,6 +295,7 @@ class Session {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartConsole(&argc, &argv);
   Options options;
   int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
   if (parsed >= 0) return parsed;
@@ -334,9 +332,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (dataMissing) {
-    char folder[PATH_MAX];
+    std::string folder = WorkingFolder();
     fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
-            getcwd(folder, sizeof folder) ? folder : options.DataDir.c_str());
+            !folder.empty() ? folder.c_str() : options.DataDir.c_str());
   }
   if (code != 0) return code;
   return failed ? 1 : status;

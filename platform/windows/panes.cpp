@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// Windows backend, windows and panes: implements GlossetsCreateWindowExA and GlossetsSendMessageA, and the
+// panes' font and zoom. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
+// program's tables; the backend keeps each pane's bytes (PaneText), so that EM_GETSEL answers byte positions
+// in them, text the reader typed encoded back. A top-level window whose creator leaves its size to the system
+// gets the client area of every backend. Everything else is the system's own.
+#define GLOSSETS_WINDOWS_BACKEND
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "codepages/codepage.h"
+#include "../frame.h"
+#include "../keys.h"
+#include "../panetext.h"
+#include "native.h"
+
+namespace {
+
+std::map<HWND, PaneText> Panes;
+std::map<HWND, int> ZoomSteps;     // by top-level window
+std::map<int, HFONT> FontsByStep;  // made once, kept for the process's life
+// The panes' text size at zoom step 0, in points.
+constexpr int PanePointSize = 10;
+
+// The font face: found once.
+const std::wstring& FontName() {
+  static const std::wstring name = native::PaneFontName();
+  return name;
+}
+
+HFONT FontAt(int step) {
+  auto found = FontsByStep.find(step);
+  if (found != FontsByStep.end()) return found->second;
+  HDC screen = GetDC(nullptr);
+  int pixels = MulDiv(PanePointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  LOGFONTW font = {};
+  font.lfHeight = -static_cast<LONG>(std::lround(pixels * std::pow(ZoomStepFactor, step)));
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  wcsncpy(font.lfFaceName, FontName().c_str(), LF_FACESIZE - 1);
+  HFONT made = CreateFontIndirectW(&font);
+  FontsByStep[step] = made;
+  return made;
+}
+
+// The text a control holds for shown text: each line break as CR LF, as a multi-line EDIT keeps it.
+std::wstring ControlText(const std::u16string& shown) {
+  std::wstring text;
+  text.reserve(shown.size() + shown.size() / 16);
+  for (char16_t unit : shown) {
+    if (unit == u'\n') text += L'\r';
+    text += static_cast<wchar_t>(unit);
+  }
+  return text;
+}
+
+std::wstring ControlTextOf(HWND pane) {
+  int length = GetWindowTextLengthW(pane);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(pane, text.data(), length + 1)));
+  return text;
+}
+
+// The shown places of a control's text, each CR LF (and a lone LF) one line break, a lone CR nothing; with
+// `place` given, the place of each UTF-16 position of the control, one more at the end.
+std::u16string ShownOf(const std::wstring& text, std::vector<size_t>* place) {
+  std::u16string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    if (place) place->push_back(shown.size());
+    if (text[i] == L'\r') {
+      if (i + 1 < text.size() && text[i + 1] == L'\n') {
+        if (place) place->push_back(shown.size());  // between the CR and its LF: before the break
+        shown += u'\n';
+        i++;
+      }
+      continue;
+    }
+    shown += static_cast<char16_t>(text[i]);
+  }
+  if (place) place->push_back(shown.size());
+  return shown;
+}
+
+// Brings the pane's bytes up to date with what the control holds now: the changed middle is replaced.
+void Follow(PaneText& pane, const std::u16string& now) {
+  const std::u16string& was = pane.Shown();
+  if (was == now) return;
+  size_t front = 0;
+  while (front < was.size() && front < now.size() && was[front] == now[front]) front++;
+  size_t back = 0;
+  while (back < was.size() - front && back < now.size() - front &&
+         was[was.size() - 1 - back] == now[now.size() - 1 - back])
+    back++;
+  pane.Replace(front, was.size() - front - back, std::u16string_view(now).substr(front, now.size() - front - back));
+}
+
+LRESULT PaneSelection(HWND window, PaneText& pane, WPARAM wParam, LPARAM lParam) {
+  DWORD start = 0, end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  std::vector<size_t> place;
+  Follow(pane, ShownOf(ControlTextOf(window), &place));
+  auto byteAt = [&](DWORD position) { return pane.ByteAt(place[std::min<size_t>(position, place.size() - 1)]); };
+  size_t byteStart = byteAt(start), byteEnd = byteAt(end);
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(byteStart);
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(byteEnd);
+  return MAKELONG(std::min<size_t>(byteStart, 0xFFFF), std::min<size_t>(byteEnd, 0xFFFF));
+}
+
+bool IsEditClass(LPCSTR name) { return name && !IS_INTRESOURCE(name) && lstrcmpiA(name, "EDIT") == 0; }
+
+void ForgetGonePanes() {
+  for (auto at = Panes.begin(); at != Panes.end();) at = IsWindow(at->first) ? std::next(at) : Panes.erase(at);
+}
+
+BOOL CALLBACK SetPaneFont(HWND child, LPARAM font) {
+  if (Panes.count(child)) SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
+}  // namespace
+
+HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  if (!IsEditClass(className)) {
+    if (!(style & WS_CHILD) && width == CW_USEDEFAULT) {
+      RECT frame = {0, 0, DefaultClientWidth, DefaultClientHeight};
+      AdjustWindowRectEx(&frame, style, TRUE, exStyle);
+      width = frame.right - frame.left;
+      height = frame.bottom - frame.top;
+    }
+    return CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance,
+                           param);
+  }
+  PaneText text(windowName ? windowName : "");
+  HWND pane = CreateWindowExW(exStyle, L"EDIT", L"", style, x, y, width, height, parent, menu, instance, param);
+  if (!pane) return nullptr;
+  ForgetGonePanes();
+  // The limit of typed text, 30,000 units by default, would stop the reader below what the program shows.
+  SendMessageW(pane, EM_SETLIMITTEXT, 0, 0);
+  HWND top = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+  SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(FontAt(native::ZoomStep(top))), FALSE);
+  SetWindowTextW(pane, ControlText(text.Shown()).c_str());
+  Panes[pane] = std::move(text);
+  return pane;
+}
+
+LRESULT GlossetsSendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto pane = Panes.find(window);
+  if (message == EM_GETSEL && pane != Panes.end() && IsWindow(window))
+    return PaneSelection(window, pane->second, wParam, lParam);
+  return SendMessageA(window, message, wParam, lParam);
+}
+
+namespace native {
+
+int ZoomStep(HWND window) {
+  auto found = ZoomSteps.find(window);
+  return found == ZoomSteps.end() ? 0 : found->second;
+}
+
+// Sets the zoom step of a top-level window's panes: one step more or less, or 0 again.
+void ZoomPanes(HWND window, int change) {
+  int now = change == 0 ? 0 : std::clamp(ZoomStep(window) + change, SmallestZoomStep, LargestZoomStep);
+  ZoomSteps[window] = now;
+  EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(now)));
+}
+
+}  // namespace native

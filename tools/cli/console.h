@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Console: the few things of the command line that each platform does its own way (console_*.cpp).
+#ifndef GLOSSETS_TOOLS_CLI_CONSOLE_H
+#define GLOSSETS_TOOLS_CLI_CONSOLE_H
+
+#include <cstdio>
+#include <string>
+
+// Readies the standard streams and gives the arguments in UTF-8; the arguments live as long as the process.
+void StartConsole(int* argc, char*** argv);
+// Whether standard output is closed: a file the program opens could take its place.
+bool OutputClosed();
+// Whether a path starts from a root (or a drive) rather than from the working folder.
+bool IsAbsolutePath(const std::string& path);
+// Files and folders named in UTF-8.
+FILE* OpenRead(const std::string& path);
+bool EnterFolder(const std::string& path);
+// The working folder in UTF-8, or the empty string when it cannot be told.
+std::string WorkingFolder();
+
+#endif

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// Console on POSIX systems: arguments and file names are bytes already, the streams need nothing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console.h"
+
+void StartConsole(int*, char***) {}
+
+bool OutputClosed() { return fcntl(STDOUT_FILENO, F_GETFD) == -1; }
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+FILE* OpenRead(const std::string& path) { return fopen(path.c_str(), "rb"); }
+
+bool EnterFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string WorkingFolder() {
+  std::string folder;
+  if (char* name = getcwd(nullptr, 0)) {
+    folder = name;
+    free(name);
+  }
+  return folder;
+}

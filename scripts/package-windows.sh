@@ -18,6 +18,7 @@ version=$(sed -n 's/^project(Glossets VERSION \([0-9][0-9.]*\).*/\1/p' CMakeList
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
 command -v makensis >/dev/null 2>&1 || fail "makensis is missing (Debian package nsis)"
 command -v zip >/dev/null 2>&1 || fail "zip is missing (Debian package zip)"
+command -v x86_64-w64-mingw32-strip >/dev/null 2>&1 || fail "x86_64-w64-mingw32-strip is missing (Debian package mingw-w64)"
 for f in glossets.exe glossets-cli.exe glossets.ico; do
   [ -f "$win/$f" ] || fail "$win/$f is missing: run scripts/build-windows.sh first"
 done
@@ -34,7 +35,8 @@ work=$win/package
 stage=$work/$name
 rm -rf "$work"
 mkdir -p "$stage"
-cp "$win/glossets.exe" "$win/glossets-cli.exe" "$stage/"
+# Without their debugging information, as the Debian package has them.
+for program in glossets.exe glossets-cli.exe; do x86_64-w64-mingw32-strip -o "$stage/$program" "$win/$program"; done
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \;
 

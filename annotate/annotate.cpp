@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Annotation scan: each word at the start of the converted text, followed by the dictionary line found for it.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Annotation: walks converted text and writes each word with the dictionary line found for it.
 #ifndef GLOSSETS_ANNOTATE_H
 #define GLOSSETS_ANNOTATE_H

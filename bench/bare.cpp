@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bare: the smallest C++ program with iostream, the yardstick for a process start.
 #include <iostream>
 

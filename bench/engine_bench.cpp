@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine benchmarks: index search and both lookups over a generated 100,000-line dictionary, and the index builder.
 //
 // The dictionary is written to a temporary folder (or to $GLOSSETS_BENCH_DIR, which is then kept) in the layout

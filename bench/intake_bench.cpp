@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the intake and the annotation: clipboard capture, the scan, and a whole "Get Glossets" without the pane.
 //
 // By default the tables and the dictionary are generated (every Big5 character that GB 2312 holds, and 100,000

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // measure: runs one command and prints its wall time in seconds and its peak resident memory in KiB.
 //
 // usage: measure INPUT OUTPUT COMMAND [ARG...]; the command reads INPUT and writes its standard output to OUTPUT

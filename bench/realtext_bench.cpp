@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine figures on the real data: pages read and memo hits for "Get Glossets" on a sentence and for glossing
 // every line of a long text, as glossets-cli --all does, each with the memo of recent searches and without.
 //

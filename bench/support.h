@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks share: giving back every block, file and table that "Get Glossets" obtained.
 #ifndef GLOSSETS_BENCH_SUPPORT_H
 #define GLOSSETS_BENCH_SUPPORT_H

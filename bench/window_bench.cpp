@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark of "Get All Glossets" through the window on the headless backend: 6,399 bytes of real text (the
 // paragraphs of tests/support, repeated) over the generated data of the build, or the folder that
 // GLOSSETS_BENCH_DATA names. Each run is the whole command: capture, conversion, annotation and the pane.

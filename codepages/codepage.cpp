@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code pages: lookups in the generated Big5 and GB 2312 tables, and the text conversions over them.
 #include "codepage.h"
 

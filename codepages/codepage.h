@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code pages: EUC-CN (GB 2312) and Big5 to and from Unicode, from tables made at build time.
 #ifndef GLOSSETS_CODEPAGES_CODEPAGE_H
 #define GLOSSETS_CODEPAGES_CODEPAGE_H

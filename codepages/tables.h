@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code tables: the arrays that the build generates from glibc's converters into codetables.cpp.
 #ifndef GLOSSETS_CODEPAGES_TABLES_H
 #define GLOSSETS_CODEPAGES_TABLES_H

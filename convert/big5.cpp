@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Big5 numbering and conversion of one character, and of a whole text, through the two tables.
 #include <cstring>
 

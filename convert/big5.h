@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Big5 numbering and the layout of the two conversion tables: shared by the conversion, the data builder and tests.
 #ifndef GLOSSETS_CONVERT_BIG5_H
 #define GLOSSETS_CONVERT_BIG5_H

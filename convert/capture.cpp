@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipboard capture: loads the two tables, copies the clipboard's Big5 text and leaves its EUC form in ConvertedText.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text intake: the clipboard capture, and the conversion of Big5 text through the two tables into EUC-CN.
 #ifndef GLOSSETS_CONVERT_H
 #define GLOSSETS_CONVERT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text intake's inside: the tables' buffers and the conversion of one character, shared by its two files.
 #ifndef GLOSSETS_CONVERT_INSIDE_H
 #define GLOSSETS_CONVERT_INSIDE_H

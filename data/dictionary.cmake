@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The dictionary "cdicteuc", its index "cdicteuc.xjdx" and the tables "b2jtab.tbl", "suptab.tbl", made from the
 # pinned sources of sources.txt into GLOSSETS_DATA_DIR with the licence notice and the builder's report. The hanzi tarball is fetched once
 # into <build>/sources; the files are made in <build>/data-stage and moved into place only when all of them exist.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The romaji table "kanarom.cnv": data/kanarom.txt in EUC-JP, each "~" of its ISO-2022-JP lines made an ESC.
 set(KANAROM_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/kanarom.txt)
 set(KANAROM_OUTPUT ${GLOSSETS_DATA_DIR}/kanarom.cnv)

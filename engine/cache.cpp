@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page cache and dictionary files: opening, the two readers, page loading and the clearing calls.
 #include <sys/stat.h>
 

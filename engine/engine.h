@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dictionary lookup engine: page cache over the dictionary files, index search, longest and all-matches lookups.
 #ifndef GLOSSETS_ENGINE_H
 #define GLOSSETS_ENGINE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index builder: finds the indexed positions of a text, sorts them in the search's folded order, writes and checks files.
 #include "indexbuild.h"
 #include "inside.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index builder: the positions of a dictionary text in the folded order of the index search, and the index file.
 #ifndef GLOSSETS_ENGINE_INDEXBUILD_H
 #define GLOSSETS_ENGINE_INDEXBUILD_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine's inside: the page cache and the readers over it that the search and the lookups share.
 #ifndef GLOSSETS_ENGINE_INSIDE_H
 #define GLOSSETS_ENGINE_INSIDE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two lookups: longest dictionary word at the start of SearchKey, and every line that the key reaches.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search memo: a bounded table of recent mode-1 searches by key, the least recently used pushed out first.
 //
 // A text of any length asks for few distinct keys (each word's prefixes), so most prefix searches repeat one

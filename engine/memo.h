@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search memo: the outcomes of recent mode-1 searches, shared by the index search and the dictionary files.
 #ifndef GLOSSETS_ENGINE_MEMO_H
 #define GLOSSETS_ENGINE_MEMO_H

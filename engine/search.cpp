@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index search: the folded key comparison, the binary search for a run's first entry, the one-entry test.
 #include "inside.h"
 #include "memo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: glossets-cli's option parsing on random arguments, and the --all line cutting and glossing on
 // random input: the pieces make up the input and convert as it does, and the output is whole UTF-8 characters.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the data builder's readers on random bytes: CC-CEDICT lines, the Unihan fields, the tarball,
 // gzip and bzip2 readers, the source list and the expansion table. A refusal is a SourceError, nothing else.
 #include <bzlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: clipboard bytes, UTF-8 or raw Big5, through the whole "Get Glossets", then "Clear All".
 #include <cstring>
 

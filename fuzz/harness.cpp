@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz harness: fixture data, a program started afresh for each input, and the common checks.
 #include "harness.h"
 

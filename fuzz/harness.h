@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz harness: the program on the headless backend over a fixture data folder, and the checks every target makes.
 #ifndef GLOSSETS_FUZZ_HARNESS_H
 #define GLOSSETS_FUZZ_HARNESS_H

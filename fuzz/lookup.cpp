@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a mutated dictionary text, with its index as built or as random bytes, through both lookups.
 #include <fuzzer/FuzzedDataProvider.h>
 

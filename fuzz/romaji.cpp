@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: "kanarom.cnv" bytes through the table loading, then command 107 on a random text.
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a clipboard text, then random selections (any order, past the end, after typing), "Single
 // Definition", the other commands and the About box, each followed by the checks; "Clear All" at the end.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: "b2jtab.tbl" and "suptab.tbl" bytes (short, long, random, or missing) through the capture and
 // the conversion of every Big5 code.
 #include <fuzzer/FuzzedDataProvider.h>

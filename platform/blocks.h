@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block helpers: obtain a locked memory block in one call, and release one so that nothing reads it again.
 #ifndef GLOSSETS_PLATFORM_BLOCKS_H
 #define GLOSSETS_PLATFORM_BLOCKS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipboard and message boxes: the calls the program makes, handed to the backend; the clipboard's owner and
 // its listeners.
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files by handle: read-only opens of regular files by name, served from a read-only mapping of the file where
 // it can be mapped, else by POSIX reads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files by handle, beyond the Windows-style calls: the bytes of a mapped file where they lie.
 #ifndef GLOSSETS_PLATFORM_FILES_H
 #define GLOSSETS_PLATFORM_FILES_H

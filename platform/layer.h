@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside of the layer: window records shared by both backends, and the calls each backend implements.
 #ifndef GLOSSETS_PLATFORM_LAYER_H
 #define GLOSSETS_PLATFORM_LAYER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory blocks: movable global blocks over malloc, with the fault switch that the headless backend sets.
 #include <cstdlib>
 #include <cstring>

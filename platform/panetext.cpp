@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pane text: decodes a pane's EUC-CN bytes for showing and keeps each shown place's byte position.
 #include "panetext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pane text: the EUC-CN bytes an EDIT pane holds, what it shows, and the byte position of every shown place.
 #ifndef GLOSSETS_PLATFORM_PANETEXT_H
 #define GLOSSETS_PLATFORM_PANETEXT_H

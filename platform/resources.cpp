@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resources: tables bound to instance handles, strings, menus and dialog templates found by name or number.
 #include <cstring>
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows-style platform layer: the types, constants and calls that the program uses, and no more.
 #ifndef GLOSSETS_PLATFORM_WIN32_H
 #define GLOSSETS_PLATFORM_WIN32_H

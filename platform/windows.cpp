@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows and messages: the class registry, window records, the message queue and the EDIT class.
 #include <algorithm>
 #include <deque>

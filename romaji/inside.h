@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romanization's inside: the table's layout and the buffers that the table loader and the rewriting share.
 #ifndef GLOSSETS_ROMAJI_INSIDE_H
 #define GLOSSETS_ROMAJI_INSIDE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romanization: loads the romaji table and rewrites the kana of the results as romaji.
 #ifndef GLOSSETS_ROMAJI_H
 #define GLOSSETS_ROMAJI_H

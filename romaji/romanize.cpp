@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romanization: rewrites each run of kana in the results as the romaji the RomajiTable gives, into RomajiText.
 #include <cstring>
 

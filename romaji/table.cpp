@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romaji table: reads "kanarom.cnv", line by line in EUC or ISO-2022-JP form, into the RomajiTable.
 #include <cstdio>
 #include <cstdlib>

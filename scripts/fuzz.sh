@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets into build-fuzz/ and runs each for SECONDS (default 60), several at once; prints each
 # target's executions and coverage, and every crash with its input file. Exits 1 when any target failed.
 #   scripts/fuzz.sh [SECONDS]         FUZZ_JOBS=N runs at most N targets at once (default: the cores)

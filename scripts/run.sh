@@ -1,10 +1,40 @@
 #!/usr/bin/env bash
-# Sets up, builds, makes the data, and runs the main job: the window where a display exists, else the
-# glosses of a sample sentence in the terminal.
+# SPDX-License-Identifier: MIT
+# Sets up, builds and makes the data with nothing that only the tests need, then runs the main job: the window
+# where a display exists, else the glosses of a sample sentence in the terminal. What the installs and the build
+# print goes to build/run.log; on a failure its last lines are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+mkdir -p build
+log=build/run.log
+: >"$log"
+started=$SECONDS
+
+# Runs one step with its output in the log; a failed step shows the log's end and stops.
+step() {
+  local what=$1
+  shift
+  echo "$what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "That failed. The last lines of $log:"
+    tail -n 25 "$log" | sed 's/^/  /'
+    echo "The whole log: $log"
+    exit 1
+  fi
+}
+
+missing=$(bash scripts/setup.sh --run --missing)
+if [ -n "$missing" ]; then
+  # sudo, where it asks, asks on the terminal.
+  step "Installing: $missing" bash scripts/setup.sh --run
+fi
+step "Building glossets-cli in build/" bash scripts/build.sh --run glossets-cli
+step "Building the desktop program and making the data files in build/data (the first time: a few minutes)" \
+  bash scripts/build.sh --run
+seconds=$((SECONDS - started))
+echo "Ready in $((seconds / 60)) min $((seconds % 60)) s; the build's output is in $log."
+echo
+
 sample="中華民國的學生用電腦"
 if [ -n "${DISPLAY:-}" ] && [ -x build/tools/desktop/glossets ]; then
   printf '%s' "$sample" | xclip -selection clipboard 2>/dev/null || true

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds, and runs every test: the suite under AddressSanitizer and UBSan with the fuzz targets
 # replayed over their corpora, then the whole suite of the normal build. Fails when any part fails.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shell's inside: the blocks, panes and commands that the main window and the panes share.
 #ifndef GLOSSETS_SHELL_INSIDE_H
 #define GLOSSETS_SHELL_INSIDE_H

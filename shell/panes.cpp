@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Result panes: the ResultsPane from the annotation, and "Single Definition" into the SinglePane.
 #include <cstdio>
 #include <cstring>

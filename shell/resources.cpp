@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shell resources: the string table, the "LEXVAN" menu and the About box template.
 #include "inside.h"
 
@@ -25,11 +26,13 @@ const DLGITEMRES AboutItems[] = {
     {"STATIC", "Dictionary: CC-CEDICT", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 30, 34, 94, 8},
     // The one key that no menu item shows: command 107 has no item.
     {"STATIC", "Ctrl+R: kana as romaji", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 42, 154, 8},
-    {"BUTTON", "Ok", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 61, 51, 32, 14},
+    // The release that the box describes; the box is 10 units taller for it, and the button 10 units lower.
+    {"STATIC", "Version " GLOSSETS_VERSION, -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 51, 154, 8},
+    {"BUTTON", "Ok", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 61, 61, 32, 14},
 };
 
 const DLGRES Dialogs[] = {
-    {2, WS_POPUP | WS_DLGFRAME, 22, 17, 154, 75, sizeof AboutItems / sizeof AboutItems[0], AboutItems}};
+    {2, WS_POPUP | WS_DLGFRAME, 22, 17, 154, 85, sizeof AboutItems / sizeof AboutItems[0], AboutItems}};
 
 // The window class's icon, which InitApplication loads by the program's name (string 1).
 const ICONRES Icons[] = {{"LEXVAN", "glossets.ico"}};

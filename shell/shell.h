@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows shell: entry point, main window, command dispatch, result panes and the About box.
 #ifndef GLOSSETS_SHELL_H
 #define GLOSSETS_SHELL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Main window: start-up, the message loop, command dispatch, the clearing sequence and the About box.
 #include "../annotate/annotate.h"
 #include "../convert/convert.h"

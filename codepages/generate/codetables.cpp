@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-codetables: writes the code tables as C++ arrays, decoding every code with glibc's converters.
 //
 // usage: glossets-codetables OUTPUT.cpp SOURCES.txt. Each table is one entry of Tables below, so another table is one more

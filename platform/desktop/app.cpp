@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText, BackendEmptyClipboard
 // and BackendSelectionText on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
 // (QClipboard's "Clipboard" mode), the primary selection its "Selection" mode where the platform has one (X11);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, start-up and test-facing side: the Qt application, the message loop and a reset.
 #ifndef GLOSSETS_PLATFORM_DESKTOP_H
 #define GLOSSETS_PLATFORM_DESKTOP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, dialogs: implements BackendMessageBox, BackendDialog and BackendEndDialog on Qt. A message
 // box is a modal QMessageBox with one OK button; a dialog is laid out from its template in dialog units and
 // runs modally until EndDialog, its buttons and keys reaching the dialog procedure as WM_COMMAND. Left out:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, windows: implements BackendCreated, BackendShown, BackendDestroying, BackendGetSelection,
 // BackendSetSelection, BackendMenuChecked, BackendInvalidate, BackendClientSize and BackendDrawText on Qt
 // Widgets. A top-level window is a QMainWindow with a white client area, painted by its procedure's WM_PAINT,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, keys: keyboard access to a top-level window's menu and commands. The menu resource holds
 // no mnemonics and no accelerators, so the backend adds them: each popup title gets a mnemonic (Alt+F opens
 // "File"), and every key of the layer's table (keys.h) either stands beside the menu item of its command,

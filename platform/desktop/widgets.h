@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend, inside: the Qt widgets behind window handles. Seen by the backend and its tests only.
 #ifndef GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 #define GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless backend: windows are records, panes keep bytes and a selection, message boxes are logged and
 // answered OK, the clipboard and the primary selection are byte strings, dialogs are answered by a script,
 // paints run when the queue is empty and keep what they drew.

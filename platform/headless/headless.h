@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless backend, test-facing side: drives windows, panes, clipboard, dialogs and faults without a display.
 #ifndef GLOSSETS_PLATFORM_HEADLESS_H
 #define GLOSSETS_PLATFORM_HEADLESS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the annotation scan over a small fixture dictionary.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixture for the annotation: a small dictionary and its index, opened from a scratch folder.
 #ifndef GLOSSETS_TESTS_ANNOTATE_DICTIONARY_FIXTURE_H
 #define GLOSSETS_TESTS_ANNOTATE_DICTIONARY_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dictionary lines taken apart into headword, readings and glosses.
 #include <gtest/gtest.h>
 

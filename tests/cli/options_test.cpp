@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: long and short forms, values attached or apart, files, and the mistakes refused.
 #include <gtest/gtest.h>
 

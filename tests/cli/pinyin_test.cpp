@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tone marks: where the mark goes, ü written u: or v, the neutral tone, capitals, and what is left alone.
 #include <gtest/gtest.h>
 

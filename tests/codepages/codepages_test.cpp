@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code pages: the generated tables, looked up both ways, and the text conversions over them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of Big5 numbering and of the conversion of one character and of a text through fixture tables.
 #include <gtest/gtest.h>
 

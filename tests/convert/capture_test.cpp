@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the clipboard capture through the headless clipboard, with fixture tables in a scratch folder.
 #include <gtest/gtest.h>
 

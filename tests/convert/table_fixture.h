@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixtures for the intake: conversion table images built entry by entry, and a scratch working folder.
 #ifndef GLOSSETS_TESTS_CONVERT_TABLE_FIXTURE_H
 #define GLOSSETS_TESTS_CONVERT_TABLE_FIXTURE_H

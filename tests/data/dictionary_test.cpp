@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dictionary text: exact lines, left-out entries, glosses, cross-references and merged entries.
 #include <gtest/gtest.h>
 

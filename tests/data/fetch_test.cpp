@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scripts/fetch-sources.sh, run with a stand-in npm: a pinned tarball is cached once, any other is refused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture sources for the data builder's tests.
 #include "fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture sources for the data builder's tests: archives, compressed files and a scratch folder.
 #ifndef GLOSSETS_TESTS_DATA_FIXTURES_H
 #define GLOSSETS_TESTS_DATA_FIXTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mapping and the two tables: routes in order, supplement sharing, limits and byte orders.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data files made from the real sources in this build tree: layout limits, and the sample words' lines.
 #include <gtest/gtest.h>
 

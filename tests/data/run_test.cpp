@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole run: the files it writes from fixture sources, and a refused source leaving the output as it was.
 #include <gtest/gtest.h>
 

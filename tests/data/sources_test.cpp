@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sources: checksums, the archive and compression readers, the dictionary body and the pinned source list.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli as a user runs it: options, output, message boxes on standard error, exit codes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -231,7 +232,7 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
   EXPECT_NE(missing.Err.find("not in the results"), std::string::npos);
   EXPECT_EQ(Cli(dir_, "--help", "").Status, 0);
   EXPECT_EQ(Cli(dir_, "-h", "").Out, Cli(dir_, "--help", "").Out);
-  EXPECT_EQ(Cli(dir_, "--version", "").Out.rfind("glossets-cli ", 0), 0u);
+  EXPECT_EQ(Cli(dir_, "--version", "").Out, "glossets-cli " GLOSSETS_VERSION "\n");
 }
 
 TEST_F(CommandLine, MessageBoxesGoToStandardErrorAndEndWithOne) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the desktop entry with desktop-file-validate: no error and no warning (hints are allowed).
 # Skipped where the tool is not installed (scripts/setup.sh installs desktop-file-utils).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every allocation of a whole session failed in turn: the box each block calls for, and the session goes on.
 #include <gtest/gtest.h>
 

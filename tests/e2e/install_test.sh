@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix, checks the desktop entry and icon, and glosses through the
 # installed launcher, from another folder.
 set -euo pipefail

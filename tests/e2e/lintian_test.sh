@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs lintian on the package that package_test.sh made; any error or warning fails. Skipped without
 # lintian or without the package.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memo of recent searches changes no output: the real dictionary over a long text, with it and without.
 #include <gtest/gtest.h>
 #include <unistd.h>

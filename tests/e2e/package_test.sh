@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package with cpack, checks its name, contents and dependencies, unpacks it with
 # dpkg-deb -x into a temporary folder and glosses a sentence with the unpacked glossets-cli.
 # Usage: package_test.sh BUILD_FOLDER PACKAGE_FOLDER (the package is left there for the lintian test).
@@ -49,7 +50,8 @@ grep -q 'fonts-' <<<"$depends" || fail "Depends names no CJK font: $depends"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-grep -q 'CC BY-SA 4.0' "$root/usr/share/doc/glossets/copyright" || fail "the copyright file lacks the CC-CEDICT notice"
+# The copyright file that Package.CopyrightIsMachineReadable checks is the one shipped.
+cmp -s "$root/usr/share/doc/glossets/copyright" "$build/package/copyright" || fail "the package's copyright file differs"
 # The man pages name the data folder where the package puts it, whatever prefix the build was made for.
 for page in "$root"/usr/share/man/man1/*.gz; do
   zgrep -q '/usr/share/glossets' "$page" || fail "$(basename "$page") does not name /usr/share/glossets"

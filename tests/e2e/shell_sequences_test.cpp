@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole command sequences through WndProc on the headless backend, over a small fixture data folder.
 #include <gtest/gtest.h>
 

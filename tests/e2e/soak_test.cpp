@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session of random commands (the menu's, 107, unknown numbers), typing, clipboard texts and
 // selections: afterwards "Clear All" leaves the blocks, windows and heap as they were at the start.
 // GLOSSETS_SOAK_COMMANDS sets the length (10,000).

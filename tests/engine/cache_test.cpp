@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page cache and dictionary files: positions, frames, eviction, page boundaries, failures and reopening.
 #include <climits>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine test fixture: a temporary folder holding a small dictionary, opened as dictionary 0.
 #ifndef GLOSSETS_TESTS_ENGINE_FIXTURE_H
 #define GLOSSETS_TESTS_ENGINE_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index builder: which positions are indexed, their order, the check, the tool's errors, and lookups through it.
 #include <sys/wait.h>
 

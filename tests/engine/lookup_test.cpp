@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Longest-match and all-matches lookups over small dictionaries.
 #include <random>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memo of recent searches: answers as the search would, and forgets whenever the dictionary may change.
 #include "fixture.h"
 

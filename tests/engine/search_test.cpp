@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index search: the first entry of a run, folding, the one-entry test, line extraction and untouched outputs.
 #include "fixture.h"
 

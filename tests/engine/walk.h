@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The all-matches walk of the lookups done literally, one entry at a time: the oracle of the fast walk.
 #ifndef GLOSSETS_TESTS_ENGINE_WALK_H
 #define GLOSSETS_TESTS_ENGINE_WALK_H

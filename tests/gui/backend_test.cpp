@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop backend behaviours under a probe window procedure, on Qt's offscreen platform.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the desktop tests: reading menus and panes, answering modal boxes from inside their loops.
 #ifndef GLOSSETS_TESTS_GUI_H
 #define GLOSSETS_TESTS_GUI_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layer behaviours the program relies on, over the headless backend.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated "kanarom.cnv": it loads whole within the limits and romanizes every kana and common words.
 #include <cctype>
 #include <filesystem>

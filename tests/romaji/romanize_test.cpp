@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kana to romaji: runs of kana through the table, the "*" and "-" rules, the limits and the RomajiPane.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romanization test helpers: a scratch folder to run in, kana written in UTF-8, the table's records as text.
 #ifndef GLOSSETS_TESTS_ROMAJI_SUPPORT_H
 #define GLOSSETS_TESTS_ROMAJI_SUPPORT_H

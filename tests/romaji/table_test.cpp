@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Romaji table loading: lines, sections, entry limits, ISO-2022-JP lines, the missing file and failed blocks.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixtures: writes small data files in the layouts the program reads.
 #include "fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixtures: a temporary data folder with a small dictionary, conversion tables and romaji table.
 #ifndef GLOSSETS_TESTS_FIXTURE_H
 #define GLOSSETS_TESTS_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli's front: long lines cut into pieces between characters, as the conversion takes them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dictionary lines: a headword, an optional second form, then readings in brackets, each with its glosses.
 #include "entry.h"
 

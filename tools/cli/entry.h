@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dictionary line taken apart: its headword and each reading with its glosses.
 #ifndef GLOSSETS_TOOLS_CLI_ENTRY_H
 #define GLOSSETS_TOOLS_CLI_ENTRY_H

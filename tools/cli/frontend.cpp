@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli front: the program's own handling of the options, and a line glossed as --all prints it.
 #include "frontend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli front: its options, line cutting and line glossing, for the program, the tests and fuzz targets.
 #ifndef GLOSSETS_TOOLS_CLI_FRONTEND_H
 #define GLOSSETS_TOOLS_CLI_FRONTEND_H

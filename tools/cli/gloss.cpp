@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glossing for the command line: a line's words as typed with their dictionary lines, as text or JSON.
 #include "gloss.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glossing for the command line: the text as the program takes it, and each line's words as typed with their
 // dictionary lines, as text or as JSON.
 #ifndef GLOSSETS_TOOLS_CLI_GLOSS_H

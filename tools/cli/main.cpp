@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli: the program's own commands on the headless backend with each text as the clipboard, or every
 // line of the texts glossed word by word.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli's options: long and short forms, values attached or apart, and the checks between them.
 #include "options.h"
 

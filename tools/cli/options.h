@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-cli's command line: what the reader asked for, and the help text.
 #ifndef GLOSSETS_TOOLS_CLI_OPTIONS_H
 #define GLOSSETS_TOOLS_CLI_OPTIONS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pinyin tone marks: the standard placement rule over numbered syllables.
 #include "pinyin.h"
 

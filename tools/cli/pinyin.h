@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pinyin: numbered syllables (xue2, lu:4) rewritten with tone marks (xué, lǜ).
 #ifndef GLOSSETS_TOOLS_CLI_PINYIN_H
 #define GLOSSETS_TOOLS_CLI_PINYIN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input text: walking its characters, showing them as UTF-8, and cutting long lines between them.
 #include "text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input text, UTF-8 or Big5: its characters as the intake and the conversion take them, and where long lines are cut.
 #ifndef GLOSSETS_TOOLS_CLI_TEXT_H
 #define GLOSSETS_TOOLS_CLI_TEXT_H

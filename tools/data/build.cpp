@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole data build: sources in, the three data files (the notice and the report) out all at once.
 #include <stdlib.h>
 

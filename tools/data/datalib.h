@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data builder: turns the pinned sources into the dictionary text "cdicteuc" and the tables "b2jtab.tbl", "suptab.tbl".
 #ifndef GLOSSETS_TOOLS_DATA_DATALIB_H
 #define GLOSSETS_TOOLS_DATA_DATALIB_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dictionary text: CC-CEDICT entries as GB 2312 lines, converted exactly as the clipboard text is.
 #include <algorithm>
 #include <cstdio>

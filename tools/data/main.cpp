@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-data: builds "cdicteuc", "b2jtab.tbl" and "suptab.tbl" from the pinned sources and prints its report.
 #include <cstdio>
 #include <cstring>

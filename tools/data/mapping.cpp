@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mapping to GB 2312 and the two conversion tables that hold it for every Big5 code.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-256 of a byte string, for checking the pinned sources without a crypto library.
 #include <cstdint>
 

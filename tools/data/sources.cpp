@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sources: reading the pinned files, checking their checksums, unpacking gzip, tar and bzip2.
 #include <bzlib.h>
 #include <zlib.h>

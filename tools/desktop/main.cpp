@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets: the desktop program. Opens the main window on the display and runs the shell's message loop.
 #include "platform/desktop/desktop.h"
 #include "shell/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glossets-index: writes the index of a dictionary text, or checks that an index is in the search's order.
 #include <cstdio>
 #include <cstring>

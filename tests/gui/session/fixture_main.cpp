@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gui_fixture FOLDER: writes the tests' standard data files into FOLDER, for the Xvfb session.
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Desktop session under Xvfb: drives the real program with the mouse and keys, saves a screenshot after each
 # step and checks what a script can see: the window and its title, text drawn where each pane belongs, the
 # About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".

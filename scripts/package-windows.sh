@@ -71,12 +71,13 @@ find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \
 } | sed 's/$/\r/' >"$work/licence-page.txt"
 
 size_kb=$(du -sk "$stage" | cut -f1)
+# Only this version's packages stay in the folder.
+rm -f "$win"/glossets-*-setup.exe "$win"/glossets-*-windows-x64.zip
 setup=$win/glossets-$version-setup.exe
 makensis -V2 -DVERSION="$version" -DLISTS="$work" -DSIZE_KB="$size_kb" -DLICENCE_PAGE="$work/licence-page.txt" \
   -DICON="$win/glossets.ico" -DOUTFILE="$setup" "$root/package/windows/glossets.nsi"
 
 zipfile=$win/$name.zip
-rm -f "$zipfile"
 (cd "$work" && zip -q -r -X -9 "$zipfile" "$name")
 echo "made $setup"
 echo "made $zipfile"

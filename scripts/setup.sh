@@ -19,6 +19,7 @@ test_packages=(
   xvfb xdotool imagemagick
   desktop-file-utils dpkg-dev lintian
   nsis librsvg2-bin icoutils zip unzip
+  mingw-w64 googletest wine64 wine
 )
 
 lean=0 list=0 extra=()

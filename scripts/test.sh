@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up, builds, and runs every test: the suite under AddressSanitizer and UBSan with the fuzz targets
-# replayed over their corpora, then the whole suite of the normal build. Fails when any part fails.
+# Sets up, builds (the Windows programs too), and runs every test: the suite under AddressSanitizer and UBSan
+# with the fuzz targets replayed over their corpora, then the whole suite of the normal build, the Windows
+# programs' tests under Wine among it. Fails when any part fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
+bash scripts/build-windows.sh
 jobs=$(nproc)
 status=0
 

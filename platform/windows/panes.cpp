@@ -64,24 +64,37 @@ std::wstring ControlTextOf(HWND pane) {
   return text;
 }
 
-// The shown places of a control's text, each CR LF (and a lone LF) one line break, a lone CR nothing; with
-// `place` given, the place of each UTF-16 position of the control, one more at the end.
+// The text of a control as the pane's bytes would show it, and with `place` given, the shown place of each
+// UTF-16 position of the control, one more at the end. CR LF (and a lone LF) is one line break, a lone CR
+// nothing, a surrogate pair one place: what PaneText makes of typed text.
 std::u16string ShownOf(const std::wstring& text, std::vector<size_t>* place) {
   std::u16string shown;
   shown.reserve(text.size());
+  size_t places = 0;
+  auto mark = [&] {
+    if (place) place->push_back(places);
+  };
   for (size_t i = 0; i < text.size(); i++) {
-    if (place) place->push_back(shown.size());
-    if (text[i] == L'\r') {
-      if (i + 1 < text.size() && text[i + 1] == L'\n') {
-        if (place) place->push_back(shown.size());  // between the CR and its LF: before the break
+    mark();
+    wchar_t unit = text[i];
+    bool next = i + 1 < text.size();
+    if (unit == L'\r') {
+      if (next && text[i + 1] == L'\n') {
+        mark();  // between the CR and its LF: before the break
         shown += u'\n';
+        places++;
         i++;
       }
       continue;
     }
-    shown += static_cast<char16_t>(text[i]);
+    shown += static_cast<char16_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF && next && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      mark();
+      shown += static_cast<char16_t>(text[++i]);
+    }
+    places++;
   }
-  if (place) place->push_back(shown.size());
+  mark();
   return shown;
 }
 

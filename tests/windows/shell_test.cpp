@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: MIT
+// The shell on the Windows backend, in process: the real window, panes and clipboard, under the ANSI code
+// page that the run asks for (GLOSSETS_CODE_PAGE), with the data files of the working folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "codepages/codepage.h"
+#include "platform/windows/native.h"
+#include "romaji/romaji.h"
+#include "shell/shell.h"
+
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+  std::u16string wide = Utf8ToUtf16(utf8);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Narrow(const std::wstring& wide) {
+  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A pane's text as the reader sees it, in UTF-8 with LF line breaks.
+std::string Shown(HWND pane) {
+  std::string out;
+  for (wchar_t unit : WindowText(pane))
+    if (unit != L'\r') AppendUtf8(out, unit);
+  return out;
+}
+
+// Another program copies text: the clipboard holds it as Unicode, owned by no window of ours.
+void CopyText(const std::string& utf8) {
+  std::wstring text = Wide(utf8);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+}
+
+// Runs what the queue holds, the posted commands and the clipboard's updates among them, for a while.
+void Pump(int milliseconds = 100) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  MSG message;
+  do {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+void Command(int command) {
+  SendMessageW(MainWindow, WM_COMMAND, command, 0);
+  Pump(20);
+}
+
+std::vector<HWND> Panes() {
+  std::vector<HWND> panes;
+  for (HWND child = GetWindow(MainWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) panes.push_back(child);
+  return panes;
+}
+
+class WindowsShell : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (MainWindow) return;
+    HINSTANCE instance = RegisterModule(&ShellResources);
+    ASSERT_TRUE(InitApplication(instance));
+    ASSERT_TRUE(InitInstance(instance, SW_SHOWNORMAL));
+    Pump();
+  }
+  void SetUp() override { Command(CmdClearAll); }
+};
+
+TEST_F(WindowsShell, RunsUnderTheCodePageAsked) {
+  const char* page = getenv("GLOSSETS_CODE_PAGE");
+  if (!page) GTEST_SKIP() << "no code page asked";
+  EXPECT_EQ(GetACP(), static_cast<UINT>(atoi(page)));
+}
+
+TEST_F(WindowsShell, WindowHasTheTitleAndTheClientArea) {
+  EXPECT_EQ(Narrow(WindowText(MainWindow)), "Glossets(C>E) demo");
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  EXPECT_EQ(client.right, 660);
+  EXPECT_EQ(client.bottom, 440);
+}
+
+// What the copied text gives in the ResultsPane: Chinese copied as Unicode arrives as Big5 whatever the
+// system's code page, simplified characters read as their traditional forms.
+TEST_F(WindowsShell, GetGlossetsShowsEachWordWithItsLine) {
+  struct Case {
+    const char* Copied;
+    std::vector<const char*> Lines;
+  };
+  const Case cases[] = {
+      {"中華民國的學生用電腦",
+       {"中华民国    中华民国 [Zhong1 hua2 Min2 guo2] /Republic of China/", "学生    学生 [xue2 sheng5] /student/schoolchild/",
+        "电脑    电脑 [dian4 nao3] /computer/CL:台[tai2]/"}},
+      {"学生", {"学生    学生 [xue2 sheng5] /student/schoolchild/"}},
+      {"電腦", {"电脑    电脑 [dian4 nao3] /computer/CL:台[tai2]/"}},
+      {"カタカナ", {"カ          NOMATCH  タ          NOMATCH  カ          NOMATCH  ナ          NOMATCH"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Copied);
+    CopyText(c.Copied);
+    Command(CmdGetGlossets);
+    ASSERT_NE(ResultsPane, nullptr);
+    std::string shown = Shown(ResultsPane);
+    for (const char* line : c.Lines) EXPECT_NE(shown.find(line), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+  }
+}
+
+TEST_F(WindowsShell, EmptyClipboardGivesAnEmptyPane) {
+  CopyText("");
+  Command(CmdGetGlossets);
+  ASSERT_NE(ResultsPane, nullptr);
+  EXPECT_EQ(Shown(ResultsPane), "");
+}
+
+TEST_F(WindowsShell, GetAllGlossetsGoesPastTheStart) {
+  CopyText("中華民國的學生用電腦，臺北的天氣很好。");
+  Command(CmdGetGlossets);
+  EXPECT_EQ(Shown(ResultsPane).find("天气"), std::string::npos);
+  Command(CmdGetAllGlossets);
+  EXPECT_NE(Shown(ResultsPane).find("天气    天气 [tian1 qi4]"), std::string::npos) << Shown(ResultsPane);
+}
+
+// Selects the word that starts a line of the ResultsPane, as the reader would with the mouse.
+void SelectWord(const std::string& word) {
+  std::wstring text = WindowText(ResultsPane);
+  std::wstring wanted = Wide(word);
+  size_t at = 0;
+  if (text.compare(0, wanted.size() + 1, wanted + L" ") != 0) {
+    at = text.find(L"\n" + wanted + L" ");
+    ASSERT_NE(at, std::wstring::npos) << word;
+    at++;
+  }
+  SendMessageW(ResultsPane, EM_SETSEL, at, at + wanted.size());
+}
+
+TEST_F(WindowsShell, SingleDefinitionLooksUpTheSelectedWord) {
+  struct Case {
+    const char* Selected;
+    const char* Line;
+  };
+  // The later words stand after line ends of three bytes (CR CR LF) that the pane shows as one break.
+  const Case cases[] = {
+      {"中华民国", "中华民国 [Zhong1 hua2 Min2 guo2] /Republic of China/"},
+      {"学生", "学生 [xue2 sheng5] /student/schoolchild/"},
+      {"电脑", "电脑 [dian4 nao3] /computer/CL:台[tai2]/"},
+  };
+  CopyText("中華民國的學生用電腦");
+  Command(CmdGetGlossets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Selected);
+    SelectWord(c.Selected);
+    Command(CmdSingleDefinition);
+    ASSERT_NE(SinglePane, nullptr);
+    EXPECT_NE(Shown(SinglePane).find(c.Line), std::string::npos) << Shown(SinglePane);
+  }
+  EXPECT_EQ(Panes().size(), 2u);  // one ResultsPane, one SinglePane
+}
+
+// Typed text counts in the bytes that it is encoded to: a GB 2312 character two, a line break two (CR LF),
+// a character that GB 2312 lacks one ('?').
+TEST_F(WindowsShell, SelectionAfterTypingIsInBytesOfTheTypedText) {
+  struct Case {
+    const char* Typed;
+    size_t Bytes;
+  };
+  const Case cases[] = {{"你好", 4}, {"ab", 2}, {"\r\n", 2}, {"😀", 1}, {"", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    CopyText("中華民國的學生用電腦");
+    Command(CmdGetGlossets);
+    std::string euc = Utf8ToEuc("学生    学生");
+    const char* found = strstr(reinterpret_cast<const char*>(ResultsText), euc.c_str());
+    ASSERT_NE(found, nullptr);
+    size_t start = static_cast<size_t>(found - reinterpret_cast<const char*>(ResultsText));
+    SendMessageW(ResultsPane, EM_SETSEL, 0, 0);
+    SendMessageW(ResultsPane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(c.Typed).c_str()));
+    SelectWord("学生");
+    DWORD from = 0, to = 0;
+    LRESULT both = SendMessageA(ResultsPane, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, start + c.Bytes);
+    EXPECT_EQ(to, start + c.Bytes + 4);
+    EXPECT_EQ(LOWORD(both), from);
+    EXPECT_EQ(HIWORD(both), to);
+  }
+}
+
+TEST_F(WindowsShell, RomajiCommandShowsTheKanaInLatinLetters) {
+  CopyText("カタカナ");
+  Command(CmdGetGlossets);
+  Command(CmdRomanize);
+  ASSERT_NE(RomajiPane, nullptr);
+  EXPECT_NE(Shown(RomajiPane).find("KA          NOMATCH  TA"), std::string::npos) << Shown(RomajiPane);
+}
+
+TEST_F(WindowsShell, ClearAllEmptiesTheClipboardAndRemovesThePanes) {
+  CopyText("中華民國的學生用電腦");
+  Command(CmdGetGlossets);
+  SelectWord("学生");
+  Command(CmdSingleDefinition);
+  EXPECT_EQ(Panes().size(), 2u);
+  Command(CmdClearAll);
+  EXPECT_TRUE(Panes().empty());
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
+bool Checked(UINT item) { return GetMenuState(GetMenu(MainWindow), item, MF_BYCOMMAND) & MF_CHECKED; }
+
+TEST_F(WindowsShell, FollowClipboardGlossesWhatAnotherProgramCopies) {
+  ASSERT_FALSE(Checked(CmdFollowClipboard));
+  Command(CmdFollowClipboard);
+  EXPECT_TRUE(Checked(CmdFollowClipboard));
+  CopyText("電腦");
+  Pump(1000);
+  ASSERT_NE(ResultsPane, nullptr);
+  EXPECT_NE(Shown(ResultsPane).find("电脑    电脑"), std::string::npos) << Shown(ResultsPane);
+  Command(CmdFollowClipboard);
+  EXPECT_FALSE(Checked(CmdFollowClipboard));
+  CopyText("學生");
+  Pump(500);
+  EXPECT_EQ(Shown(ResultsPane).find("学生"), std::string::npos) << Shown(ResultsPane);
+}
+
+// The About box, found and answered by a watcher thread while the command runs it modally.
+TEST_F(WindowsShell, AboutBoxClosesWithEnterButNotEscape) {
+  std::atomic<bool> stayedOpenAfterEscape{false};
+  std::vector<std::string> texts;
+  std::thread watcher([&] {
+    HWND box = nullptr;
+    for (int i = 0; i < 200 && !box; i++) {
+      Sleep(25);
+      HWND found = FindWindowW(L"#32770", nullptr);
+      if (found && GetWindow(found, GW_OWNER) == MainWindow) box = found;
+    }
+    if (!box) return;
+    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) texts.push_back(Narrow(WindowText(item)));
+    PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    Sleep(300);
+    stayedOpenAfterEscape = IsWindow(box) && IsWindowVisible(box);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    Sleep(300);
+    if (IsWindow(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);  // so that the test ends whatever happened
+  });
+  SendMessageW(MainWindow, WM_COMMAND, CmdAbout, 0);
+  watcher.join();
+  ASSERT_FALSE(texts.empty()) << "no About box came";
+  EXPECT_EQ(texts.front(), "Glossets");
+  EXPECT_EQ(texts.back(), "Ok");
+  EXPECT_TRUE(stayedOpenAfterEscape);
+  EXPECT_TRUE(IsWindowEnabled(MainWindow));
+}
+
+// The key table becomes accelerators for the keys that post commands; "+" and "-" stand for two keys each.
+TEST_F(WindowsShell, KeysPostTheirCommands) {
+  struct Case {
+    WORD Key;
+    BYTE Modifiers;
+    WORD Command;
+  };
+  const Case cases[] = {{'G', FCONTROL, CmdGetGlossets},
+                        {'G', FCONTROL | FSHIFT, CmdGetAllGlossets},
+                        {'D', FCONTROL, CmdSingleDefinition},
+                        {VK_F1, 0, CmdAbout},
+                        {'Q', FCONTROL, CmdExit},
+                        {'R', FCONTROL, CmdRomanize}};
+  std::vector<ACCEL> table = native::CommandAccelerators();
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const ACCEL& accel : table)
+      found |= accel.key == c.Key && accel.fVirt == (FVIRTKEY | c.Modifiers) && accel.cmd == c.Command;
+    EXPECT_TRUE(found) << c.Command;
+  }
+  EXPECT_EQ(table.size(), std::size(cases));
+}
+
+TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  auto height = [] {
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return std::abs(font.lfHeight);
+  };
+  LONG normal = height();
+  native::ZoomPanes(MainWindow, 1);
+  EXPECT_GT(height(), normal);
+  native::ZoomPanes(MainWindow, 0);
+  EXPECT_EQ(height(), normal);
+  EXPECT_FALSE(native::PaneFontName().empty());
+}
+
+}  // namespace

@@ -9,6 +9,7 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Glossets"
 
@@ -36,6 +37,25 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 the Glossets developers"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+; A running Glossets holds its program and its data files open, so that they could be neither replaced nor
+; removed: the reader is asked to close it first, and a silent run gives up. The window is found by its class,
+; the program's name.
+!macro CloseGlossetsFirst
+  FindWindow $0 "lexvan"
+  ${DoWhile} $0 != 0
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Glossets is running. Close it, then choose Retry." /SD IDCANCEL \
+      IDRETRY +2
+    Abort
+    FindWindow $0 "lexvan"
+  ${Loop}
+!macroend
+Function .onInit
+  !insertmacro CloseGlossetsFirst
+FunctionEnd
+Function un.onInit
+  !insertmacro CloseGlossetsFirst
+FunctionEnd
 
 Section "Glossets"
   SetShellVarContext all

@@ -28,7 +28,12 @@ export WINEPREFIX=$(cat "$state") WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+running=
+cleanup() {
+  [ -z "$running" ] || kill "$running" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 drive=$WINEPREFIX/drive_c
 
 # What both packages hold: the staged folder, which has the programs, the licence and the data files.
@@ -85,6 +90,28 @@ version=$(basename "$setup" | sed 's/^glossets-\(.*\)-setup\.exe$/\1/')
 quiet=$(reg_value QuietUninstallString)
 [ "$quiet" = '"C:\Reading Tools\Glossets\uninstall.exe" /S' ] || fail "the quiet uninstall runs '$quiet'"
 echo "installed: the files, the Start-menu entry and the entry in the list of programs"
+
+# While glossets.exe runs, holding its files, neither the installer nor the uninstaller goes ahead. The
+# program's window comes a moment after it starts: until then the installer only puts the same files in place
+# again. The uninstaller runs in place (_?=) so that its status is its own.
+$wine "$dest/glossets.exe" >/dev/null 2>&1 &
+running=$!
+refused=0
+for _ in 1 2 3 4 5; do
+  if ! run_line "$(windows_path "$setup") /S /D=C:\Reading Tools\Glossets"; then
+    refused=1
+    break
+  fi
+done
+[ $refused = 1 ] || fail "the installer went ahead while glossets.exe ran"
+(cd "$dest" && run_line 'uninstall.exe /S _?=C:\Reading Tools\Glossets') &&
+  fail "the uninstaller went ahead while glossets.exe ran"
+while read -r f; do [ -f "$dest/$f" ] || fail "the refused uninstaller removed $f"; done <<<"$installed"
+[ -n "$(reg_value DisplayName)" ] || fail "the refused uninstaller removed the entry in the list of programs"
+kill "$running"
+wait "$running" 2>/dev/null || true
+running=
+echo "refused while glossets.exe runs: the installer and the uninstaller"
 
 # The uninstaller, as the list of programs runs it, takes what it installed and leaves a file of the user's.
 # It runs a copy of itself and returns at once; it is done when its key has gone.

@@ -30,6 +30,9 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
 LRESULT GlossetsSendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Message box texts are GB 2312 bytes, shown decoded.
 int GlossetsMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// A file opened by name is also mapped, so that MappedRange finds its bytes where they lie.
+HFILE GlossetsLopen(LPCSTR name, int mode);
+HFILE GlossetsLclose(HFILE file);
 // The message loop takes the keys of the layer's key table before they are dispatched.
 BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 
@@ -40,6 +43,8 @@ BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
 #define SendMessageA GlossetsSendMessageA
 #define MessageBoxA GlossetsMessageBoxA
 #define GetMessageA GlossetsGetMessageA
+#define _lopen GlossetsLopen
+#define _lclose GlossetsLclose
 #endif
 
 #endif

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Windows backend, start-up: the data folder, the panes' font face, the program's resources (compiled into it
-// from the resource table) and the files' mapped ranges, which the backend leaves to _lread.
+// Windows backend, start-up: the data folder, the panes' font face and the program's resources (compiled into
+// it from the resource table).
 #define GLOSSETS_WINDOWS_BACKEND
 #include <array>
 #include <string>
 
-#include "../files.h"
 #include "native.h"
 
 namespace {
@@ -99,5 +98,3 @@ std::wstring PaneFontName() {
 
 // The resources are compiled into the program from the same table, so the table names the program itself.
 HINSTANCE RegisterModule(const RESOURCETABLE*) { return GetModuleHandleW(nullptr); }
-
-const unsigned char* MappedRange(HFILE, int64_t, size_t) { return nullptr; }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "codepages/codepage.h"
+#include "engine/engine.h"
+#include "platform/files.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -310,6 +312,79 @@ TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   native::ZoomPanes(MainWindow, 0);
   EXPECT_EQ(height(), normal);
   EXPECT_FALSE(native::PaneFontName().empty());
+}
+
+// The dictionary's files are mapped: the page cache reads their pages where they lie, the same bytes as _lread.
+TEST_F(WindowsShell, DictionaryFilesAreReadFromTheirMapping) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  for (HFILE file : {DictSlot[0].TextFile, DictSlot[0].IndexFile}) {
+    ASSERT_NE(file, HFILE_ERROR);
+    const unsigned char* mapped = MappedRange(file, 4096, 64);
+    ASSERT_NE(mapped, nullptr);
+    unsigned char read[64];
+    ASSERT_EQ(_llseek(file, 4096, FILE_BEGIN), 4096);
+    ASSERT_EQ(_lread(file, read, sizeof read), sizeof read);
+    EXPECT_EQ(memcmp(mapped, read, sizeof read), 0);
+    LONG size = _llseek(file, 0, FILE_END);
+    EXPECT_NE(MappedRange(file, size - 1, 1), nullptr);
+    EXPECT_EQ(MappedRange(file, size - 1, 2), nullptr);  // past the end: read instead
+  }
+}
+
+// glossets-cli.exe runs on the headless layer: its "Exit" empties its own clipboard, never the reader's.
+TEST_F(WindowsShell, CliLeavesTheClipboardAlone) {
+  CopyText("學生");
+  ASSERT_EQ(_wsystem(L"glossets-cli.exe --data . < NUL > NUL 2>&1"), 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  std::wstring text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(Narrow(text), "學生");
+}
+
+std::wstring CurrentFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  folder.resize(GetCurrentDirectoryW(MAX_PATH, folder.data()));
+  return folder;
+}
+
+// The data folder is looked for in the working folder, then GLOSSETS_DATA, then the program's own folder
+// (these tests run beside the data files, in the Windows build's folder).
+TEST(WindowsDataFolder, IsFoundAsOnLinux) {
+  std::wstring start = CurrentFolder();
+  wchar_t temporary[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
+  std::wstring other = std::wstring(temporary) + L"glossets-other-data";
+  CreateDirectoryW(empty.c_str(), nullptr);
+  CreateDirectoryW(other.c_str(), nullptr);
+  std::wstring otherDictionary = other + L"\\cdicteuc";
+  CloseHandle(CreateFileW(otherDictionary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  struct Case {
+    const std::wstring& WorkIn;
+    const wchar_t* Variable;  // GLOSSETS_DATA, null for unset
+    std::wstring Found;
+  };
+  const Case cases[] = {
+      {start, nullptr, L"."},            // the working folder holds the files
+      {other, start.c_str(), L"."},      // the working folder comes first
+      {empty, other.c_str(), other},     // then GLOSSETS_DATA
+      {empty, empty.c_str(), start},     // a GLOSSETS_DATA without the files is passed over
+      {empty, nullptr, start},           // then the program's own folder
+  };
+  for (const Case& c : cases) {
+    SetCurrentDirectoryW(c.WorkIn.c_str());
+    SetEnvironmentVariableW(L"GLOSSETS_DATA", c.Variable);
+    EXPECT_EQ(Narrow(native::FindDataFolder()), Narrow(c.Found));
+    EXPECT_NE(GetFileAttributesW(L"cdicteuc"), INVALID_FILE_ATTRIBUTES);  // now in the working folder
+  }
+  SetEnvironmentVariableW(L"GLOSSETS_DATA", nullptr);
+  SetCurrentDirectoryW(start.c_str());
+  DeleteFileW(otherDictionary.c_str());
+  RemoveDirectoryW(other.c_str());
+  RemoveDirectoryW(empty.c_str());
 }
 
 }  // namespace

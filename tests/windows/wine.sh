@@ -82,6 +82,10 @@ case $what in
         echo "same: ${texts[$i]@Q} ($(wc -c <"$work/shown") bytes)"
       fi
     done
+    # Started in a folder without the data files, the program finds them in its own folder.
+    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt >"$work/shown") &&
+      "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
+      echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
     ;;
   cli)
@@ -119,6 +123,19 @@ case $what in
     compare "a FILE named in Chinese" /dev/null --all 文章.txt
     compare "a missing FILE" /dev/null missing.txt
     compare "--big5" "$work/text0.txt" --big5
+    # Standard output a console: the text goes through WriteConsoleW to Wine's console, here on a
+    # pseudo-terminal wide enough for the longest line, whose line ends and cursor controls are taken out
+    # before comparing.
+    "$linux_cli" --data "$data" --all <"$work/text3.txt" >"$work/expected" 2>/dev/null
+    script -qec "stty cols 1000; $loader $build/glossets-cli.exe --data . --all <$work/text3.txt" /dev/null |
+      sed -e 's/\x1b\[[?0-9;]*[A-Za-z]//g' -e 's/\r//g' >"$work/actual"
+    if cmp -s "$work/expected" "$work/actual"; then
+      echo "same: on a console ($(wc -c <"$work/actual") bytes)"
+    else
+      echo "FAILED: on a console"
+      diff "$work/expected" "$work/actual" | head -20
+      status=1
+    fi
     exit $status
     ;;
   *)

@@ -75,9 +75,16 @@ void ToConsole(ConsoleStream& stream) {
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(stream.Descriptor));
   DWORD mode;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return;
+  // The descriptor's own handle goes when the pipe takes the descriptor's place: the writer keeps a copy.
+  HANDLE console = nullptr;
+  HANDLE self = GetCurrentProcess();
+  if (!DuplicateHandle(self, handle, self, &console, 0, FALSE, DUPLICATE_SAME_ACCESS)) return;
   int pipe[2];
-  if (_pipe(pipe, 65536, _O_BINARY | _O_NOINHERIT) != 0) return;
-  stream.Console = handle;
+  if (_pipe(pipe, 65536, _O_BINARY | _O_NOINHERIT) != 0) {
+    CloseHandle(console);
+    return;
+  }
+  stream.Console = console;
   stream.PipeRead = pipe[0];
   _dup2(pipe[1], stream.Descriptor);
   _close(pipe[1]);

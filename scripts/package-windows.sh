@@ -18,7 +18,8 @@ version=$(sed -n 's/^project(Glossets VERSION \([0-9][0-9.]*\).*/\1/p' CMakeList
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
 command -v makensis >/dev/null 2>&1 || fail "makensis is missing (Debian package nsis)"
 command -v zip >/dev/null 2>&1 || fail "zip is missing (Debian package zip)"
-command -v x86_64-w64-mingw32-strip >/dev/null 2>&1 || fail "x86_64-w64-mingw32-strip is missing (Debian package mingw-w64)"
+command -v x86_64-w64-mingw32-strip >/dev/null 2>&1 ||
+  fail "x86_64-w64-mingw32-strip is missing (Debian package mingw-w64)"
 for f in glossets.exe glossets-cli.exe glossets.ico; do
   [ -f "$win/$f" ] || fail "$win/$f is missing: run scripts/build-windows.sh first"
 done
@@ -28,40 +29,31 @@ done
 [ -f LICENSE ] || fail "LICENSE is missing"
 
 # The staged folder is what both packages hold: the programs, the licence (CR LF, for the reader's editor) and
-# the data files beside the programs, where the window finds them (the data report, the build's own figures,
-# apart).
+# the data files beside the programs, where the window finds them (not the data report: it holds the build's
+# own figures).
 name=glossets-$version-windows-x64
 work=$win/package
 stage=$work/$name
 rm -rf "$work"
 mkdir -p "$stage"
 # Without their debugging information, as the Debian package has them.
-for program in glossets.exe glossets-cli.exe; do x86_64-w64-mingw32-strip -o "$stage/$program" "$win/$program"; done
+for program in glossets.exe glossets-cli.exe; do
+  x86_64-w64-mingw32-strip -o "$stage/$program" "$win/$program"
+done
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \;
 
-# The installer's file lists, both from the staged folder: files by folder, and on removal each file by name,
-# then each folder deepest first (removed only when empty).
+# The installer's two lists, both from the staged folder, which holds files only: each file to put in place,
+# and each file to remove by name.
 (
   cd "$stage"
-  find . -type d | sort | while read -r dir; do
-    rel=${dir#.}
-    files=$(find "$dir" -maxdepth 1 -type f | sort)
-    [ -n "$files" ] || continue
-    echo "SetOutPath \"\$INSTDIR${rel//\//\\}\""
-    while read -r f; do echo "File \"$stage/${f#./}\""; done <<<"$files"
-  done >"$work/install-files.nsh"
-  {
-    find . -type f | sort | while read -r f; do
-      rel=${f#./}
-      echo "Delete \"\$INSTDIR\\${rel//\//\\}\""
-    done
-    find . -mindepth 1 -type d | sort -r | while read -r dir; do
-      rel=${dir#./}
-      echo "RMDir \"\$INSTDIR\\${rel//\//\\}\""
-    done
-  } >"$work/uninstall-files.nsh"
-)
+  echo 'SetOutPath "$INSTDIR"'
+  for f in *; do echo "File \"$stage/$f\""; done
+) >"$work/install-files.nsh"
+(
+  cd "$stage"
+  for f in *; do echo "Delete \"\$INSTDIR\\$f\""; done
+) >"$work/uninstall-files.nsh"
 
 # The page shows the program's licence and then the data files' notices.
 {

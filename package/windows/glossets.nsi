@@ -79,8 +79,7 @@ Section "Glossets"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
-; Each installed file by name, then its folders only when they are empty: whatever else the user put there
-; stays.
+; Each installed file by name, then the folder only when it is empty: whatever else the user put there stays.
 Section "Uninstall"
   SetShellVarContext all
   !include "${LISTS}/uninstall-files.nsh"

@@ -28,6 +28,10 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
 // EM_GETSEL of a pane answers byte positions in its GB 2312 text, typed text encoded back; the control itself
 // counts UTF-16 units.
 LRESULT GlossetsSendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A pane given Unicode text counts its selection in UTF-16 units, as the control does; given GB 2312 bytes it
+// holds them, shows them decoded and counts bytes, as a pane made with its text does.
+BOOL GlossetsSetWindowTextA(HWND window, LPCSTR text);
+BOOL GlossetsSetWindowTextW(HWND window, LPCWSTR text);
 // Message box texts are GB 2312 bytes, shown decoded.
 int GlossetsMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // A file opened by name is also mapped, so that MappedRange finds its bytes where they lie.
@@ -41,6 +45,8 @@ BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
 #define GetClipboardData GlossetsGetClipboardData
 #define CreateWindowExA GlossetsCreateWindowExA
 #define SendMessageA GlossetsSendMessageA
+#define SetWindowTextA GlossetsSetWindowTextA
+#define SetWindowTextW GlossetsSetWindowTextW
 #define MessageBoxA GlossetsMessageBoxA
 #define GetMessageA GlossetsGetMessageA
 #define _lopen GlossetsLopen

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Windows backend, windows and panes: implements GlossetsCreateWindowExA and GlossetsSendMessageA, and the
-// panes' font and zoom. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
+// Windows backend, windows and panes: implements GlossetsCreateWindowExA, GlossetsSendMessageA and
+// GlossetsSetWindowTextA/W, and the panes' font and zoom. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
 // program's tables; the backend keeps each pane's bytes (PaneText), so that EM_GETSEL answers byte positions
 // in them, text the reader typed encoded back. A top-level window whose creator leaves its size to the system
 // gets the client area of every backend. Everything else is the system's own.
@@ -159,6 +159,21 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
   SetWindowTextW(pane, ControlText(text.Shown()).c_str());
   Panes[pane] = std::move(text);
   return pane;
+}
+
+BOOL GlossetsSetWindowTextA(HWND window, LPCSTR text) {
+  wchar_t name[8] = L"";
+  if (!GetClassNameW(window, name, 8) || lstrcmpiW(name, L"EDIT") != 0) return SetWindowTextA(window, text);
+  PaneText bytes(text ? text : "");
+  if (!SetWindowTextW(window, ControlText(bytes.Shown()).c_str())) return FALSE;
+  ForgetGonePanes();
+  Panes[window] = std::move(bytes);
+  return TRUE;
+}
+
+BOOL GlossetsSetWindowTextW(HWND window, LPCWSTR text) {
+  Panes.erase(window);  // the control's own text and units from now on
+  return SetWindowTextW(window, text);
 }
 
 LRESULT GlossetsSendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -102,6 +103,34 @@ TEST_F(WindowsShell, WindowHasTheTitleAndTheClientArea) {
   GetClientRect(MainWindow, &client);
   EXPECT_EQ(client.right, 660);
   EXPECT_EQ(client.bottom, 440);
+}
+
+// The menu comes from the resource script that glossets-rc made of the shell's resource table: every item in
+// its place, with its key beside it where the key table has one.
+TEST_F(WindowsShell, MenuIsTheResourceTables) {
+  HMENU bar = GetMenu(MainWindow);
+  ASSERT_NE(bar, nullptr);
+  wchar_t title[64];
+  GetMenuStringW(bar, 0, title, 64, MF_BYPOSITION);
+  EXPECT_EQ(Narrow(title), "&File");
+  HMENU file = GetSubMenu(bar, 0);
+  const MENURES& menu = ShellResources.Menus[0];
+  const std::vector<std::string> shown = {"Get Glossets\tCtrl+G", "Get All Glossets\tCtrl+Shift+G", "Follow Clipboard",
+                                          "Single Definition\tCtrl+D", "Clear All", "", "About\tF1", "Exit\tCtrl+Q"};
+  int items = 0;  // the File popup's, which follow its title up to the one marked MF_END
+  while (items + 1 < menu.ItemCount && !(menu.Items[items].Flags & MF_END)) items++;
+  ASSERT_EQ(items, static_cast<int>(shown.size()));
+  ASSERT_EQ(GetMenuItemCount(file), items);
+  for (int i = 0; i < items; i++) {
+    const MENUITEMRES& item = menu.Items[i + 1];
+    SCOPED_TRACE(item.Text);
+    wchar_t text[64] = L"";
+    GetMenuStringW(file, i, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(Narrow(text), shown[i]);
+    if (!(item.Flags & MF_SEPARATOR)) {
+      EXPECT_EQ(GetMenuItemID(file, i), item.Id);
+    }
+  }
 }
 
 // What the copied text gives in the ResultsPane: Chinese copied as Unicode arrives as Big5 whatever the
@@ -209,6 +238,31 @@ TEST_F(WindowsShell, SelectionAfterTypingIsInBytesOfTheTypedText) {
   }
 }
 
+// Text given to a pane later: as Unicode its selection counts UTF-16 units, as GB 2312 bytes it counts bytes.
+TEST_F(WindowsShell, PaneTextSetLaterCountsItsOwnWay) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  struct Case {
+    bool Unicode;
+    DWORD Start, End;  // of 学生 after "ab " (control units 3 to 5)
+  };
+  const Case cases[] = {{true, 3, 5}, {false, 3, 7}, {true, 3, 5}};
+  for (const Case& c : cases) {
+    if (c.Unicode)
+      SetWindowTextW(ResultsPane, Wide("ab 学生").c_str());
+    else
+      SetWindowTextA(ResultsPane, Utf8ToEuc("ab 学生").c_str());
+    EXPECT_EQ(Shown(ResultsPane), "ab 学生");
+    SendMessageW(ResultsPane, EM_SETSEL, 3, 5);
+    DWORD from = 0, to = 0;
+    SendMessageA(ResultsPane, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, c.Start) << c.Unicode;
+    EXPECT_EQ(to, c.End) << c.Unicode;
+  }
+  SetWindowTextA(MainWindow, "Glossets(C>E) demo");  // a title is the system's own
+  EXPECT_EQ(Narrow(WindowText(MainWindow)), "Glossets(C>E) demo");
+}
+
 TEST_F(WindowsShell, RomajiCommandShowsTheKanaInLatinLetters) {
   CopyText("カタカナ");
   Command(CmdGetGlossets);
@@ -275,6 +329,48 @@ TEST_F(WindowsShell, AboutBoxClosesWithEnterButNotEscape) {
   EXPECT_TRUE(IsWindowEnabled(MainWindow));
 }
 
+// The boxes that a command shows, answered with OK by a watcher thread as they come: caption, then text.
+std::vector<std::pair<std::string, std::string>> BoxesOf(int command) {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done) {
+      HWND box = FindWindowW(L"#32770", nullptr);
+      if (!box || GetWindow(box, GW_OWNER) != MainWindow || !IsWindowVisible(box)) {
+        Sleep(10);
+        continue;
+      }
+      boxes.emplace_back(Narrow(WindowText(box)), Narrow(WindowText(GetDlgItem(box, 0xFFFF))));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      while (IsWindow(box) && !done) Sleep(10);
+    }
+  });
+  SendMessageW(MainWindow, WM_COMMAND, command, 0);
+  done = true;
+  watcher.join();
+  return boxes;
+}
+
+// Without the data files each file that cannot be opened or measured has its box, owned by the window.
+TEST_F(WindowsShell, MissingDataFilesAreReportedInBoxes) {
+  wchar_t temporary[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
+  CreateDirectoryW(empty.c_str(), nullptr);
+  wchar_t start[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, start);
+  SetCurrentDirectoryW(empty.c_str());
+  CopyText("學生");
+  auto boxes = BoxesOf(CmdGetGlossets);
+  SetCurrentDirectoryW(start);
+  RemoveDirectoryW(empty.c_str());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"edict", "Cannot open b2j1 index file:"}, {"edict", "Cannot open b2j2 index file:"},
+      {"edict", "Cannot open dictionary file:"}, {" ", "Stat() error"},
+      {"edict", "Cannot open dictionary index file:"}, {" ", "Stat() error"}};
+  EXPECT_EQ(boxes, expected);
+}
+
 // The key table becomes accelerators for the keys that post commands; "+" and "-" stand for two keys each.
 TEST_F(WindowsShell, KeysPostTheirCommands) {
   struct Case {
@@ -298,20 +394,71 @@ TEST_F(WindowsShell, KeysPostTheirCommands) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
+// A key pressed in a pane with the modifiers held, taken through the program's message loop.
+void PressKey(WORD key, bool control, bool shift) {
+  BYTE state[256] = {};
+  state[VK_CONTROL] = control ? 0x80 : 0;
+  state[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(state);
+  PostMessageW(ResultsPane, WM_KEYDOWN, key, 1);
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);  // the end of what this press brought
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  BYTE none[256] = {};
+  SetKeyboardState(none);
+  Pump(20);
+}
+
+LONG PaneFontHeight() {
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return std::abs(font.lfHeight);
+}
+
 TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   CopyText("學生");
   Command(CmdGetGlossets);
-  auto height = [] {
-    LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return std::abs(font.lfHeight);
+  ASSERT_FALSE(native::PaneFontName().empty());
+  LONG normal = PaneFontHeight();
+  struct Case {
+    WORD Key;
+    bool Shift;
+    int Step;
   };
-  LONG normal = height();
+  const Case cases[] = {{VK_OEM_PLUS, false, 1}, {VK_OEM_PLUS, true, 2}, {VK_ADD, false, 3},
+                        {VK_OEM_MINUS, false, 2}, {VK_SUBTRACT, false, 1}, {'0', false, 0}};
+  for (const Case& c : cases) {
+    PressKey(c.Key, true, c.Shift);
+    EXPECT_EQ(native::ZoomStep(MainWindow), c.Step) << c.Key;
+  }
   native::ZoomPanes(MainWindow, 1);
-  EXPECT_GT(height(), normal);
+  EXPECT_GT(PaneFontHeight(), normal);
+  for (int i = 0; i < 20; i++) native::ZoomPanes(MainWindow, -1);
+  EXPECT_EQ(native::ZoomStep(MainWindow), SmallestZoomStep);
+  EXPECT_LT(PaneFontHeight(), normal);
   native::ZoomPanes(MainWindow, 0);
-  EXPECT_EQ(height(), normal);
-  EXPECT_FALSE(native::PaneFontName().empty());
+  EXPECT_EQ(PaneFontHeight(), normal);
+  // A new pane takes the window's zoom.
+  native::ZoomPanes(MainWindow, 1);
+  Command(CmdGetGlossets);
+  EXPECT_GT(PaneFontHeight(), normal);
+  native::ZoomPanes(MainWindow, 0);
+}
+
+TEST_F(WindowsShell, CommandKeysRunTheirCommands) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  CopyText("電腦");
+  PressKey('G', true, false);  // Get Glossets
+  EXPECT_NE(Shown(ResultsPane).find("电脑    电脑"), std::string::npos) << Shown(ResultsPane);
+  CopyText("學生");
+  PressKey('G', false, false);  // a G typed, no command
+  EXPECT_NE(Shown(ResultsPane).find("电脑    电脑"), std::string::npos) << Shown(ResultsPane);
+  PressKey('G', true, true);  // Get All Glossets
+  EXPECT_NE(Shown(ResultsPane).find("学生    学生"), std::string::npos) << Shown(ResultsPane);
 }
 
 // The dictionary's files are mapped: the page cache reads their pages where they lie, the same bytes as _lread.

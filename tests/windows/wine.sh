@@ -126,6 +126,10 @@ case $what in
     # Standard output a console: the text goes through WriteConsoleW to Wine's console, here on a
     # pseudo-terminal wide enough for the longest line, whose line ends and cursor controls are taken out
     # before comparing.
+    if ! script -qec true /dev/null >/dev/null 2>&1; then
+      echo "no pseudo-terminal here: the console is left untested"
+      exit $status
+    fi
     "$linux_cli" --data "$data" --all <"$work/text3.txt" >"$work/expected" 2>/dev/null
     script -qec "stty cols 1000; $loader $build/glossets-cli.exe --data . --all <$work/text3.txt" /dev/null |
       sed -e 's/\x1b\[[?0-9;]*[A-Za-z]//g' -e 's/\r//g' >"$work/actual"

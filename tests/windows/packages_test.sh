@@ -43,6 +43,14 @@ for f in glossets.exe glossets-cli.exe LICENSE.txt NOTICE-cedict.txt cdicteuc cd
   grep -qx "$f" <<<"$installed" || fail "the packages lack $f"
 done
 
+# The licence page shows the program's licence and the data's terms; the licence is installed as well.
+page=$win/package/licence-page.txt
+for text in 'Copyright (c) 2026 the Glossets developers' 'Permission is hereby granted' 'CC BY-SA 4.0' \
+  'Unicode, Inc.'; do
+  grep -qF "$text" "$page" || fail "the licence page lacks '$text'"
+done
+grep -qF 'Permission is hereby granted' "$stage/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+
 # The same text through the Linux program and a Windows one: the outputs must be the same bytes.
 input=$work/input.txt
 printf '中華民國的學生用電腦，我們是學生。\n' >"$input"

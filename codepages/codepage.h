@@ -26,9 +26,6 @@ char32_t NextEuc(std::string_view text, size_t* pos);
 // Decodes one character of UTF-8 at text[*pos], advancing *pos; malformed bytes give U+FFFD, one each.
 char32_t NextUtf8(std::string_view text, size_t* pos);
 void AppendUtf8(std::string& out, char32_t ch);
-// UTF-8 to UTF-16 and back, as the system's wide calls take text; malformed input becomes U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Whole texts. A character the target lacks becomes '?'; malformed input becomes U+FFFD or '?'. Utf8ToBig5
 // takes each character as IntakeBig5Code does.
@@ -38,5 +35,9 @@ std::string Big5ToUtf8(std::string_view big5);
 std::string Utf8ToEuc(std::string_view utf8);
 // ASCII passes through; a GB 2312 pair decodes; any other high byte shows as U+FFFD.
 std::string EucToUtf8(std::string_view euc);
+// UTF-8 and UTF-16; a lone surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+void AppendUtf16(std::u16string& out, std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 #endif

@@ -4,6 +4,8 @@
 # beside them) with MinGW-w64, after the Linux build in build/, which it makes first when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
+  { echo "build-windows.sh: needs Debian's mingw-w64 (bash scripts/setup.sh installs it)" >&2; exit 1; }
 [ -x build/tools/rc/glossets-rc ] && [ -f build/codepages/codetables.cpp ] && [ -f build/data/cdicteuc ] ||
   bash scripts/build.sh
 cmake -S windows -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \

@@ -26,8 +26,6 @@ std::vector<headless::DialogEntry> Dialogs;
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
 
-
-
 // Sends WM_PAINT to every window waiting to be painted, as the system does when the queue is empty.
 void PaintInvalidWindows() {
   for (layer::WindowRecord* w : layer::AllWindows()) {

@@ -106,7 +106,7 @@ namespace native {
 std::vector<ACCEL> CommandAccelerators() {
   std::vector<ACCEL> entries;
   for (const Binding& binding : AllBindings())
-    if (binding.Key->Command != 0) entries.push_back(binding.Accel);
+    if (binding.Key->Action == KeyAction::Command) entries.push_back(binding.Accel);
   return entries;
 }
 

@@ -4,10 +4,11 @@
 # Windows build folder, from the programs that scripts/build-windows.sh made and the data files of the normal
 # build. Usage: scripts/package-windows.sh [WINDOWS_BUILD_FOLDER [DATA_FOLDER]] (build-win and build/data).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
-win=$(realpath "${1:-build-win}")
-data=$(realpath "${2:-build/data}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+# Folders given are taken from where the command runs, the defaults from the top folder.
+win=$(realpath "${1:-$root/build-win}")
+data=$(realpath "${2:-$root/build/data}")
+cd "$root"
 fail() {
   echo "package-windows: $*" >&2
   exit 1

@@ -77,7 +77,7 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
   return 0;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }  // the program has no icon resources
+HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }  // the layer's windows show no icon
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   return instance == nullptr && name == IDC_ARROW ? reinterpret_cast<HCURSOR>(32512) : nullptr;

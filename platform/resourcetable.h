@@ -38,6 +38,13 @@ typedef struct tagDLGRES {
   const DLGITEMRES* Items;
 } DLGRES;
 
+// An icon by name, from an icon file that the Windows build makes beside its resource script; the layer's
+// own backends show none.
+typedef struct tagICONRES {
+  LPCSTR Name;
+  LPCSTR File;
+} ICONRES;
+
 typedef struct tagRESOURCETABLE {
   WORD Language;
   int StringCount;
@@ -46,6 +53,8 @@ typedef struct tagRESOURCETABLE {
   const MENURES* Menus;
   int DialogCount;
   const DLGRES* Dialogs;
+  int IconCount = 0;
+  const ICONRES* Icons = nullptr;
 } RESOURCETABLE;
 
 // Binds a resource table to a new instance handle, as a loaded module would be.

@@ -18,6 +18,7 @@ test_packages=(
   help2man man-db
   xvfb xdotool imagemagick
   desktop-file-utils dpkg-dev lintian
+  nsis librsvg2-bin icoutils zip unzip
   mingw-w64 googletest wine64 wine
 )
 

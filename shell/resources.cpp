@@ -34,6 +34,9 @@ const DLGITEMRES AboutItems[] = {
 const DLGRES Dialogs[] = {
     {2, WS_POPUP | WS_DLGFRAME, 22, 17, 154, 85, sizeof AboutItems / sizeof AboutItems[0], AboutItems}};
 
+// The window class's icon, which InitApplication loads by the program's name (string 1).
+const ICONRES Icons[] = {{"LEXVAN", "glossets.ico"}};
+
 }  // namespace
 
-const RESOURCETABLE ShellResources = {1033, 1, Strings, 1, Menus, 1, Dialogs};
+const RESOURCETABLE ShellResources = {1033, 1, Strings, 1, Menus, 1, Dialogs, 1, Icons};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// glossets-rc: writes the Windows resource script of the shell's resource table (strings, menus, dialogs),
-// the menu items with the keys of the layer's key table beside them, for windres. Usage: glossets-rc OUT.rc
+// glossets-rc: writes the Windows resource script of the shell's resource table (strings, icons, menus,
+// dialogs), the menu items with the keys of the layer's key table beside them, for windres.
+// Usage: glossets-rc OUT.rc
 #include <cstdio>
 #include <set>
 #include <string>
@@ -48,6 +49,8 @@ std::string Script(const RESOURCETABLE& table) {
   for (int i = 0; i < table.StringCount; i++)
     rc += "  " + std::to_string(table.Strings[i].Id) + ", " + Quoted(table.Strings[i].Text) + "\n";
   rc += "END\n";
+  for (int i = 0; i < table.IconCount; i++)
+    rc += "\n" + std::string(table.Icons[i].Name) + " ICON " + Quoted(table.Icons[i].File) + "\n";
   for (int m = 0; m < table.MenuCount; m++) {
     const MENURES& menu = table.Menus[m];
     std::set<char> taken;

@@ -1,6 +1,9 @@
 // The whole run: the files it writes from fixture sources, and a refused source leaving the output as it was.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -134,4 +137,24 @@ TEST(RunDataBuild, NamesTheFilesAlreadyReplacedWhenAMoveFails) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path("out/b2jtab.tbl/inside")));
   EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
+}
+
+TEST(DataTool, FailsWhenItsReportCannotBeWritten) {
+  ScratchFolder folder;
+  BuildInputs in = WriteSources(folder, Body, Variants, Readings, Symbols);
+  std::string list;
+  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike})
+    list += "source " + source.name + " " + source.file + " " + source.sha256 + "\n";
+  std::string sources = folder.Write("sources.txt", list);
+  std::string command = std::string(GLOSSETS_DATA_TOOL) + " --sources " + sources + " --tarball " + in.tarball.file +
+                        " --symbols " + in.symbols + " --out " + folder.Path("out").string();
+  const struct {
+    const char* Output;
+    int Exit;
+  } cases[] = {{">/dev/null", 0}, {">/dev/full", 1}};
+  for (const auto& c : cases) {
+    int status = std::system((command + " " + c.Output + " 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Output;
+    EXPECT_EQ(WEXITSTATUS(status), c.Exit) << c.Output;
+  }
 }

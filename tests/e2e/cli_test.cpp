@@ -257,8 +257,10 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
-      {"--all", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
+      {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
+      {"--all", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
+      {"--help", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
+      {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
       {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},

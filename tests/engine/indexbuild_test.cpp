@@ -160,6 +160,15 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
   EXPECT_FALSE(std::filesystem::exists("out.xjdx"));
 }
 
+TEST_F(IndexBuilder, ToolFailsWhenItsReportCannotBeWritten) {
+  WriteFile("text", "apple\nbanana\n");
+  const std::string tool = GLOSSETS_INDEX_TOOL;
+  ASSERT_EQ(std::system((tool + " text text.xjdx").c_str()), 0);
+  int status = std::system((tool + " --check text text.xjdx >/dev/full 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST_F(IndexBuilder, LookupsFindEveryHeadwordThroughTheIndex) {
   const std::vector<std::string> lines = {
       "是 [shi4] /is/are/",          "是不是 [shi4 bu5 shi4] /is or isn't?/", "不是 [bu2 shi4] /no/is not/",

@@ -22,6 +22,7 @@
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "tools/common/output.h"
 
 using namespace cli;
 
@@ -300,7 +301,7 @@ class Session {
 int main(int argc, char** argv) {
   Options options;
   int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
-  if (parsed >= 0) return parsed;
+  if (parsed >= 0) return FinishOutput("glossets-cli", parsed);
   int refused = CheckStart(options);
   if (refused >= 0) return refused;
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
@@ -329,10 +330,7 @@ int main(int argc, char** argv) {
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
   int status = options.All ? allStatus : session.Status();
   ReportMissing();
-  if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
-    return 1;
-  }
+  if (FinishOutput("glossets-cli", 0) != 0) return 1;
   if (dataMissing) {
     char folder[PATH_MAX];
     fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datalib.h"
+#include "tools/common/output.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     inputs.notice = notice;
     datagen::BuildReport report = datagen::RunDataBuild(inputs, out);
     std::fputs(datagen::FormatReport(report).c_str(), stdout);
+    return FinishOutput("glossets-data", 0);
   } catch (const datagen::WriteError& error) {
     std::fprintf(stderr, "glossets-data: %s\n", error.what());
     return 1;
@@ -56,5 +58,4 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glossets-data: %s; no data files written\n", error.what());
     return 1;
   }
-  return 0;
 }

@@ -123,7 +123,8 @@ int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& 
 }
 
 bool ReadFileForIndex(const std::string& name, std::string* content, std::string* error) {
-  FileCloser file{open(name.c_str(), O_RDONLY)};
+  // Opened without waiting, so that a FIFO or a device is refused rather than waited on.
+  FileCloser file{open(name.c_str(), O_RDONLY | O_NONBLOCK)};
   if (file.Descriptor < 0) {
     *error = SystemError("cannot open", name);
     return false;
@@ -137,6 +138,7 @@ bool ReadFileForIndex(const std::string& name, std::string* content, std::string
     *error = name + " is not a plain file";
     return false;
   }
+  fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
   if (status.st_size > LargestIndexedText) {
     *error = name + " is over 2 GiB, the most that 32-bit positions reach";
     return false;

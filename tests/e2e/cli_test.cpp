@@ -282,6 +282,16 @@ TEST_F(CommandLine, SingleMatchesWholeCharactersOfTheResults) {
   EXPECT_EQ(run.Out, "");
 }
 
+TEST_F(CommandLine, SingleTextNotFoundIsShownByItsStart) {
+  std::string word;
+  for (int i = 0; i < 30000; i++) word += "學";
+  Outcome run = Cli(dir_, "--single " + word, "中國");
+  EXPECT_EQ(run.Status, 2);
+  std::string start;
+  for (int i = 0; i < 40; i++) start += "學";
+  EXPECT_EQ(run.Err, "glossets-cli: \"" + start + "...\" is not in the results\n");
+}
+
 TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
   // After the one ASCII letter every byte is 0x40 or above, and characters start at odd offsets.
   std::string line = "a";

@@ -1,4 +1,5 @@
 // Index builder: which positions are indexed, their order, the check, the tool's errors, and lookups through it.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -139,7 +140,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
   WriteFile("text", "apple\nbanana\n");
   std::string error;
   ASSERT_TRUE(WriteIndexFile("swapped.xjdx", {7, 1}, &error));
-  const std::string tool = GLOSSETS_INDEX_TOOL;
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  const std::string tool = "timeout 20 " + std::string(GLOSSETS_INDEX_TOOL);
   const struct {
     std::string Arguments;
     int Exit;
@@ -149,6 +151,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
       {"--check text swapped.xjdx", 1},
       {"missing out.xjdx", 1},
       {"--check missing text.xjdx", 2},
+      {"fifo out.xjdx", 1},  // refused, not waited on
+      {"--check text fifo", 2},
       {"text", 2},
       {"", 2},
   };

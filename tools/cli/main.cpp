@@ -222,6 +222,14 @@ size_t FindInResults(const std::string& text, std::string* wanted) {
   return FindWholeCharacters(results, *wanted);
 }
 
+// A word named in a message: its first characters, so that a long text does not fill the terminal.
+constexpr size_t ShownWordCharacters = 40;
+std::string TextStart(const std::string& text) {
+  size_t end = 0;
+  for (size_t shown = 0; shown < ShownWordCharacters && end < text.size(); shown++) end = CharEnd(text, end, false);
+  return end < text.size() ? text.substr(0, end) + "..." : text;
+}
+
 // The run of the planned steps over the texts, one step per idle turn of the program's message loop.
 class Session {
  public:
@@ -275,7 +283,7 @@ class Session {
       std::string wanted;
       size_t at = FindInResults(action.Text, &wanted);
       if (at == std::string::npos) {
-        fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action.Text.c_str());
+        fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", TextStart(action.Text).c_str());
         return false;
       }
       start = static_cast<int>(at);

@@ -316,6 +316,7 @@ TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {
   Outcome run = Cli(dir_, "--romaji", "中");
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
+  EXPECT_EQ(run.Err, "[edict] Unable to open: kanarom.cnv\n");  // the box the window shows first
 }
 
 TEST_F(CommandLine, DataFolderIsEnteredFirst) {
@@ -349,7 +350,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       {"cdicteuc.xjdx", "[edict] Cannot open dictionary index file:\n"},
       {"b2jtab.tbl", "[edict] Cannot open b2j1 index file:\n"},
       {"suptab.tbl", "[edict] Cannot open b2j2 index file:\n"},
-      {"kanarom.cnv", ""}};
+      {"kanarom.cnv", "[edict] Unable to open: kanarom.cnv\n"}};
   const std::string input = "中國人";
   const std::string sound = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
   const std::string noMatch = "中          NOMATCH  国          NOMATCH  人          NOMATCH  \n";
@@ -402,7 +403,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       if (!opens && file == "kanarom.cnv") {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
-        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Err, openBox);
       } else if (!opens) {
         bool noName = damage == Damage::Missing || damage == Damage::DanglingLink;
         std::string boxes = openBox + (noName && file.rfind("cdicteuc", 0) == 0 ? "[ ] Stat() error\n" : "");

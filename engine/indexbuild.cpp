@@ -62,7 +62,7 @@ bool WriteAll(int descriptor, const unsigned char* bytes, size_t count) {
   return true;
 }
 
-bool WriteEntries(int descriptor, const std::vector<int32_t>& entries) {
+bool WriteEntries(int descriptor, const std::vector<int32_t>& entries, uint32_t stamp) {
   constexpr size_t ChunkWords = 16384;
   std::vector<unsigned char> chunk(ChunkWords * 4);
   size_t used = 0;
@@ -73,7 +73,7 @@ bool WriteEntries(int descriptor, const std::vector<int32_t>& entries) {
     chunk[used++] = static_cast<unsigned char>(v >> 16);
     chunk[used++] = static_cast<unsigned char>(v >> 24);
   };
-  put(0);
+  put(static_cast<int32_t>(stamp));
   for (int32_t entry : entries) {
     if (used == chunk.size()) {
       if (!WriteAll(descriptor, chunk.data(), used)) return false;
@@ -159,7 +159,8 @@ bool ReadFileForIndex(const std::string& name, std::string* content, std::string
   return true;
 }
 
-bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error) {
+bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error,
+                    int64_t textSize) {
   if ((entries.size() + 1) * 4 > static_cast<size_t>(LargestIndexedText)) {
     *error = "the index of " + std::to_string(entries.size()) + " entries would be over 2 GiB";
     return false;
@@ -170,7 +171,8 @@ bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries
     *error = SystemError("cannot create a temporary file for", name);
     return false;
   }
-  bool written = fchmod(descriptor, 0644) == 0 && WriteEntries(descriptor, entries);
+  uint32_t stamp = textSize < 0 ? 0 : IndexStamp(static_cast<int64_t>(entries.size()), textSize);
+  bool written = fchmod(descriptor, 0644) == 0 && WriteEntries(descriptor, entries, stamp);
   if (!written) *error = SystemError("cannot write", temporary);
   if (close(descriptor) != 0 && written) {
     written = false;
@@ -189,7 +191,7 @@ bool BuildIndexFile(const std::string& textName, const std::string& indexName, s
   if (!ReadFileForIndex(textName, &text, error)) return false;
   std::vector<int32_t> positions = IndexPositions(text);
   SortIndexPositions(text, positions);
-  return WriteIndexFile(indexName, positions, error);
+  return WriteIndexFile(indexName, positions, error, static_cast<int64_t>(text.size()));
 }
 
 int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report) {
@@ -202,9 +204,14 @@ int CheckIndexFile(const std::string& textName, const std::string& indexName, st
     const auto* w = reinterpret_cast<const unsigned char*>(index.data()) + 4 * (k + 1);
     entries[k] = IndexWord(w);
   }
+  uint32_t stamp = index.size() >= 4 ? static_cast<uint32_t>(IndexWord(reinterpret_cast<const unsigned char*>(index.data()))) : 0;
   index.clear();
   index.shrink_to_fit();
   int64_t bad = FirstEntryOutOfOrder(text, entries);
+  if (bad == 0 && stamp != 0 && stamp != IndexStamp(static_cast<int64_t>(entries.size()), static_cast<int64_t>(text.size()))) {
+    *report = indexName + ": not the index it was written as: cut short, or made for another text";
+    return 1;
+  }
   if (bad == 0) {
     *report = indexName + ": " + std::to_string(entries.size()) + " entries, in order";
     return 0;

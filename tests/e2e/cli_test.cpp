@@ -365,6 +365,16 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
     if (file == "suptab.tbl" || file == "kanarom.cnv") return sound;  // neither is used by these characters
     return std::nullopt;
   };
+  // Where a file opens but cannot be what the data builder wrote, a box names the file found wrong: a text cut
+  // or grown leaves the index pointing past it or recording another size.
+  auto damagedName = [&](const std::string& file, Damage damage) -> std::string {
+    bool shortened = damage == Damage::Empty || damage == Damage::Truncated || damage == Damage::OneByte;
+    if (file == "cdicteuc" && damage == Damage::Empty) return file;
+    if (file == "cdicteuc" && (shortened || damage == Damage::Sparse2G)) return "cdicteuc.xjdx";
+    if (file == "cdicteuc.xjdx" && (shortened || damage == Damage::Random || damage == Damage::Sparse2G)) return file;
+    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) return file;
+    return "";
+  };
   for (const auto& [file, openBox] : openBoxes) {
     for (int d = 0; d <= static_cast<int>(Damage::Sparse2G); d++) {
       auto damage = static_cast<Damage>(d);
@@ -410,8 +420,14 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err.substr(0, boxes.size()), boxes);
       } else {
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Err, "");
+        std::string damaged = damagedName(file, damage);
+        if (damaged.empty()) {
+          EXPECT_EQ(run.Status, 0) << run.Err;
+          EXPECT_EQ(run.Err, "");
+        } else {
+          EXPECT_EQ(run.Status, 1);
+          EXPECT_EQ(run.Err, "[edict] " + damaged + ": empty or damaged; build the data again\n");
+        }
         if (auto want = expected(file, damage)) {
           EXPECT_EQ(run.Out, *want);
         }

@@ -79,7 +79,9 @@ TEST_F(IndexBuilder, WritesEveryPositionOnceInTheSearchOrder) {
 
   std::string bytes, error;
   ASSERT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &bytes, &error));
-  EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\0'));  // word 0
+  // Word 0: the stamp of the entry count and the text's size.
+  EXPECT_EQ(static_cast<uint32_t>(IndexWord(reinterpret_cast<const unsigned char*>(bytes.data()))),
+            IndexStamp(static_cast<int64_t>(entries.size()), static_cast<int64_t>(text.size())));
   std::string report;
   EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 0) << report;
 }
@@ -105,6 +107,19 @@ TEST_F(IndexBuilder, CheckNamesTheFirstEntryOutOfOrder) {
     EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), c.Result) << c.Name;
     EXPECT_NE(report.find(c.Says), std::string::npos) << c.Name << ": " << report;
   }
+}
+
+TEST_F(IndexBuilder, CheckTellsAnIndexCutShortOrMadeForAnotherText) {
+  WriteFile("cdicteuc", "apple\nbanana\ncherry\n");
+  std::string error, report, index;
+  ASSERT_TRUE(BuildIndexFile("cdicteuc", "cdicteuc.xjdx", &error)) << error;
+  ASSERT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &index, &error)) << error;
+  WriteFile("cdicteuc.xjdx", index.substr(0, index.size() - 4));  // still in order
+  EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 1);
+  EXPECT_NE(report.find("cut short, or made for another text"), std::string::npos) << report;
+  WriteFile("cdicteuc.xjdx", index);
+  WriteFile("cdicteuc", "apple\nbanana\ncherry\ndate\n");
+  EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 1) << report;
 }
 
 TEST_F(IndexBuilder, FailuresLeaveNothingUnderTheOutputName) {

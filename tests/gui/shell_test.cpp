@@ -278,6 +278,17 @@ TEST_F(Program, MissingTableShowsItsMessageBox) {
   EXPECT_NE(Edit(ResultsPane), nullptr);  // the command goes on after the box
 }
 
+TEST_F(Program, DamagedIndexIsNamedInABox) {
+  data_.Write("cdicteuc.xjdx", "");
+  Open();
+  gui::BoxAnswerer answerer;
+  Pick("Get Glossets");
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  EXPECT_EQ(answerer.Boxes()[0].Caption, "edict");
+  EXPECT_EQ(answerer.Boxes()[0].Text, "cdicteuc.xjdx: empty or damaged; build the data again");
+  EXPECT_EQ(answerer.Boxes()[0].Owner, frame_);
+}
+
 TEST_F(Program, MissingRomajiTableShowsItsBoxThenEndsWithOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   data_.Remove("kanarom.cnv");

@@ -166,3 +166,5 @@ void ShowAllResultsPane(HWND window) {
   if (ResultsText) WriteWholeAnnotation();
   ReplaceResultsPane(window);
 }
+
+int GlossedClipboardBytes() { return CopiedBytesWithin(AnnotatedThrough); }

@@ -258,7 +258,9 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
   };
   const Case cases[] = {
       {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
-      {"--all", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
+      {"--all", "<input.txt >/dev/full", 1,
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
       {"--help", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},

@@ -294,6 +294,133 @@ TEST_F(CommandLine, SingleTextNotFoundIsShownByItsStart) {
   EXPECT_EQ(run.Err, "glossets-cli: \"" + start + "...\" is not in the results\n");
 }
 
+TEST_F(CommandLine, NulBytesAreCharactersAndOtherEncodingsAreTold) {
+  const std::string noEntries =
+      "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+      "entries\n";
+  const std::string nul(1, '\0');
+  const std::string withNuls = "中" + nul + "國人\n" + nul + nul + "學生\n";
+  const struct {
+    const char* Name;
+    const char* Arguments;
+    std::string Input;
+    int Status;
+    std::string Out;
+    std::string Err;
+  } cases[] = {
+      {"a NUL inside a line and at its start", "--all", withNuls, 0,
+       "中    中 [zhōng] /middle/center/\n" + nul + "國    国 [guó] /country/\n人    人 [rén] /person/\n\n" + nul + nul +
+           "學生    学生 [xué sheng] /student/\n\n",
+       noEntries},
+      {"UTF-16, low byte first", "--all", "\xFF\xFE\x2D\x4E", 1, "",
+       noEntries + "glossets-cli: standard input is UTF-16 text (little-endian); convert it to UTF-8 first, for "
+                   "example with iconv -f UTF-16\n"},
+      {"UTF-16, high byte first, as the clipboard", "", "\xFE\xFF\x4E\x2D", 1, "",
+       "glossets-cli: standard input is UTF-16 text (big-endian); convert it to UTF-8 first, for example with "
+       "iconv -f UTF-16\n"},
+      {"Big5 read as UTF-8", "--all", "\xA4\xA4\xB0\xEA\n", 0, "\uFFFD\uFFFD\uFFFD\uFFFD\n",
+       noEntries + "glossets-cli: the text is not valid UTF-8 (4 bytes could not be read); if it is Big5, use --big5\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, c.Input);
+    EXPECT_EQ(run.Status, c.Status) << c.Name;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Err, c.Err) << c.Name;
+  }
+  // --json: the words on both sides of each NUL, counted with the NUL as a character.
+  Outcome json = Cli(dir_, "--json", withNuls);
+  EXPECT_EQ(json.Status, 0);
+  std::vector<std::string> words;
+  std::istringstream lines(json.Out);
+  for (std::string line; std::getline(lines, line);) {
+    auto word = nlohmann::json::parse(line);
+    words.push_back(word["text"].get<std::string>() + " " + std::to_string(word["start"].get<int>()));
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"中 0", "國 2", "人 3", "學生 2"}));
+}
+
+TEST_F(CommandLine, LongLinesAreGlossedWordByWordAcrossTheirCuts) {
+  // 9,000 bytes in one line: two cuts, each inside a word in the pieces of old.
+  for (const std::string first : {"", "a", "ab"}) {
+    std::string line = first;
+    for (int i = 0; i < 1000; i++) line += "中國人";
+    Outcome run = Cli(dir_, "--json", line + "\n");
+    EXPECT_EQ(run.Status, 0);
+    std::map<std::string, int> words;
+    std::istringstream lines(run.Out);
+    for (std::string text; std::getline(lines, text);) words[nlohmann::json::parse(text)["text"]]++;
+    EXPECT_EQ(words, (std::map<std::string, int>{{"中國人", 1000}})) << first;  // ASCII is no word in --json
+  }
+}
+
+TEST_F(CommandLine, ClosedStandardInputIsNotReadAsADataFile) {
+  const struct {
+    const char* Arguments;
+    std::string Err;
+  } cases[] = {
+      {"", "glossets-cli: cannot read standard input: it is closed\n"},
+      {"--all",
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot read standard input: it is closed\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, "", "<&- >out.txt");
+    EXPECT_EQ(run.Status, 1) << c.Arguments;
+    EXPECT_EQ(run.Out, "") << c.Arguments;
+    EXPECT_EQ(run.Err, c.Err) << c.Arguments;
+  }
+  // A text named on the command line needs no standard input.
+  dir_.Write("named.txt", "學生");
+  Outcome named = Cli(dir_, "named.txt", "", "<&- >out.txt");
+  EXPECT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(named.Out, "学生    学生 [xue2 sheng5] /student/\n");
+}
+
+TEST_F(CommandLine, CountsTheWholeTextPastWhatItKeeps) {
+  // 1.5 MiB of three-byte characters: one is split by the 1 MiB that the program keeps.
+  std::string text;
+  while (text.size() < 3 * (1 << 19)) text += "中國人學生";
+  Outcome run = Cli(dir_, "", text);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "glossets-cli: glossed the first 10 of " + std::to_string(text.size() / 3) +
+                         " characters, as the window does; --all glosses the whole text\n");
+  // Endless input ends, counted up to a cap.
+  Outcome endless = Cli(dir_, "", "", "< /dev/null >out.txt; yes 中國人 | timeout 60 '" + std::string(GLOSSETS_CLI) + "' >out.txt");
+  EXPECT_NE(endless.Err.find(" of more than "), std::string::npos) << endless.Err;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKIP_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER 1
+#endif
+
+TEST_F(CommandLine, TooLittleMemoryEndsWithOneNotACrash) {
+#ifdef SKIP_UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  for (const char* arguments : {"", "--all"}) {
+    for (int limit = 8000; limit <= 16000; limit += 250) {
+      std::string redirects = "<input.txt >out.txt";
+      std::string command = "(ulimit -v " + std::to_string(limit) + "; '" + GLOSSETS_CLI + "' " + arguments + " " +
+                            redirects + " 2>err.txt)";
+      dir_.Write("input.txt", "中國人學生\n");
+      int raw = system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw));
+      int status = WEXITSTATUS(raw);
+      std::string err = ReadFile(dir_.Path() / "err.txt");
+      // 127: the loader itself could not map the libraries.
+      EXPECT_TRUE(status == 0 || status == 1 || status == 127) << arguments << " " << limit << ": " << status << err;
+      if (status == 1) {
+        EXPECT_FALSE(err.empty()) << arguments << " " << limit;
+      }
+    }
+  }
+}
+
 TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
   // After the one ASCII letter every byte is 0x40 or above, and characters start at odd offsets.
   std::string line = "a";

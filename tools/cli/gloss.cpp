@@ -39,6 +39,11 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
   for (size_t k = 0; k < out.size(); k++) {
     size_t pos = (*origins)[k];
     if (out[k] != '?' || input[pos] == '?') continue;
+    size_t next = pos;
+    if (NextUtf8(input, &next) == 0xFFFD && next == pos + 1) {
+      missing->Malformed++;
+      continue;
+    }
     std::string shown;
     AppendUtf8(shown, NextUtf8(input, &pos));
     missing->Count++;
@@ -180,8 +185,25 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
-std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
+namespace {
+
+// The word steps over converted text, as the annotation's scan takes them. With `mayStop`, the scan stops at
+// the first character at which a word's key would reach past the text's end, so that the word is looked up
+// again with what follows; never before it has made a step. Gives where it stopped.
+int ScanPiece(const unsigned char* converted, int length, const int* origins, bool mayStop, AnnotateSink sink,
+              void* context, AnnotateStepSink step = nullptr) {
+  int last = mayStop ? length - WordKeyBytes : INT_MAX;
+  int p = 0;
+  while (converted[p] != 0) {
+    if (p > last && p > 0 && origins[p] != origins[p - 1]) break;
+    p = AnnotateStep(converted, p, sink, context, step);
+  }
+  return p;
+}
+
+// One run of text without NUL bytes, the last of a piece when `mayStop`; *taken is the bytes of it glossed.
+std::string GlossRun(const std::string& line, bool mayStop, const Options& options, const LinePlace& place,
+                     MissingCharacters* missing, const entries::EntriesFile* entriesFile, size_t* taken) {
   LineGloss gloss;
   gloss.Opts = &options;
   gloss.Entries = entriesFile;
@@ -203,9 +225,12 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
   gloss.ConvertedToBig5 = origins.data();
   gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                                           static_cast<int>(room), origins.data());
+  auto tookTo = [&](int stopped) {
+    *taken = stopped < gloss.ConvertedLength ? gloss.InputAt(stopped) : line.size();
+  };
   if (options.Raw) {
     std::string annotated;
-    AnnotateScan(converted.data(), INT_MAX, CollectRaw, &annotated);
+    tookTo(ScanPiece(converted.data(), gloss.ConvertedLength, origins.data(), mayStop, CollectRaw, &annotated));
     return annotated;
   }
   if (options.Json) {
@@ -214,13 +239,65 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
     for (size_t at = 0; at < line.size(); at = CharEnd(line, at, options.Big5)) gloss.CharNumber[at] = count++;
     gloss.CharNumber[line.size()] = count;
   }
-  AnnotateScan(
-      converted.data(), INT_MAX,
+  tookTo(ScanPiece(
+      converted.data(), gloss.ConvertedLength, origins.data(), mayStop,
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
-      &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); });
+      &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); }));
   gloss.Flush();
-  if (!options.Json && !gloss.Out.empty() && gloss.Out.back() != '\n') gloss.Out += '\n';
   return gloss.Out;
+}
+
+}  // namespace
+
+std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
+                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, size_t* taken) {
+  std::string out;
+  LinePlace at = place;
+  size_t start = 0;
+  for (;;) {
+    size_t nul = piece.find('\0', start);
+    std::string run = piece.substr(start, nul == std::string::npos ? std::string::npos : nul - start);
+    size_t runTaken = 0;
+    out += GlossRun(run, nul == std::string::npos && !whole, options, at, missing, entriesFile, &runTaken);
+    if (nul == std::string::npos) {
+      *taken = start + runTaken;
+      break;
+    }
+    // The NUL: a character without an entry, shown as it is.
+    if (!options.Json) out += '\0';
+    at.CharBase += CharCount(run, run.size(), options.Big5) + 1;
+    start = nul + 1;
+  }
+  if (whole && !options.Json && !out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
+std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
+  size_t taken = 0;
+  return GlossPiece(line, true, options, place, missing, entriesFile, &taken);
+}
+
+TextGlosser::TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
+                         const entries::EntriesFile* entriesFile, std::function<void(const std::string&)> print)
+    : options_(options),
+      missing_(missing),
+      entries_(entriesFile),
+      print_(std::move(print)),
+      cutter_(options.Big5, [this](const std::string& piece, bool whole) { return Take(piece, whole); }) {
+  place_.File = fileName;
+}
+
+size_t TextGlosser::Take(const std::string& piece, bool whole) {
+  size_t taken = 0;
+  print_(GlossPiece(piece, whole, options_, place_, missing_, entries_, &taken));
+  if (whole) {
+    place_.Line++;
+    place_.CharBase = 0;
+  } else {
+    place_.CharBase += CharCount(piece, taken, options_.Big5);
+  }
+  return taken;
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +29,6 @@ using namespace cli;
 
 namespace {
 
-constexpr size_t ClipboardInputLimit = 1 << 20;
-
 // A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
   std::string out = PaneOutput(bytes, raw);
@@ -40,6 +39,9 @@ void PrintPane(const std::string& bytes, bool raw) {
 MissingCharacters Missing;
 
 void ReportMissing() {
+  if (Missing.Malformed > 0)
+    fprintf(stderr, "glossets-cli: the text is not valid UTF-8 (%zu byte%s could not be read); if it is Big5, use --big5\n",
+            Missing.Malformed, Missing.Malformed == 1 ? "" : "s");
   if (Missing.Count == 0) return;
   std::string shown;
   for (const std::string& ch : Missing.First) shown += " " + ch;
@@ -62,29 +64,65 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
 // The whole entries of the dictionary's lines, for --all and --json; closed when the file cannot be used.
 entries::EntriesFile WholeEntries;
 
-// Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
-// memory stays bounded whatever the input.
-void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
-  LinePlace place;
-  place.File = fileName;
-  LineCutter cutter(options.Big5, [&](const std::string& piece) {
-    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr);
-    fwrite(out.data(), 1, out.size(), stdout);
-    if (piece.back() == '\n') {
-      place.Line++;
-      place.CharBase = 0;
-    } else if (options.Json) {
-      place.CharBase += CharCount(piece, piece.size(), options.Big5);
-    }
-  });
-  int c;
-  do {
-    c = getc(in);
-    cutter.Put(c);
-    // Once the output cannot be written, the rest of the input would be glossed for nothing.
-  } while (c != EOF && !ferror(stdout));
-  if (ferror(in)) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", fileName ? fileName->c_str() : "standard input",
-                          strerror(errno));
+// Input is read this many bytes at a time.
+constexpr size_t InputBlock = 65536;
+
+// Whether standard input was closed when the program started; descriptor 0 is then held by /dev/null, so that
+// no file the program opens takes its place.
+bool InputClosed = false;
+
+// The next block of a text straight from its descriptor, as much as one read gives (a terminal gives a line);
+// 0 at its end, and on an error, with errno set and *failed.
+size_t ReadBlock(FILE* file, char* block, size_t size, bool* failed) {
+  for (;;) {
+    ssize_t got = read(fileno(file), block, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno == EINTR) continue;
+    *failed = true;
+    return 0;
+  }
+}
+
+// The name of a text in messages.
+std::string TextName(const std::string* fileName) { return fileName ? *fileName : "standard input"; }
+
+// A text that begins with a byte-order mark of UTF-16 is refused by name: read as UTF-8 or Big5 it would
+// be glossed as noise.
+bool RefusedAsUtf16(const char* bytes, size_t count, const std::string* fileName) {
+  if (count < 2) return false;
+  auto first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+  const char* order = first == 0xFF && second == 0xFE ? "little-endian" : first == 0xFE && second == 0xFF ? "big-endian" : nullptr;
+  if (!order) return false;
+  fprintf(stderr, "glossets-cli: %s is UTF-16 text (%s); convert it to UTF-8 first, for example with iconv -f UTF-16\n",
+          TextName(fileName).c_str(), order);
+  return true;
+}
+
+// Glosses one text line by line as it arrives, a block at a time; a line longer than LineChunk bytes is
+// glossed in pieces, so memory stays bounded whatever the input. False when the text could not be read whole.
+bool GlossStream(FILE* in, const std::string* fileName, const Options& options) {
+  if (in == stdin && InputClosed) {
+    fprintf(stderr, "glossets-cli: cannot read standard input: it is closed\n");
+    return false;
+  }
+  TextGlosser glosser(options, fileName, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr,
+                      [](const std::string& out) { fwrite(out.data(), 1, out.size(), stdout); });
+  std::vector<char> block(InputBlock);
+  bool first = true, failed = false;
+  // Once the output cannot be written, the rest of the input would be glossed for nothing.
+  while (!ferror(stdout)) {
+    size_t got = ReadBlock(in, block.data(), block.size(), &failed);
+    if (got == 0) break;
+    if (first && RefusedAsUtf16(block.data(), got, fileName)) return false;
+    first = false;
+    glosser.Put(block.data(), got);
+  }
+  glosser.Finish();
+  if (failed) {
+    fprintf(stderr, "glossets-cli: cannot read %s: %s\n", TextName(fileName).c_str(), strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 // The folder the program was started in: the texts named on the command line are found from there, though
@@ -108,18 +146,14 @@ int GlossAll(const Options& options) {
   if (!options.Raw && !WholeEntries.Open("", &problem))
     fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown instead of whole entries\n", problem.c_str());
   int status = 0;
-  if (options.Files.empty()) {
-    GlossStream(stdin, nullptr, options);
-    status = ferror(stdin) ? 1 : 0;
-  }
+  if (options.Files.empty() && !GlossStream(stdin, nullptr, options)) status = 1;
   for (const std::string& name : options.Files) {
     FILE* file = OpenText(name);
     if (!file) {
       status = 1;
       continue;
     }
-    GlossStream(file, &name, options);
-    if (ferror(file)) status = 1;
+    if (!GlossStream(file, &name, options)) status = 1;
     if (file != stdin) fclose(file);
   }
   // Closed here, while the layer that mapped it is still there.
@@ -127,25 +161,60 @@ int GlossAll(const Options& options) {
   return status;
 }
 
-// The text of one clipboard run: as read, and as the program takes it.
+// The text of one clipboard run: as read, and as the program takes it; and how many characters the whole text
+// holds, up to its last one that is not white space.
 struct ClipboardRun {
   std::string Name;
   std::string Input;
   std::string Big5;
   std::vector<size_t> Big5ToInput;
+  size_t Characters = 0;
+  bool MoreThan = false;  // the text goes on past CountedInputLimit bytes: more than Characters
 };
 
+// The clipboard text is cut at 19,999 bytes by the program; more than this much of it is never kept.
+constexpr size_t ClipboardInputLimit = 1 << 20;
+// Past what is kept, the text is read on only to count its characters, and no further than this: endless
+// input still ends.
+constexpr size_t CountedInputLimit = size_t{100} << 20;
+
 bool ReadClipboardRun(const std::string& name, const Options& options, ClipboardRun* run) {
+  run->Name = name == "-" ? "standard input" : name;
+  if (name == "-" && InputClosed) {
+    fprintf(stderr, "glossets-cli: cannot read standard input: it is closed\n");
+    return false;
+  }
   FILE* file = OpenText(name);
   if (!file) return false;
-  // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
-  run->Name = name == "-" ? "standard input" : name;
-  run->Input.assign(ClipboardInputLimit, '\0');
-  run->Input.resize(fread(run->Input.data(), 1, run->Input.size(), file));
-  bool failed = ferror(file);
+  run->Input.clear();
+  run->MoreThan = false;
+  CharTally tally(options.Big5);
+  std::vector<char> block(InputBlock);
+  size_t total = 0;
+  bool failed = false, refused = false;
+  for (;;) {
+    size_t got = ReadBlock(file, block.data(), block.size(), &failed);
+    if (got == 0) break;
+    if (total == 0 && RefusedAsUtf16(block.data(), got, name == "-" ? nullptr : &name)) {
+      refused = true;
+      break;
+    }
+    size_t kept = std::min(got, ClipboardInputLimit - run->Input.size());
+    run->Input.append(block.data(), kept);
+    tally.Put(block.data(), got);
+    total += got;
+    if (total >= CountedInputLimit) {
+      run->MoreThan = true;
+      break;
+    }
+  }
   if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
   if (file != stdin) fclose(file);
-  if (failed) return false;
+  if (failed || refused) return false;
+  tally.Finish();
+  run->Characters = tally.ThroughText();
+  // What is kept ends between characters, so that none is taken in part.
+  if (run->Input.size() < total) run->Input.resize(CutPoint(run->Input, options.Big5));
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }
@@ -156,16 +225,23 @@ void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) 
   if (glossed < 0) return;
   size_t big5End = static_cast<size_t>(glossed);
   size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
-  size_t textEnd = run.Input.find_last_not_of(" \t\r\n");
-  textEnd = textEnd == std::string::npos ? 0 : textEnd + 1;
-  if (glossedTo >= textEnd) return;
-  fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %zu characters, as the window does; --all glosses "
-          "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "",
-          CharCount(run.Input, glossedTo, options.Big5), CharCount(run.Input, textEnd, options.Big5));
+  size_t glossedCharacters = CharCount(run.Input, glossedTo, options.Big5);
+  if (glossedCharacters >= run.Characters && !run.MoreThan) return;
+  fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %s%zu characters, as the window does; --all glosses "
+          "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "", glossedCharacters,
+          run.MoreThan ? "more than " : "", run.Characters);
 }
 
 // Checks that come before any run; gives the exit status when the program is not to run, else -1.
 int CheckStart(const Options& options) {
+  // With standard input closed, the first data file opened would become descriptor 0 and be read as the text.
+  if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
+    InputClosed = open("/dev/null", O_RDONLY) == STDIN_FILENO;
+    if (!InputClosed) {
+      fprintf(stderr, "glossets-cli: standard input is closed\n");
+      return 1;
+    }
+  }
   if (char* folder = getcwd(nullptr, 0)) {
     StartFolder = folder;
     free(folder);
@@ -310,7 +386,9 @@ class Session {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   Options options;
   int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
   if (parsed >= 0) return FinishOutput("glossets-cli", parsed);
@@ -350,4 +428,16 @@ int main(int argc, char** argv) {
   }
   if (code != 0) return code;
   return failed ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory the front cannot obtain ends the run as a failure that says so, not as a crash.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    fputs("glossets-cli: out of memory\n", stderr);
+    return 1;
+  }
 }

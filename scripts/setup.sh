@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev unicode-data nlohmann-json3-dev help2man
-  qt6-base-dev fonts-wqy-microhei
+  qt6-base-dev libxcb1-dev fonts-wqy-microhei
   xvfb xdotool xclip imagemagick
   desktop-file-utils dpkg-dev lintian
   "$@"

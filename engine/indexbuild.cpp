@@ -3,12 +3,15 @@
 #include "inside.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -62,29 +65,53 @@ bool WriteAll(int descriptor, const unsigned char* bytes, size_t count) {
   return true;
 }
 
-bool WriteEntries(int descriptor, const std::vector<int32_t>& entries, uint32_t stamp) {
-  constexpr size_t ChunkWords = 16384;
-  std::vector<unsigned char> chunk(ChunkWords * 4);
-  size_t used = 0;
-  auto put = [&](int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    chunk[used++] = static_cast<unsigned char>(v);
-    chunk[used++] = static_cast<unsigned char>(v >> 8);
-    chunk[used++] = static_cast<unsigned char>(v >> 16);
-    chunk[used++] = static_cast<unsigned char>(v >> 24);
-  };
-  put(static_cast<int32_t>(stamp));
-  for (int32_t entry : entries) {
-    if (used == chunk.size()) {
-      if (!WriteAll(descriptor, chunk.data(), used)) return false;
-      used = 0;
-    }
-    put(entry);
-  }
-  return WriteAll(descriptor, chunk.data(), used);
+// The temporary file being written, for the stop signals' handler, which removes it and ends the process as
+// the signal would have.
+char TemporaryPath[4096];
+volatile sig_atomic_t Writing = 0;
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnStopSignal(int signal) {
+  if (Writing) unlink(TemporaryPath);
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
 }
 
+// While it lives, a stop signal removes the temporary file.
+class TemporaryGuard {
+ public:
+  explicit TemporaryGuard(const std::string& path) {
+    snprintf(TemporaryPath, sizeof TemporaryPath, "%s", path.c_str());
+    Writing = path.size() < sizeof TemporaryPath;
+    struct sigaction stop = {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &stop, &earlier_[i]);
+  }
+  ~TemporaryGuard() {
+    Writing = 0;
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &earlier_[i], nullptr);
+  }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+ private:
+  struct sigaction earlier_[std::size(StopSignals)];
+};
+
 }  // namespace
+
+std::string IndexFileBytes(const std::vector<int32_t>& entries, int64_t textSize) {
+  std::string bytes((entries.size() + 1) * 4, '\0');
+  auto put = [&](size_t word, uint32_t value) {
+    for (int i = 0; i < 4; i++) bytes[4 * word + i] = static_cast<char>(value >> (8 * i));
+  };
+  put(0, textSize < 0 ? 0 : IndexStamp(static_cast<int64_t>(entries.size()), textSize));
+  for (size_t k = 0; k < entries.size(); k++) put(k + 1, static_cast<uint32_t>(entries[k]));
+  return bytes;
+}
 
 std::vector<int32_t> IndexPositions(std::string_view text) {
   auto indexed = [&](size_t j) {
@@ -166,13 +193,15 @@ bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries
     return false;
   }
   std::string temporary = name + ".tmp-XXXXXX";
+  std::string bytes = IndexFileBytes(entries, textSize);
   int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
     *error = SystemError("cannot create a temporary file for", name);
     return false;
   }
-  uint32_t stamp = textSize < 0 ? 0 : IndexStamp(static_cast<int64_t>(entries.size()), textSize);
-  bool written = fchmod(descriptor, 0644) == 0 && WriteEntries(descriptor, entries, stamp);
+  TemporaryGuard guard(temporary);
+  bool written = fchmod(descriptor, 0644) == 0 &&
+                 WriteAll(descriptor, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (!written) *error = SystemError("cannot write", temporary);
   if (close(descriptor) != 0 && written) {
     written = false;

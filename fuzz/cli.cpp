@@ -100,13 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read in blocks and cut into pieces, the long lines give the words of their uncut lines, NULs and all.
   std::string withNuls = original;
   while (!withNuls.empty() && withNuls.size() < 2 * cli::LineChunk + 7) withNuls += withNuls;
-  cli::Options options;
-  options.All = true;
-  options.Big5 = big5;
-  options.Json = input.remaining_bytes() == 0 && !withNuls.empty() && withNuls[0] % 2 == 0;
+  cli::Options all;
+  all.All = true;
+  all.Big5 = big5;
+  all.Json = input.remaining_bytes() == 0 && !withNuls.empty() && withNuls[0] % 2 == 0;
   cli::MissingCharacters missing;
   std::string cut;
-  cli::TextGlosser glosser(options, nullptr, &missing, nullptr, [&](const std::string& out) { cut += out; });
+  cli::TextGlosser glosser(all, nullptr, &missing, nullptr, [&](const std::string& out) { cut += out; });
   for (size_t at = 0, size = 1; at < withNuls.size(); at += size, size = size * 7 % 5003 + 1)
     glosser.Put(withNuls.data() + at, std::min(size, withNuls.size() - at));
   glosser.Finish();
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     end = end == std::string::npos ? withNuls.size() : end + 1;
     cli::LinePlace place;
     place.Line = lineNumber++;
-    uncut += cli::GlossLine(withNuls.substr(start, end - start), options, place, &missing);
+    uncut += cli::GlossLine(withNuls.substr(start, end - start), all, place, &missing);
     start = end;
   }
   fuzz::Require(cut == uncut, "long lines give the words of their uncut lines");

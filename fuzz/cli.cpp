@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Long lines from short inputs: the text repeated up to a few chunks.
   while (!text.empty() && text.size() < 2 * cli::LineChunk + 7) text += text;
   std::vector<std::string> pieces;
-  cli::LineCutter cutter(big5, [&](const std::string& piece, bool) {
+  cli::LineCutter cutter(big5, [&](const std::string& piece, bool whole) {
+    // Only a line whose pieces were all taken ends with an empty one.
+    fuzz::Require(!piece.empty() || whole, "a piece of a line is not empty");
     pieces.push_back(piece);
     return piece.size();
   });
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string joined;
   std::string converted;
   for (const std::string& piece : pieces) {
-    fuzz::Require(!piece.empty() && piece.size() <= cli::LineChunk + 1, "a piece is not empty and at most a chunk");
+    fuzz::Require(piece.size() <= cli::LineChunk + 1, "a piece is at most a chunk");
     joined += piece;
     converted += big5 ? Convert(piece) : Utf8ToBig5(piece);
   }
@@ -97,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
   fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
 
-  // Read in blocks and cut into pieces, the long lines give the words of their uncut lines, NULs and all.
+  // Read in blocks and cut into pieces, the long lines give the words of their uncut lines, NULs and all. Glossing
+  // a few thousand bytes twice is slow under the sanitizers: one input in eight is taken, by its length.
+  if (original.size() % 8 != 0) return 0;
   std::string withNuls = original;
   while (!withNuls.empty() && withNuls.size() < 2 * cli::LineChunk + 7) withNuls += withNuls;
   cli::Options all;

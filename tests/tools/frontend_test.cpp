@@ -98,6 +98,17 @@ TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLine) {
       EXPECT_EQ(GlossInBlocks(big5, options, 4093), whole) << c.Name << json;
     }
   }
+  // Big5 whose scan stands inside characters from a lone byte on: every piece goes on where the scan stood.
+  std::string misaligned = "\x85";
+  while (misaligned.size() < 5 * cli::LineChunk) misaligned += "\xB0\xEA";  // 國
+  for (bool json : {false, true}) {
+    cli::Options options;
+    options.All = options.Big5 = true;
+    options.Json = json;
+    cli::MissingCharacters missing;
+    EXPECT_EQ(GlossInBlocks(misaligned, options, 4099), cli::GlossLine(misaligned, options, cli::LinePlace{}, &missing))
+        << json;
+  }
   fixture::ClearEngine();
 }
 

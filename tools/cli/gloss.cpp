@@ -187,23 +187,34 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 
 namespace {
 
-// The word steps over converted text, as the annotation's scan takes them. With `mayStop`, the scan stops at
-// the first character at which a word's key would reach past the text's end, so that the word is looked up
-// again with what follows; never before it has made a step. Gives where it stopped.
-int ScanPiece(const unsigned char* converted, int length, const int* origins, bool mayStop, AnnotateSink sink,
+// The word steps over converted text from `from` on, as the annotation's scan takes them. With `mayStop`, the
+// scan stops at the first step at which a word's key would reach past the text's end, so that the word is
+// looked up again with what follows; with `mustStep` too, never before it has made a step (the piece must go
+// forward). Gives where it stopped.
+int ScanPiece(const unsigned char* converted, int length, int from, bool mayStop, bool mustStep, AnnotateSink sink,
               void* context, AnnotateStepSink step = nullptr) {
   int last = mayStop ? length - WordKeyBytes : INT_MAX;
-  int p = 0;
+  int p = from;
   while (converted[p] != 0) {
-    if (p > last && p > 0 && origins[p] != origins[p - 1]) break;
+    if (p > last && (p > from || !mustStep)) break;
     p = AnnotateStep(converted, p, sink, context, step);
   }
   return p;
 }
 
-// One run of text without NUL bytes, the last of a piece when `mayStop`; *taken is the bytes of it glossed.
-std::string GlossRun(const std::string& line, bool mayStop, const Options& options, const LinePlace& place,
-                     MissingCharacters* missing, const entries::EntriesFile* entriesFile, size_t* taken) {
+// Where a run's scan stopped, as the next piece takes it up: the input bytes before the character it stopped in,
+// and how far into that character's converted bytes the scan stood (a scan that steps two bytes at a time can
+// stand inside a character, and goes on there).
+struct Stop {
+  size_t Taken = 0;
+  int Skip = 0;
+};
+
+// One run of text without NUL bytes, the last of a piece when `mayStop`, the piece's first when `first`, its scan
+// started `skip` bytes into its first character's converted bytes.
+std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip, const Options& options,
+                     const LinePlace& place, MissingCharacters* missing, const entries::EntriesFile* entriesFile,
+                     Stop* stop) {
   LineGloss gloss;
   gloss.Opts = &options;
   gloss.Entries = entriesFile;
@@ -225,12 +236,21 @@ std::string GlossRun(const std::string& line, bool mayStop, const Options& optio
   gloss.ConvertedToBig5 = origins.data();
   gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                                           static_cast<int>(room), origins.data());
-  auto tookTo = [&](int stopped) {
-    *taken = stopped < gloss.ConvertedLength ? gloss.InputAt(stopped) : line.size();
+  skip = std::min(skip, gloss.ConvertedLength);
+  // A character that an earlier piece's scan stood inside has been shown already.
+  if (skip > 0) gloss.ShownTo = CharEnd(line, 0, options.Big5);
+  auto stoppedAt = [&](int stopped) {
+    if (stopped >= gloss.ConvertedLength) {
+      *stop = Stop{line.size(), 0};
+      return;
+    }
+    int start = stopped;
+    while (start > 0 && origins[start - 1] == origins[stopped]) start--;
+    *stop = Stop{gloss.InputAt(stopped), stopped - start};
   };
   if (options.Raw) {
     std::string annotated;
-    tookTo(ScanPiece(converted.data(), gloss.ConvertedLength, origins.data(), mayStop, CollectRaw, &annotated));
+    stoppedAt(ScanPiece(converted.data(), gloss.ConvertedLength, skip, mayStop, first, CollectRaw, &annotated));
     return annotated;
   }
   if (options.Json) {
@@ -239,8 +259,8 @@ std::string GlossRun(const std::string& line, bool mayStop, const Options& optio
     for (size_t at = 0; at < line.size(); at = CharEnd(line, at, options.Big5)) gloss.CharNumber[at] = count++;
     gloss.CharNumber[line.size()] = count;
   }
-  tookTo(ScanPiece(
-      converted.data(), gloss.ConvertedLength, origins.data(), mayStop,
+  stoppedAt(ScanPiece(
+      converted.data(), gloss.ConvertedLength, skip, mayStop, first,
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
       &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); }));
   gloss.Flush();
@@ -250,17 +270,19 @@ std::string GlossRun(const std::string& line, bool mayStop, const Options& optio
 }  // namespace
 
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
-                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, size_t* taken) {
+                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, int* skip, size_t* taken) {
   std::string out;
   LinePlace at = place;
   size_t start = 0;
   for (;;) {
     size_t nul = piece.find('\0', start);
     std::string run = piece.substr(start, nul == std::string::npos ? std::string::npos : nul - start);
-    size_t runTaken = 0;
-    out += GlossRun(run, nul == std::string::npos && !whole, options, at, missing, entriesFile, &runTaken);
+    Stop stop;
+    out += GlossRun(run, nul == std::string::npos && !whole, start == 0, start == 0 ? *skip : 0, options, at,
+                    missing, entriesFile, &stop);
     if (nul == std::string::npos) {
-      *taken = start + runTaken;
+      *taken = start + stop.Taken;
+      *skip = stop.Skip;
       break;
     }
     // The NUL: a character without an entry, shown as it is.
@@ -268,14 +290,16 @@ std::string GlossPiece(const std::string& piece, bool whole, const Options& opti
     at.CharBase += CharCount(run, run.size(), options.Big5) + 1;
     start = nul + 1;
   }
-  if (whole && !options.Json && !out.empty() && out.back() != '\n') out += '\n';
   return out;
 }
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
                       MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
   size_t taken = 0;
-  return GlossPiece(line, true, options, place, missing, entriesFile, &taken);
+  int skip = 0;
+  std::string out = GlossPiece(line, true, options, place, missing, entriesFile, &skip, &taken);
+  if (!options.Json && !out.empty() && out.back() != '\n') out += '\n';
+  return out;
 }
 
 TextGlosser::TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
@@ -290,10 +314,16 @@ TextGlosser::TextGlosser(const Options& options, const std::string* fileName, Mi
 
 size_t TextGlosser::Take(const std::string& piece, bool whole) {
   size_t taken = 0;
-  print_(GlossPiece(piece, whole, options_, place_, missing_, entries_, &taken));
+  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, &skip_, &taken);
+  if (!out.empty()) lineEnd_ = out.back() == '\n' ? LineEnd::Ended : LineEnd::Open;
+  // The line's output ends its line, however many pieces it came in.
+  if (whole && !options_.Json && lineEnd_ == LineEnd::Open) out += '\n';
+  if (whole) lineEnd_ = LineEnd::Nothing;
+  print_(out);
   if (whole) {
     place_.Line++;
     place_.CharBase = 0;
+    skip_ = 0;
   } else {
     place_.CharBase += CharCount(piece, taken, options_.Big5);
   }

@@ -40,11 +40,12 @@ struct LinePlace {
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
                       MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr);
 // The same for the start of a long line, the piece that a LineCutter hands on: the scan stops before the first
-// word whose key would reach past the piece's end, and *taken says how many bytes of it were glossed (at least
-// one); the rest is glossed with the next piece, so that every word is glossed as in the uncut line. A NUL byte
-// is a character of its own, without an entry, passed through as text.
+// word whose key would reach past the piece's end, and *taken says how many bytes of it were glossed; the rest
+// is glossed with the next piece, so that every word is glossed as in the uncut line. A scan may stand inside a
+// character where it stops: *skip, given 0 for a line's first piece, carries how far, from piece to piece (and
+// *taken may then be 0). A NUL byte is a character of its own, without an entry, passed through as text.
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
-                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, size_t* taken);
+                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, int* skip, size_t* taken);
 
 // --all and --json over one text as it arrives in blocks: line by line, a long line piece by piece, each word
 // glossed as in the uncut line; every output goes to `print` as it is ready.
@@ -62,6 +63,9 @@ class TextGlosser {
   const entries::EntriesFile* entries_;
   std::function<void(const std::string&)> print_;
   LinePlace place_;
+  int skip_ = 0;
+  // What the line's output so far ends with: nothing printed yet, a line feed, or anything else.
+  enum class LineEnd { Nothing, Ended, Open } lineEnd_ = LineEnd::Nothing;
   LineCutter cutter_;
 };
 

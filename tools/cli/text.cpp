@@ -59,17 +59,21 @@ void LineCutter::Put(const char* bytes, size_t count) {
     if (lineFeed != nullptr) {
       take_(line_, true);
       line_.clear();
+      inLine_ = false;
     } else if (line_.size() >= LineChunk) {
+      inLine_ = true;
       size_t cut = CutPoint(line_, big5_);
-      size_t taken = take_(line_.substr(0, cut), false);
-      line_.erase(0, std::clamp<size_t>(taken, 1, cut));
+      // Nothing taken: the taker went on inside the piece's first character, and takes the piece up again.
+      line_.erase(0, std::min(take_(line_.substr(0, cut), false), cut));
     }
   }
 }
 
 void LineCutter::Finish() {
-  if (!line_.empty()) take_(line_, true);
+  // A line whose pieces were all taken still ends, with nothing more.
+  if (!line_.empty() || inLine_) take_(line_, true);
   line_.clear();
+  inLine_ = false;
 }
 
 void CharTally::Walk(size_t to) {

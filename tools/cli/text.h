@@ -24,7 +24,8 @@ constexpr size_t LineChunk = 4096;
 
 // Takes the input a block at a time and hands on every line, with its LF, and every piece of a long one, as it
 // is complete. A piece is at most LineChunk bytes and ends between characters; its taker says how many of its
-// bytes it took (at least one), and the rest begins the next piece, so that a word is never cut in two.
+// bytes it took, and the rest begins the next piece, so that a word is never cut in two. A taker that takes
+// none must make progress of its own (within the piece's first character), or it is handed the piece forever.
 class LineCutter {
  public:
   // Takes `text`, a whole line (or the input's last bytes) when `whole`, else the start of a long line; gives
@@ -39,6 +40,7 @@ class LineCutter {
   bool big5_;
   Taker take_;
   std::string line_;
+  bool inLine_ = false;  // pieces of the line have been handed on
 };
 
 // Counts the characters of a text that arrives in blocks, as CharCount walks them: all of them, and those up to

@@ -114,8 +114,10 @@ bool GlossStream(FILE* in, const std::string* fileName, const Options& options) 
     size_t got = ReadBlock(in, block.data(), block.size(), &failed);
     if (got == 0) break;
     if (first && RefusedAsUtf16(block.data(), got, fileName)) return false;
+    // A byte-order mark opens the text: not a character of it.
+    size_t mark = first ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
     first = false;
-    glosser.Put(block.data(), got);
+    glosser.Put(block.data() + mark, got - mark);
   }
   glosser.Finish();
   if (failed) {
@@ -191,7 +193,7 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   CharTally tally(options.Big5);
   std::vector<char> block(InputBlock);
   size_t total = 0;
-  bool failed = false, refused = false;
+  bool failed = false, refused = false, cutShort = false;
   for (;;) {
     size_t got = ReadBlock(file, block.data(), block.size(), &failed);
     if (got == 0) break;
@@ -199,9 +201,12 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
       refused = true;
       break;
     }
-    size_t kept = std::min(got, ClipboardInputLimit - run->Input.size());
-    run->Input.append(block.data(), kept);
-    tally.Put(block.data(), got);
+    // A byte-order mark opens the text: not a character of it.
+    size_t mark = total == 0 ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
+    size_t kept = std::min(got - mark, ClipboardInputLimit - run->Input.size());
+    run->Input.append(block.data() + mark, kept);
+    cutShort = cutShort || kept < got - mark;
+    tally.Put(block.data() + mark, got - mark);
     total += got;
     if (total >= CountedInputLimit) {
       run->MoreThan = true;
@@ -214,7 +219,7 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   tally.Finish();
   run->Characters = tally.ThroughText();
   // What is kept ends between characters, so that none is taken in part.
-  if (run->Input.size() < total) run->Input.resize(CutPoint(run->Input, options.Big5));
+  if (cutShort) run->Input.resize(CutPoint(run->Input, options.Big5));
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }

@@ -48,6 +48,10 @@ size_t CutPoint(const std::string& chunk, bool big5) {
   return chunk.size();
 }
 
+size_t ByteOrderMarkBytes(const std::string& text, bool big5) {
+  return !big5 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 void LineCutter::Put(const char* bytes, size_t count) {
   while (count > 0) {
     size_t n = std::min(count, LineChunk - line_.size());

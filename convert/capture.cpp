@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Clipboard capture: loads the two tables, copies the clipboard's Big5 text and leaves its EUC form in ConvertedText.
+#include <cstdio>
 #include <cstring>
 
 #include "../platform/blocks.h"
@@ -30,7 +31,8 @@ unsigned char* ObtainConversionBlock(HWND window, int bytes, HGLOBAL* handle, co
   return static_cast<unsigned char*>(address);
 }
 
-// Reads the first `wanted` bytes of a table file; whatever the file does not supply stays zero.
+// Reads the first `wanted` bytes of a table file; whatever the file does not supply stays zero. A file shorter
+// than that is no table the data builder wrote: a box names it, and the conversion goes on with the zeros.
 void LoadTable(HWND window, const char* name, const char* failure, unsigned char* table, int size, int wanted) {
   if (table) std::memset(table, 0, size);
   HFILE file = _lopen(name, OF_READ);
@@ -38,7 +40,14 @@ void LoadTable(HWND window, const char* name, const char* failure, unsigned char
     MessageBoxA(window, failure, FileCaption, MB_OK);
     return;
   }
-  if (table) _lread(file, table, wanted);
+  if (table) {
+    UINT got = _lread(file, table, wanted);
+    if (got == static_cast<UINT>(HFILE_ERROR) || got < static_cast<UINT>(wanted)) {
+      char text[160];
+      snprintf(text, sizeof text, "%s: empty or damaged; build the data again", name);
+      MessageBoxA(window, text, FileCaption, MB_OK);
+    }
+  }
   _lclose(file);
 }
 

@@ -164,6 +164,56 @@ const unsigned char* ReadPage(int32_t* pages, uint32_t pageCount, HFILE file, ui
   return PageCache.Pages[f];
 }
 
+// A data file that opens but cannot be what the builder wrote: a box naming it, as for one that does not open.
+void ShowDamaged(HWND window, const char* name) {
+  char text[160];
+  snprintf(text, sizeof text, "%s: empty or damaged; build the data again", name);
+  MessageBoxA(window, text, "edict", MB_OK);
+}
+
+// Whether every entry of the index points into a text of textSize bytes and word 0 holds no stamp or the one
+// of this index. Read apart from the page cache, a block at a time, so that neither the cache's pages and use
+// counts nor the process's memory change.
+bool IndexFitsText(const char* indexName, int64_t entries, int64_t textSize) {
+  FILE* file = fopen(indexName, "rb");
+  if (file == nullptr) return false;
+  constexpr size_t BlockWords = 16384;
+  static unsigned char block[BlockWords * 4];
+  int64_t word = 0;
+  bool fits = true;
+  while (fits && word <= entries) {
+    size_t wanted = static_cast<size_t>(std::min<int64_t>(BlockWords, entries + 1 - word));
+    if (fread(block, 4, wanted, file) != wanted) {
+      fits = false;
+      break;
+    }
+    for (size_t i = 0; i < wanted; i++, word++) {
+      int32_t value = IndexWord(block + 4 * i);
+      if (word == 0) {
+        fits = value == 0 || static_cast<uint32_t>(value) == IndexStamp(entries, textSize);
+      } else if (value < 1 || value > textSize) {
+        fits = false;
+      }
+      if (!fits) break;
+    }
+  }
+  fclose(file);
+  return fits;
+}
+
+// The cheap checks on opening: a text that is not empty, an index with entries, each inside the text, of the
+// count and for the text size that its word 0 records.
+void CheckDictionary(HWND window, const DictSlotRecord& slot) {
+  int64_t textSize = int64_t{slot.TextLength} - 1;
+  if (slot.TextFile != HFILE_ERROR && textSize <= 0) {
+    ShowDamaged(window, slot.TextName);
+    return;
+  }
+  if (slot.IndexFile == HFILE_ERROR) return;
+  if (slot.HighestEntry < 1 || (slot.TextFile != HFILE_ERROR && !IndexFitsText(slot.IndexName, slot.HighestEntry, textSize)))
+    ShowDamaged(window, slot.IndexName);
+}
+
 }  // namespace
 
 int CurrentDict = 0;
@@ -223,6 +273,7 @@ void OpenDictionary(HWND window, int dict) {
     slot.IndexPageCount = 0;
     MessageBoxA(window, "malloc() for index page-table failed", "edict", MB_OK);
   }
+  CheckDictionary(window, slot);
 }
 
 unsigned char DictByteAt(int32_t position) {

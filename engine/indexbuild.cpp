@@ -4,12 +4,15 @@
 #include "inside.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -63,29 +66,53 @@ bool WriteAll(int descriptor, const unsigned char* bytes, size_t count) {
   return true;
 }
 
-bool WriteEntries(int descriptor, const std::vector<int32_t>& entries) {
-  constexpr size_t ChunkWords = 16384;
-  std::vector<unsigned char> chunk(ChunkWords * 4);
-  size_t used = 0;
-  auto put = [&](int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    chunk[used++] = static_cast<unsigned char>(v);
-    chunk[used++] = static_cast<unsigned char>(v >> 8);
-    chunk[used++] = static_cast<unsigned char>(v >> 16);
-    chunk[used++] = static_cast<unsigned char>(v >> 24);
-  };
-  put(0);
-  for (int32_t entry : entries) {
-    if (used == chunk.size()) {
-      if (!WriteAll(descriptor, chunk.data(), used)) return false;
-      used = 0;
-    }
-    put(entry);
-  }
-  return WriteAll(descriptor, chunk.data(), used);
+// The temporary file being written, for the stop signals' handler, which removes it and ends the process as
+// the signal would have.
+char TemporaryPath[4096];
+volatile sig_atomic_t Writing = 0;
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnStopSignal(int signal) {
+  if (Writing) unlink(TemporaryPath);
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
 }
 
+// While it lives, a stop signal removes the temporary file.
+class TemporaryGuard {
+ public:
+  explicit TemporaryGuard(const std::string& path) {
+    snprintf(TemporaryPath, sizeof TemporaryPath, "%s", path.c_str());
+    Writing = path.size() < sizeof TemporaryPath;
+    struct sigaction stop = {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &stop, &earlier_[i]);
+  }
+  ~TemporaryGuard() {
+    Writing = 0;
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &earlier_[i], nullptr);
+  }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+ private:
+  struct sigaction earlier_[std::size(StopSignals)];
+};
+
 }  // namespace
+
+std::string IndexFileBytes(const std::vector<int32_t>& entries, int64_t textSize) {
+  std::string bytes((entries.size() + 1) * 4, '\0');
+  auto put = [&](size_t word, uint32_t value) {
+    for (int i = 0; i < 4; i++) bytes[4 * word + i] = static_cast<char>(value >> (8 * i));
+  };
+  put(0, textSize < 0 ? 0 : IndexStamp(static_cast<int64_t>(entries.size()), textSize));
+  for (size_t k = 0; k < entries.size(); k++) put(k + 1, static_cast<uint32_t>(entries[k]));
+  return bytes;
+}
 
 std::vector<int32_t> IndexPositions(std::string_view text) {
   auto indexed = [&](size_t j) {
@@ -124,7 +151,8 @@ int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& 
 }
 
 bool ReadFileForIndex(const std::string& name, std::string* content, std::string* error) {
-  FileCloser file{open(name.c_str(), O_RDONLY)};
+  // Opened without waiting, so that a FIFO or a device is refused rather than waited on.
+  FileCloser file{open(name.c_str(), O_RDONLY | O_NONBLOCK)};
   if (file.Descriptor < 0) {
     *error = SystemError("cannot open", name);
     return false;
@@ -138,6 +166,7 @@ bool ReadFileForIndex(const std::string& name, std::string* content, std::string
     *error = name + " is not a plain file";
     return false;
   }
+  fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
   if (status.st_size > LargestIndexedText) {
     *error = name + " is over 2 GiB, the most that 32-bit positions reach";
     return false;
@@ -158,18 +187,22 @@ bool ReadFileForIndex(const std::string& name, std::string* content, std::string
   return true;
 }
 
-bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error) {
+bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error,
+                    int64_t textSize) {
   if ((entries.size() + 1) * 4 > static_cast<size_t>(LargestIndexedText)) {
     *error = "the index of " + std::to_string(entries.size()) + " entries would be over 2 GiB";
     return false;
   }
   std::string temporary = name + ".tmp-XXXXXX";
+  std::string bytes = IndexFileBytes(entries, textSize);
   int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
     *error = SystemError("cannot create a temporary file for", name);
     return false;
   }
-  bool written = fchmod(descriptor, 0644) == 0 && WriteEntries(descriptor, entries);
+  TemporaryGuard guard(temporary);
+  bool written = fchmod(descriptor, 0644) == 0 &&
+                 WriteAll(descriptor, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (!written) *error = SystemError("cannot write", temporary);
   if (close(descriptor) != 0 && written) {
     written = false;
@@ -188,7 +221,7 @@ bool BuildIndexFile(const std::string& textName, const std::string& indexName, s
   if (!ReadFileForIndex(textName, &text, error)) return false;
   std::vector<int32_t> positions = IndexPositions(text);
   SortIndexPositions(text, positions);
-  return WriteIndexFile(indexName, positions, error);
+  return WriteIndexFile(indexName, positions, error, static_cast<int64_t>(text.size()));
 }
 
 int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report) {
@@ -201,9 +234,14 @@ int CheckIndexFile(const std::string& textName, const std::string& indexName, st
     const auto* w = reinterpret_cast<const unsigned char*>(index.data()) + 4 * (k + 1);
     entries[k] = IndexWord(w);
   }
+  uint32_t stamp = index.size() >= 4 ? static_cast<uint32_t>(IndexWord(reinterpret_cast<const unsigned char*>(index.data()))) : 0;
   index.clear();
   index.shrink_to_fit();
   int64_t bad = FirstEntryOutOfOrder(text, entries);
+  if (bad == 0 && stamp != 0 && stamp != IndexStamp(static_cast<int64_t>(entries.size()), static_cast<int64_t>(text.size()))) {
+    *report = indexName + ": not the index it was written as: cut short, or made for another text";
+    return 1;
+  }
   if (bad == 0) {
     *report = indexName + ": " + std::to_string(entries.size()) + " entries, in order";
     return 0;

@@ -24,11 +24,18 @@ int64_t FirstEntryOutOfOrder(std::string_view text, const std::vector<int32_t>& 
 
 // Reads a whole file of at most LargestIndexedText bytes; false with a message in error.
 bool ReadFileForIndex(const std::string& name, std::string* content, std::string* error);
-// Writes word 0 (0) and the entries, little-endian, through a temporary file renamed into place at the end.
-bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error);
+// The bytes of an index file: word 0, the stamp of the entry count and textSize (0 for a textSize of -1), then
+// the entries, little-endian.
+std::string IndexFileBytes(const std::vector<int32_t>& entries, int64_t textSize);
+// Writes word 0 and the entries, little-endian, through a temporary file renamed into place at the end. Word 0
+// is the stamp of the entry count and textSize, the size of the text the entries point into; with a textSize of
+// -1 it is 0, which records nothing.
+bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error,
+                    int64_t textSize = -1);
 // The whole job of `glossets-index TEXTFILE INDEXFILE`.
 bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error);
-// The job of `glossets-index --check`: 0 in order, 1 not in order, 2 error; report is the line to show.
+// The job of `glossets-index --check`: 0 in order, 1 not in order or not the index that word 0 records, 2 error;
+// report is the line to show.
 int CheckIndexFile(const std::string& textName, const std::string& indexName, std::string* report);
 
 #endif

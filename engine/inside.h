@@ -103,4 +103,17 @@ inline int32_t IndexWord(const unsigned char* w) {
   return static_cast<int32_t>(uint32_t{w[0]} | uint32_t{w[1]} << 8 | uint32_t{w[2]} << 16 | uint32_t{w[3]} << 24);
 }
 
+// Word 0 of an index, which no search reads, holds this stamp of the entry count and the text's size that the
+// index builder wrote it for, so that an index cut short, or made for another text, is told on opening. A word 0
+// of 0 records nothing (an index made by hand); a stamp is never 0.
+inline uint32_t IndexStamp(int64_t entries, int64_t textSize) {
+  // FNV-1a over the two numbers, 32 bits each, low byte first.
+  uint32_t hash = 2166136261u;
+  const uint64_t values[] = {static_cast<uint64_t>(entries), static_cast<uint64_t>(textSize)};
+  for (uint64_t value : values) {
+    for (int i = 0; i < 4; i++) hash = (hash ^ static_cast<uint8_t>(value >> (8 * i))) * 16777619u;
+  }
+  return hash != 0 ? hash : 1;
+}
+
 #endif

@@ -60,13 +60,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Long lines from short inputs: the text repeated up to a few chunks.
   while (!text.empty() && text.size() < 2 * cli::LineChunk + 7) text += text;
   std::vector<std::string> pieces;
-  cli::LineCutter cutter(big5, [&](const std::string& piece) { pieces.push_back(piece); });
-  for (char c : text) cutter.Put(static_cast<unsigned char>(c));
-  cutter.Put(EOF);
+  cli::LineCutter cutter(big5, [&](const std::string& piece, bool whole) {
+    // Only a line whose pieces were all taken ends with an empty one.
+    fuzz::Require(!piece.empty() || whole, "a piece of a line is not empty");
+    pieces.push_back(piece);
+    return piece.size();
+  });
+  // In blocks of every size from one byte up, as reads may return them.
+  for (size_t at = 0, size = 1; at < text.size(); at += size, size = size % 97 + 1)
+    cutter.Put(text.data() + at, std::min(size, text.size() - at));
+  cutter.Finish();
   std::string joined;
   std::string converted;
   for (const std::string& piece : pieces) {
-    fuzz::Require(!piece.empty() && piece.size() <= cli::LineChunk + 1, "a piece is not empty and at most a chunk");
+    fuzz::Require(piece.size() <= cli::LineChunk + 1, "a piece is at most a chunk");
     joined += piece;
     converted += big5 ? Convert(piece) : Utf8ToBig5(piece);
   }
@@ -92,5 +99,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string shown = cli::GlossLine(original.substr(0, 1024), big5, false);
   fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
   fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
+
+  // Read in blocks and cut into pieces, the long lines give the words of their uncut lines, NULs and all. Glossing
+  // a few thousand bytes twice is slow under the sanitizers: one input in eight is taken, by its length.
+  if (original.size() % 8 != 0) return 0;
+  std::string withNuls = original;
+  while (!withNuls.empty() && withNuls.size() < 2 * cli::LineChunk + 7) withNuls += withNuls;
+  cli::Options all;
+  all.All = true;
+  all.Big5 = big5;
+  all.Json = input.remaining_bytes() == 0 && !withNuls.empty() && withNuls[0] % 2 == 0;
+  cli::MissingCharacters missing;
+  std::string cut;
+  cli::TextGlosser glosser(all, nullptr, &missing, nullptr, nullptr, [&](const std::string& out) { cut += out; });
+  for (size_t at = 0, size = 1; at < withNuls.size(); at += size, size = size * 7 % 5003 + 1)
+    glosser.Put(withNuls.data() + at, std::min(size, withNuls.size() - at));
+  glosser.Finish();
+  std::string uncut;
+  int lineNumber = 1;
+  for (size_t start = 0; start < withNuls.size();) {
+    size_t end = withNuls.find('\n', start);
+    end = end == std::string::npos ? withNuls.size() : end + 1;
+    cli::LinePlace place;
+    place.Line = lineNumber++;
+    uncut += cli::GlossLine(withNuls.substr(start, end - start), all, place, &missing);
+    start = end;
+  }
+  fuzz::Require(cut == uncut, "long lines give the words of their uncut lines");
   return 0;
 }

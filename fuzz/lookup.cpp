@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   headless::Reset();
   OpenDictionaries(nullptr);
-  fuzz::Require(headless::MessageBoxLog().empty(), "both files open");
+  // Both files open; a random index or a text of nothing but line ends may be named as damaged.
+  for (const headless::MessageBoxEntry& box : headless::MessageBoxLog()) {
+    fuzz::Require(box.Text.find(": empty or damaged; build the data again") != std::string::npos, "both files open");
+  }
   // The literal walk is the oracle where the index is in order, which a NUL in the text breaks.
   bool ordered = !randomIndex && text.find('\0') == std::string::npos;
   std::vector<unsigned char> single(SingleTextSize);

@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::StartProgram();
   headless::SetClipboard(clipboard);
   CaptureClipboard(MainWindow);
-  fuzz::Require(headless::MessageBoxLog().size() == static_cast<size_t>((missing & 1) + (missing >> 1)),
-                "one box for each missing table");
+  // A box for each missing table, and one for each table shorter than the bytes the capture reads.
+  size_t shortTables = (!(missing & 1) && big5Table.size() < static_cast<size_t>(Big5TableRead)) +
+                       (!(missing & 2) && supplementTable.size() < static_cast<size_t>(SupplementTableRead));
+  fuzz::Require(headless::MessageBoxLog().size() == static_cast<size_t>((missing & 1) + (missing >> 1)) + shortTables,
+                "one box for each missing or short table");
   fuzz::RequireBuffersTerminated();
   fuzz::Require(strlen(reinterpret_cast<char*>(ClipboardText)) == std::min<size_t>(strlen(clipboard.c_str()), ClipboardTextSize - 1),
                 "ClipboardText holds the clipboard's text");

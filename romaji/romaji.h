@@ -8,6 +8,10 @@
 // RomajiText's size: as large as the ResultsText it rewrites, so that text without kana always fits.
 constexpr int RomajiTextSize = 40000;
 
+// The romaji table's file: when it cannot be opened, LoadRomajiTable writes "Unable to open: " and this name
+// to standard output and ends the process with status 1.
+extern const char RomajiFileName[];
+
 extern unsigned char* RomajiText;
 extern HWND RomajiPane;
 

@@ -15,7 +15,7 @@ HGLOBAL RomajiTableBlock = nullptr;
 static unsigned char RawLine[RomajiLineSize];
 static unsigned char ConvertedLine[RomajiLineSize];
 
-static const char RomajiFileName[] = "kanarom.cnv";
+const char RomajiFileName[] = "kanarom.cnv";
 
 void ReleaseRomajiFileBuffer() {
   ReleaseBlock(&RomajiFileBufferBlock);

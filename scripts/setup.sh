@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev fonts-wqy-microhei
+  qt6-base-dev libxcb1-dev fonts-wqy-microhei
   libbz2-dev zlib1g-dev unicode-data nlohmann-json3-dev
   xclip
 )

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Main window: start-up, the message loop, command dispatch, the clearing sequence and the About box.
+#include <cstdio>
+
 #include "../annotate/annotate.h"
 #include "../convert/convert.h"
 #include "../engine/engine.h"
@@ -17,6 +19,19 @@ namespace {
 // What the empty window shows, in grey in the middle of its client area.
 constexpr char HintText[] = "Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G).";
 constexpr COLORREF HintColor = RGB(0x70, 0x70, 0x70);
+
+// The romaji table's loader ends the process when its file cannot be opened, writing why to standard output,
+// which a desktop user never sees: the same message is shown in a box first.
+void ShowMissingRomajiTable(HWND window) {
+  HFILE file = _lopen(RomajiFileName, OF_READ);
+  if (file != HFILE_ERROR) {
+    _lclose(file);
+    return;
+  }
+  char text[64];
+  snprintf(text, sizeof text, "Unable to open: %s", RomajiFileName);
+  MessageBoxA(window, text, "edict", MB_OK);
+}
 
 void RunCommand(HWND window, int command) {
   switch (command) {
@@ -43,6 +58,7 @@ void RunCommand(HWND window, int command) {
       OnSingleDefinition(window);
       break;
     case CmdRomanize:
+      ShowMissingRomajiTable(window);
       LoadRomajiTable(window);
       RomanizeResults(window, ResultsText);
       break;

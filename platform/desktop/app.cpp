@@ -2,7 +2,8 @@
 // Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText, BackendEmptyClipboard
 // and BackendSelectionText on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
 // (QClipboard's "Clipboard" mode), the primary selection its "Selection" mode where the platform has one (X11);
-// their Unicode text is handed over as Big5. Every change of the clipboard is reported to the layer.
+// their Unicode text is handed over as Big5, another program's on X11 read by foreign.cpp. Every change of the
+// clipboard is reported to the layer.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -33,8 +34,10 @@ void Start(int argc, char** argv) {
   auto* application = new QApplication(ArgumentCount, Arguments);
   // Windows end when their procedure destroys them, not when Qt closes the last one.
   application->setQuitOnLastWindowClosed(false);
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, application,
-                   [] { layer::ClipboardChanged(desktop::OwnClipboardWindow()); });
+  // Whose data it is, told without asking another program for it: it may never answer.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, application, [] {
+    layer::ClipboardChanged(ClipboardIsForeign(QClipboard::Clipboard) ? nullptr : desktop::OwnClipboardWindow());
+  });
   // The desktop entry that stands for the program: the desktop takes its name and icon from it.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramName));
 }
@@ -82,6 +85,11 @@ bool BackendWaitForMessage() {
 
 std::optional<std::string> BackendClipboardText() {
   desktop::EnsureApplication();
+  if (desktop::ClipboardIsForeign(QClipboard::Clipboard)) {
+    std::optional<std::string> text = desktop::ForeignClipboardText(QClipboard::Clipboard);
+    if (!text) return std::nullopt;
+    return Utf8ToBig5(*text);
+  }
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
   if (!data || !data->hasText()) return std::nullopt;
   return Utf8ToBig5(data->text().toStdString());
@@ -92,6 +100,11 @@ std::optional<std::string> BackendSelectionText() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   // Text selected in the program's own panes is the program's, not the reader's copy from elsewhere.
   if (!clipboard->supportsSelection() || clipboard->ownsSelection()) return std::nullopt;
+  if (desktop::ClipboardIsForeign(QClipboard::Selection)) {
+    std::optional<std::string> text = desktop::ForeignClipboardText(QClipboard::Selection);
+    if (!text) return std::nullopt;
+    return Utf8ToBig5(*text);
+  }
   const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
   if (!data || !data->hasText()) return std::nullopt;
   return Utf8ToBig5(data->text().toStdString());

@@ -4,9 +4,12 @@
 #define GLOSSETS_PLATFORM_DESKTOP_WIDGETS_H
 
 #include <QAction>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "../win32.h"
@@ -33,6 +36,12 @@ QAction* MenuItemOf(const QList<QAction*>& actions, UINT command);
 void ZoomPanes(QMainWindow* frame, int step);
 // The program's window that put the clipboard's present data there, or null for another program.
 HWND OwnClipboardWindow();
+// Whether another program owns the clipboard (or the selection) on X11, told by the X server without asking
+// the owner; then its text is read with ForeignClipboardText, and never through Qt, which would wait on it.
+bool ClipboardIsForeign(QClipboard::Mode mode);
+// The text (UTF-8) that another program holds there; nullopt when it has none or has not answered within a
+// second, while the window's events other than input go on.
+std::optional<std::string> ForeignClipboardText(QClipboard::Mode mode);
 
 // The layer's byte texts (EUC-CN) as Qt text.
 QString EucToQString(std::string_view euc);

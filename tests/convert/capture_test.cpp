@@ -162,7 +162,9 @@ TEST_F(CaptureClipboardTest, ShortTableFileLeavesTheRestZero) {
   // A table cut after entry 472: the next run must not see the earlier run's entry 473.
   tables.WriteFiles(2 * 472, 100);
   EXPECT_EQ(Capture("\xA4\x40\xA4\x41<\xA1\x40>"), "\xD2\xBB<>");
-  EXPECT_TRUE(Shown().empty());
+  // Neither is the table the data builder wrote: each is named in a box, and the conversion goes on.
+  EXPECT_EQ(Shown(), (Boxes{{"b2jtab.tbl: empty or damaged; build the data again", "edict"},
+                            {"suptab.tbl: empty or damaged; build the data again", "edict"}}));
 }
 
 struct FailureCase {

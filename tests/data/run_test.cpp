@@ -2,9 +2,15 @@
 // The whole run: the files it writes from fixture sources, and a refused source leaving the output as it was.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "engine/indexbuild.h"
 #include "fixtures.h"
 
 using namespace datagen;
@@ -121,18 +127,133 @@ TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
   }
 }
 
-TEST(RunDataBuild, NamesTheFilesAlreadyReplacedWhenAMoveFails) {
+// The faults injected at the one step that switches the new set into place.
+enum class Fault { None, KillBefore, KillAfter, CrossDevice, NoSpace, NoExchange, Interrupt, Terminate, HangUp };
+Fault Injected = Fault::None;
+
+int FaultySwitch(const char* staged, const char* out, bool exchange) {
+  auto fail = [](int error) {
+    errno = error;
+    return -1;
+  };
+  switch (Injected) {
+    case Fault::KillBefore: raise(SIGKILL); break;
+    case Fault::KillAfter:
+      SwitchIntoPlace(staged, out, exchange);
+      raise(SIGKILL);
+      break;
+    case Fault::CrossDevice: return fail(EXDEV);
+    case Fault::NoSpace: return fail(ENOSPC);
+    case Fault::NoExchange: return fail(EINVAL);
+    case Fault::Interrupt: raise(SIGINT); break;
+    case Fault::Terminate: raise(SIGTERM); break;
+    case Fault::HangUp: raise(SIGHUP); break;
+    case Fault::None: break;
+  }
+  return SwitchIntoPlace(staged, out, exchange);
+}
+
+// What the output folder holds: "old" or "new" when every file of the set is that set's, else "mixed".
+std::string SetIn(const std::filesystem::path& out, const std::filesystem::path& reference) {
+  int old = 0, fresh = 0, files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(reference)) {
+    std::string name = entry.path().filename().string();
+    files++;
+    std::string now = std::filesystem::exists(out / name) ? Contents(out / name) : "";
+    old += now == "old " + name;
+    fresh += now == Contents(entry.path()) && name != "data-report.txt";
+    fresh += name == "data-report.txt" && now.rfind("CC-CEDICT entries", 0) == 0;
+  }
+  return old == files ? "old" : fresh == files ? "new" : "mixed";
+}
+
+TEST(RunDataBuild, SwitchesTheWholeSetIntoPlaceInOneStep) {
   ScratchFolder folder;
   BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
-  std::filesystem::create_directories(folder.Path("out/b2jtab.tbl/inside"));  // no file can replace it
-  try {
+  inputs.romaji = folder.Write("kanarom.cnv", "romaji table\n");
+  RunDataBuild(inputs, folder.Path("reference").string());
+  const struct {
+    const char* Name;
+    Fault Injected;
+    std::string Holds;
+    bool Refused;     // a WriteError, with this in its text
+    const char* Says;
+    int Signal;       // the signal that ended the run, 0 for none
+    bool LeavesStaging;
+  } cases[] = {
+      {"no fault", Fault::None, "new", false, "", 0, false},
+      {"killed before the switch", Fault::KillBefore, "old", false, "", SIGKILL, true},
+      {"killed after the switch", Fault::KillAfter, "new", false, "", SIGKILL, true},
+      {"another device", Fault::CrossDevice, "old", true, "Invalid cross-device link); no data files replaced", 0, false},
+      {"no space", Fault::NoSpace, "old", true, "No space left on device); no data files replaced", 0, false},
+      {"no exchange", Fault::NoExchange, "old", true, "cannot exchange two folders; no data files replaced", 0, false},
+      {"interrupted", Fault::Interrupt, "old", false, "", SIGINT, false},
+      {"terminated", Fault::Terminate, "old", false, "", SIGTERM, false},
+      {"hung up", Fault::HangUp, "old", false, "", SIGHUP, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder.Path("out"));
+    std::filesystem::create_directories(folder.Path("out"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("reference")))
+      folder.Write("out/" + entry.path().filename().string(), "old " + entry.path().filename().string());
+    folder.Write("out/mine.txt", "mine");
+    int status = 0;
+    pid_t child = fork();
+    if (child == 0) {
+      Injected = c.Injected;
+      SwitchFolders = FaultySwitch;
+      int code = 0;
+      try {
+        RunDataBuild(inputs, folder.Path("out").string());
+      } catch (const WriteError& error) {
+        code = std::string(error.what()).find(c.Says) != std::string::npos ? 3 : 4;
+      }
+      _exit(code);
+    }
+    ASSERT_EQ(waitpid(child, &status, 0), child) << c.Name;
+    if (c.Signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << c.Name << ": " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.Refused ? 3 : 0)) << c.Name << ": " << status;
+    }
+    EXPECT_EQ(SetIn(folder.Path("out"), folder.Path("reference")), c.Holds) << c.Name;
+    EXPECT_EQ(Contents(folder.Path("out/mine.txt")), "mine") << c.Name;
+    EXPECT_EQ(StagingLeftovers(folder).size(), c.LeavesStaging ? 1u : 0u) << c.Name;
+    // The next run removes what a killed one left, and switches the new set in.
     RunDataBuild(inputs, folder.Path("out").string());
-    ADD_FAILURE() << "accepted";
-  } catch (const WriteError& error) {
-    std::string text = error.what();
-    EXPECT_NE(text.find("cannot move b2jtab.tbl"), std::string::npos) << text;
-    EXPECT_NE(text.find("already replaced: cdicteuc"), std::string::npos) << text;
+    EXPECT_EQ(SetIn(folder.Path("out"), folder.Path("reference")), "new") << c.Name;
+    EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{}) << c.Name;
   }
-  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("out/b2jtab.tbl/inside")));
-  EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
+}
+
+TEST(RunDataBuild, MakesTheIndexAndCarriesTheRomajiTable) {
+  ScratchFolder folder;
+  BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  inputs.romaji = folder.Write("kanarom.cnv", "romaji table\n");
+  RunDataBuild(inputs, folder.Path("out").string());
+  EXPECT_EQ(Contents(folder.Path("out/kanarom.cnv")), "romaji table\n");
+  std::string report;
+  EXPECT_EQ(CheckIndexFile(folder.Path("out/cdicteuc").string(), folder.Path("out/cdicteuc.xjdx").string(), &report), 0)
+      << report;
+  EXPECT_NE(report.find(" 12 entries, in order"), std::string::npos) << report;  // line starts and ASCII runs
+}
+
+TEST(DataTool, FailsWhenItsReportCannotBeWritten) {
+  ScratchFolder folder;
+  BuildInputs in = WriteSources(folder, Body, Variants, Readings, Symbols);
+  std::string list;
+  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike})
+    list += "source " + source.name + " " + source.file + " " + source.sha256 + "\n";
+  std::string sources = folder.Write("sources.txt", list);
+  std::string command = std::string(GLOSSETS_DATA_TOOL) + " --sources " + sources + " --tarball " + in.tarball.file +
+                        " --symbols " + in.symbols + " --out " + folder.Path("out").string();
+  const struct {
+    const char* Output;
+    int Exit;
+  } cases[] = {{">/dev/null", 0}, {">/dev/full", 1}};
+  for (const auto& c : cases) {
+    int status = std::system((command + " " + c.Output + " 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Output;
+    EXPECT_EQ(WEXITSTATUS(status), c.Exit) << c.Output;
+  }
 }

@@ -282,10 +282,12 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
+      {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"--all", "<input.txt >/dev/full", 1,
        "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
-       "entries\nglossets-cli: cannot write the results: No space left on device\n"},
+       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
+      {"--help", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
+      {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
       {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},
@@ -305,6 +307,147 @@ TEST_F(CommandLine, SingleMatchesWholeCharactersOfTheResults) {
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Err, "glossets-cli: \"泄\" is not in the results\n");
   EXPECT_EQ(run.Out, "");
+}
+
+TEST_F(CommandLine, SingleTextNotFoundIsShownByItsStart) {
+  std::string word;
+  for (int i = 0; i < 30000; i++) word += "學";
+  Outcome run = Cli(dir_, "--single " + word, "中國");
+  EXPECT_EQ(run.Status, 2);
+  std::string start;
+  for (int i = 0; i < 40; i++) start += "學";
+  EXPECT_EQ(run.Err, "glossets-cli: \"" + start + "...\" is not in the results\n");
+}
+
+TEST_F(CommandLine, NulBytesAreCharactersAndOtherEncodingsAreTold) {
+  const std::string noEntries =
+      "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+      "entries\n";
+  const std::string nul(1, '\0');
+  const std::string withNuls = "中" + nul + "國人\n" + nul + nul + "學生\n";
+  const struct {
+    const char* Name;
+    const char* Arguments;
+    std::string Input;
+    int Status;
+    std::string Out;
+    std::string Err;
+  } cases[] = {
+      {"a NUL inside a line and at its start", "--all", withNuls, 0,
+       "中    中 [zhōng] /middle/center/\n" + nul + "國    国 [guó] /country/\n人    人 [rén] /person/\n\n" + nul + nul +
+           "學生    学生 [xué sheng] /student/\n\n",
+       noEntries},
+      {"UTF-16, low byte first", "--all", "\xFF\xFE\x2D\x4E", 1, "",
+       noEntries + "glossets-cli: standard input is UTF-16 text (little-endian); convert it to UTF-8 first, for "
+                   "example with iconv -f UTF-16\n"},
+      {"UTF-16, high byte first, as the clipboard", "", "\xFE\xFF\x4E\x2D", 1, "",
+       "glossets-cli: standard input is UTF-16 text (big-endian); convert it to UTF-8 first, for example with "
+       "iconv -f UTF-16\n"},
+      {"Big5 read as UTF-8", "--all", "\xA4\xA4\xB0\xEA\n", 0, "\uFFFD\uFFFD\uFFFD\uFFFD\n",
+       noEntries + "glossets-cli: the text is not valid UTF-8 (4 bytes could not be read); if it is Big5, use --big5\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, c.Input);
+    EXPECT_EQ(run.Status, c.Status) << c.Name;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Err, c.Err) << c.Name;
+  }
+  // --json: the words on both sides of each NUL, counted with the NUL as a character.
+  Outcome json = Cli(dir_, "--json", withNuls);
+  EXPECT_EQ(json.Status, 0);
+  std::vector<std::string> words;
+  std::istringstream lines(json.Out);
+  for (std::string line; std::getline(lines, line);) {
+    auto word = nlohmann::json::parse(line);
+    words.push_back(word["text"].get<std::string>() + " " + std::to_string(word["start"].get<int>()));
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"中 0", "國 2", "人 3", "學生 2"}));
+}
+
+TEST_F(CommandLine, LongLinesAreGlossedWordByWordAcrossTheirCuts) {
+  // 9,000 bytes in one line: two cuts, each inside a word in the pieces of old.
+  for (const std::string first : {"", "a", "ab"}) {
+    std::string line = first;
+    for (int i = 0; i < 1000; i++) line += "中國人";
+    Outcome run = Cli(dir_, "--json", line + "\n");
+    EXPECT_EQ(run.Status, 0);
+    std::map<std::string, int> words;
+    std::istringstream lines(run.Out);
+    for (std::string text; std::getline(lines, text);) words[nlohmann::json::parse(text)["text"]]++;
+    EXPECT_EQ(words, (std::map<std::string, int>{{"中國人", 1000}})) << first;  // ASCII is no word in --json
+  }
+}
+
+TEST_F(CommandLine, ClosedStandardInputIsNotReadAsADataFile) {
+  const struct {
+    const char* Arguments;
+    std::string Err;
+  } cases[] = {
+      {"", "glossets-cli: cannot read standard input: it is closed\n"},
+      {"--all",
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot read standard input: it is closed\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, "", "<&- >out.txt");
+    EXPECT_EQ(run.Status, 1) << c.Arguments;
+    EXPECT_EQ(run.Out, "") << c.Arguments;
+    EXPECT_EQ(run.Err, c.Err) << c.Arguments;
+  }
+  // A text named on the command line needs no standard input.
+  dir_.Write("named.txt", "學生");
+  Outcome named = Cli(dir_, "named.txt", "", "<&- >out.txt");
+  EXPECT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(named.Out, "学生    学生 [xue2 sheng5] /student/\n");
+}
+
+TEST_F(CommandLine, CountsTheWholeTextPastWhatItKeeps) {
+  // 1.5 MiB of three-byte characters: one is split by the 1 MiB that the program keeps.
+  std::string text;
+  while (text.size() < 3 * (1 << 19)) text += "中國人學生";
+  Outcome run = Cli(dir_, "", text);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "glossets-cli: glossed the first 10 of " + std::to_string(text.size() / 3) +
+                         " characters, as the window does; --all glosses the whole text\n");
+  // Endless input ends, counted up to a cap.
+  Outcome endless = Cli(dir_, "", "", "< /dev/null >out.txt; yes 中國人 | timeout 60 '" + std::string(GLOSSETS_CLI) + "' >out.txt");
+  EXPECT_NE(endless.Err.find(" of more than "), std::string::npos) << endless.Err;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKIP_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER 1
+#endif
+
+TEST_F(CommandLine, TooLittleMemoryEndsWithOneNotACrash) {
+#ifdef SKIP_UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  // Below some limit the loader or the C++ runtime itself fails before the program runs: the sweep starts
+  // where --version, which obtains nothing, ends well.
+  auto runs = [&](int limit, const std::string& arguments) {
+    std::string command = "(ulimit -v " + std::to_string(limit) + "; '" + GLOSSETS_CLI + "' " + arguments +
+                          " <input.txt >out.txt 2>err.txt)";
+    int raw = system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  dir_.Write("input.txt", "中國人學生\n");
+  int lowest = 6000;
+  while (lowest < 64000 && runs(lowest, "--version") != 0) lowest += 250;
+  for (const char* arguments : {"", "--all"}) {
+    for (int limit = lowest; limit <= lowest + 8000; limit += 250) {
+      int status = runs(limit, arguments);
+      std::string err = ReadFile(dir_.Path() / "err.txt");
+      EXPECT_TRUE(status == 0 || status == 1) << arguments << " " << limit << ": " << status << err;
+      if (status == 1) {
+        EXPECT_FALSE(err.empty()) << arguments << " " << limit;
+      }
+    }
+  }
 }
 
 TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
@@ -331,6 +474,7 @@ TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {
   Outcome run = Cli(dir_, "--romaji", "中");
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
+  EXPECT_EQ(run.Err, "[edict] Unable to open: kanarom.cnv\n");  // the box the window shows first
 }
 
 TEST_F(CommandLine, DataFolderIsEnteredFirst) {
@@ -387,7 +531,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       {"cdicteuc.xjdx", "[edict] Cannot open dictionary index file:\n"},
       {"b2jtab.tbl", "[edict] Cannot open b2j1 index file:\n"},
       {"suptab.tbl", "[edict] Cannot open b2j2 index file:\n"},
-      {"kanarom.cnv", ""},
+      {"kanarom.cnv", "[edict] Unable to open: kanarom.cnv\n"},
       {"cdictentries", ""}};
   const std::string input = "中國人";
   const std::string sound = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
@@ -406,6 +550,16 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
     if (file == "b2jtab.tbl" && damage == Damage::Truncated) return sound;  // the three codes lie in the first half
     if (file == "suptab.tbl" || file == "kanarom.cnv") return sound;  // neither is used by these characters
     return std::nullopt;
+  };
+  // Where a file opens but cannot be what the data builder wrote, a box names the file found wrong: a text cut
+  // or grown leaves the index pointing past it or recording another size.
+  auto damagedName = [&](const std::string& file, Damage damage) -> std::string {
+    bool shortened = damage == Damage::Empty || damage == Damage::Truncated || damage == Damage::OneByte;
+    if (file == "cdicteuc" && damage == Damage::Empty) return file;
+    if (file == "cdicteuc" && (shortened || damage == Damage::Sparse2G)) return "cdicteuc.xjdx";
+    if (file == "cdicteuc.xjdx" && (shortened || damage == Damage::Random || damage == Damage::Sparse2G)) return file;
+    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) return file;
+    return "";
   };
   for (const auto& [file, openBox] : openBoxes) {
     for (int d = 0; d <= static_cast<int>(Damage::Sparse2G); d++) {
@@ -454,15 +608,21 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       } else if (!opens && file == "kanarom.cnv") {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
-        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Err, openBox);
       } else if (!opens) {
         bool noName = damage == Damage::Missing || damage == Damage::DanglingLink;
         std::string boxes = openBox + (noName && file.rfind("cdicteuc", 0) == 0 ? "[ ] Stat() error\n" : "");
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err.substr(0, boxes.size()), boxes);
       } else {
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Err, "");
+        std::string damaged = damagedName(file, damage);
+        if (damaged.empty()) {
+          EXPECT_EQ(run.Status, 0) << run.Err;
+          EXPECT_EQ(run.Err, "");
+        } else {
+          EXPECT_EQ(run.Status, 1);
+          EXPECT_EQ(run.Err, "[edict] " + damaged + ": empty or damaged; build the data again\n");
+        }
         if (auto want = expected(file, damage)) {
           EXPECT_EQ(run.Out, *want);
         }

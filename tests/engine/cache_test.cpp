@@ -232,6 +232,46 @@ TEST_F(Cache, OpeningFailuresShowTheirBoxesAndLeaveAnEmptyDictionary) {
   }
 }
 
+TEST_F(Cache, DamagedDataIsNamedInABoxOnOpening) {
+  const std::string text = "apple /a/\nbanana /b/\ncherry /c/\n";
+  const std::string damaged = "cdicteuc.xjdx: empty or damaged; build the data again";
+  auto built = [&] {
+    std::string index, error;
+    WriteFile("cdicteuc", text);
+    EXPECT_TRUE(BuildIndexFile("cdicteuc", "cdicteuc.xjdx", &error)) << error;
+    EXPECT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &index, &error)) << error;
+    return index;
+  };
+  const std::string index = built();
+  ASSERT_GT(index.size(), 16u);
+  std::string pastTheEnd = index;
+  pastTheEnd[4] = static_cast<char>(text.size() + 1);  // entry 1: the position after the last byte
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Index;
+    std::vector<BoxSeen> Boxes;
+  } cases[] = {
+      {"as built", text, index, {}},
+      {"entries only, word 0 recording nothing", text, std::string(4, '\0') + index.substr(4), {}},
+      {"empty text", "", index, {{"cdicteuc: empty or damaged; build the data again", "edict"}}},
+      {"empty index", text, "", {{damaged, "edict"}}},
+      {"index of word 0 alone", text, index.substr(0, 4), {{damaged, "edict"}}},
+      {"index cut in half", text, index.substr(0, index.size() / 8 * 4), {{damaged, "edict"}}},
+      {"an entry past the end of the text", text, pastTheEnd, {{damaged, "edict"}}},
+      {"text grown after the index was made", text + "date /d/\n", index, {{damaged, "edict"}}},
+  };
+  for (const auto& c : cases) {
+    WriteFile("cdicteuc", c.Text);
+    WriteFile("cdicteuc.xjdx", c.Index);
+    headless::ClearMessageBoxLog();
+    int64_t pagesRead = PagesRead;
+    OpenDictionaries(nullptr);
+    EXPECT_EQ(BoxesShown(), c.Boxes) << c.Name;
+    EXPECT_EQ(PagesRead, pagesRead) << c.Name << ": the check reads apart from the cache";
+  }
+}
+
 TEST_F(Cache, ClosedDictionaryReadsAsEmpty) {
   OpenText("word /gloss/\n");
   ClearEngine();

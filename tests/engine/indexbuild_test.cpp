@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Index builder: which positions are indexed, their order, the check, the tool's errors, and lookups through it.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -79,7 +80,9 @@ TEST_F(IndexBuilder, WritesEveryPositionOnceInTheSearchOrder) {
 
   std::string bytes, error;
   ASSERT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &bytes, &error));
-  EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\0'));  // word 0
+  // Word 0: the stamp of the entry count and the text's size.
+  EXPECT_EQ(static_cast<uint32_t>(IndexWord(reinterpret_cast<const unsigned char*>(bytes.data()))),
+            IndexStamp(static_cast<int64_t>(entries.size()), static_cast<int64_t>(text.size())));
   std::string report;
   EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 0) << report;
 }
@@ -105,6 +108,19 @@ TEST_F(IndexBuilder, CheckNamesTheFirstEntryOutOfOrder) {
     EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), c.Result) << c.Name;
     EXPECT_NE(report.find(c.Says), std::string::npos) << c.Name << ": " << report;
   }
+}
+
+TEST_F(IndexBuilder, CheckTellsAnIndexCutShortOrMadeForAnotherText) {
+  WriteFile("cdicteuc", "apple\nbanana\ncherry\n");
+  std::string error, report, index;
+  ASSERT_TRUE(BuildIndexFile("cdicteuc", "cdicteuc.xjdx", &error)) << error;
+  ASSERT_TRUE(ReadFileForIndex("cdicteuc.xjdx", &index, &error)) << error;
+  WriteFile("cdicteuc.xjdx", index.substr(0, index.size() - 4));  // still in order
+  EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 1);
+  EXPECT_NE(report.find("cut short, or made for another text"), std::string::npos) << report;
+  WriteFile("cdicteuc.xjdx", index);
+  WriteFile("cdicteuc", "apple\nbanana\ncherry\ndate\n");
+  EXPECT_EQ(CheckIndexFile("cdicteuc", "cdicteuc.xjdx", &report), 1) << report;
 }
 
 TEST_F(IndexBuilder, FailuresLeaveNothingUnderTheOutputName) {
@@ -140,7 +156,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
   WriteFile("text", "apple\nbanana\n");
   std::string error;
   ASSERT_TRUE(WriteIndexFile("swapped.xjdx", {7, 1}, &error));
-  const std::string tool = GLOSSETS_INDEX_TOOL;
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  const std::string tool = "timeout 20 " + std::string(GLOSSETS_INDEX_TOOL);
   const struct {
     std::string Arguments;
     int Exit;
@@ -150,6 +167,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
       {"--check text swapped.xjdx", 1},
       {"missing out.xjdx", 1},
       {"--check missing text.xjdx", 2},
+      {"fifo out.xjdx", 1},  // refused, not waited on
+      {"--check text fifo", 2},
       {"text", 2},
       {"", 2},
   };
@@ -159,6 +178,15 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
     EXPECT_EQ(WEXITSTATUS(status), c.Exit) << c.Arguments;
   }
   EXPECT_FALSE(std::filesystem::exists("out.xjdx"));
+}
+
+TEST_F(IndexBuilder, ToolFailsWhenItsReportCannotBeWritten) {
+  WriteFile("text", "apple\nbanana\n");
+  const std::string tool = GLOSSETS_INDEX_TOOL;
+  ASSERT_EQ(std::system((tool + " text text.xjdx").c_str()), 0);
+  int status = std::system((tool + " --check text text.xjdx >/dev/full 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST_F(IndexBuilder, LookupsFindEveryHeadwordThroughTheIndex) {

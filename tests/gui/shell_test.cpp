@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -304,6 +305,34 @@ TEST_F(Program, MissingTableShowsItsMessageBox) {
   EXPECT_EQ(answerer.Boxes()[0].Owner, frame_);
   EXPECT_EQ(answerer.Boxes()[0].Buttons, 1);
   EXPECT_NE(Edit(ResultsPane), nullptr);  // the command goes on after the box
+}
+
+TEST_F(Program, DamagedIndexIsNamedInABox) {
+  data_.Write("cdicteuc.xjdx", "");
+  Open();
+  gui::BoxAnswerer answerer;
+  Pick("Get Glossets");
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  EXPECT_EQ(answerer.Boxes()[0].Caption, "edict");
+  EXPECT_EQ(answerer.Boxes()[0].Text, "cdicteuc.xjdx: empty or damaged; build the data again");
+  EXPECT_EQ(answerer.Boxes()[0].Owner, frame_);
+}
+
+TEST_F(Program, MissingRomajiTableShowsItsBoxThenEndsWithOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  data_.Remove("kanarom.cnv");
+  EXPECT_EXIT(
+      {
+        Open();
+        // What the box shows goes to standard error, where the death test reads it.
+        gui::AnswerDialog({gui::DialogInput::OkButton}, [](QWidget* box) {
+          auto* message = qobject_cast<QMessageBox*>(box);
+          if (message) fprintf(stderr, "[%s] %s\n", qPrintable(message->windowTitle()), qPrintable(message->text()));
+        });
+        PostMessageA(MainWindow, WM_COMMAND, CmdRomanize, 0);
+        desktop::RunUntilIdle();
+      },
+      ::testing::ExitedWithCode(1), "\\[edict\\] Unable to open: kanarom\\.cnv\n");
 }
 
 TEST_F(Program, GetAllGlossetsShowsTheWholeTextOnItsKey) {

@@ -43,9 +43,12 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
     while (line.size() < 3 * cli::LineChunk) line += c.Repeated;
     line += "\n";
     std::vector<std::string> pieces;
-    cli::LineCutter cutter(c.Big5, [&](const std::string& piece) { pieces.push_back(piece); });
-    for (char ch : line) cutter.Put(static_cast<unsigned char>(ch));
-    cutter.Put(EOF);
+    cli::LineCutter cutter(c.Big5, [&](const std::string& piece, bool) {
+      pieces.push_back(piece);
+      return piece.size();
+    });
+    cutter.Put(line.data(), line.size());
+    cutter.Finish();
     ASSERT_GE(pieces.size(), 3u) << c.Name;
     std::string joined, converted;
     for (const auto& piece : pieces) {
@@ -179,6 +182,64 @@ TEST_F(RealGloss, KeptFormsPrintWhatFormattingAfreshPrints) {
     ASSERT_EQ(cli::GlossLine(line + "\n", options, cli::LinePlace{}, &missing, nullptr, &shown),
               cli::GlossLine(line + "\n", options, cli::LinePlace{}, &missing, nullptr, nullptr)) << line;
   }
+}
+
+// The output of --all or --json for a text read in blocks of `block` bytes, long lines cut into pieces.
+std::string GlossInBlocks(const std::string& text, const cli::Options& options, size_t block) {
+  std::string out;
+  cli::MissingCharacters missing;
+  cli::TextGlosser glosser(options, nullptr, &missing, nullptr, nullptr, [&](const std::string& piece) { out += piece; });
+  for (size_t at = 0; at < text.size(); at += block) glosser.Put(text.data() + at, std::min(block, text.size() - at));
+  glosser.Finish();
+  return out;
+}
+
+TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLine) {
+  fixture::DataDir dir;
+  fixture::WriteStandardData(dir);
+  LoadConversionTables(nullptr);
+  OpenDictionaries(nullptr);
+  // Words of three, two and one characters, and ASCII, at every offset against the 4,096-byte cuts.
+  const struct {
+    const char* Name;
+    std::string First;
+    std::string Repeated;
+  } cases[] = {
+      {"three-character words", "", "中國人"},
+      {"after one letter", "a", "中國人"},
+      {"mixed", "x", "中國人學生中國 ab 學人"},
+      {"with NULs", "中", std::string("國人\0學生", 10)},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.First;
+    while (line.size() < 5 * cli::LineChunk) line += c.Repeated;
+    for (bool json : {false, true}) {
+      cli::Options options;
+      options.All = true;
+      options.Json = json;
+      cli::MissingCharacters missing;
+      // The reference: the whole line glossed in one piece.
+      std::string whole = cli::GlossLine(line, options, cli::LinePlace{}, &missing);
+      EXPECT_EQ(GlossInBlocks(line + "\n", options, 65536), whole + (json ? "" : "\n")) << c.Name << json;
+      EXPECT_EQ(GlossInBlocks(line, options, 997), whole) << c.Name << json;
+      // The same words from Big5 input.
+      options.Big5 = true;
+      std::string big5 = Utf8ToBig5(line);
+      EXPECT_EQ(GlossInBlocks(big5, options, 4093), whole) << c.Name << json;
+    }
+  }
+  // Big5 whose scan stands inside characters from a lone byte on: every piece goes on where the scan stood.
+  std::string misaligned = "\x85";
+  while (misaligned.size() < 5 * cli::LineChunk) misaligned += "\xB0\xEA";  // 國
+  for (bool json : {false, true}) {
+    cli::Options options;
+    options.All = options.Big5 = true;
+    options.Json = json;
+    cli::MissingCharacters missing;
+    EXPECT_EQ(GlossInBlocks(misaligned, options, 4099), cli::GlossLine(misaligned, options, cli::LinePlace{}, &missing))
+        << json;
+  }
+  fixture::ClearEngine();
 }
 
 }  // namespace

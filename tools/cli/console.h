@@ -10,6 +10,9 @@
 void StartConsole(int* argc, char*** argv);
 // Whether standard output is closed: a file the program opens could take its place.
 bool OutputClosed();
+// Whether standard input was closed at start; the null device then takes its place, so that no file the
+// program opens becomes the text. *held is false when even that failed.
+bool InputClosedAtStart(bool* held);
 // Whether a path starts from a root (or a drive) rather than from the working folder.
 bool IsAbsolutePath(const std::string& path);
 // Files and folders named in UTF-8.

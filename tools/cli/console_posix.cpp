@@ -11,6 +11,12 @@ void StartConsole(int*, char***) {}
 
 bool OutputClosed() { return fcntl(STDOUT_FILENO, F_GETFD) == -1; }
 
+bool InputClosedAtStart(bool* held) {
+  if (fcntl(STDIN_FILENO, F_GETFD) != -1) return false;
+  *held = open("/dev/null", O_RDONLY) == STDIN_FILENO;
+  return true;
+}
+
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 FILE* OpenRead(const std::string& path) { return fopen(path.c_str(), "rb"); }

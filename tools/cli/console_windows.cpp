@@ -116,6 +116,12 @@ void StartConsole(int* argc, char*** argv) {
 
 bool OutputClosed() { return _get_osfhandle(1) == -1; }
 
+bool InputClosedAtStart(bool* held) {
+  if (_get_osfhandle(0) != -1) return false;
+  *held = _open("NUL", _O_RDONLY | _O_BINARY) == 0;
+  return true;
+}
+
 bool IsAbsolutePath(const std::string& path) {
   if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
   return path.size() >= 2 && path[1] == ':';

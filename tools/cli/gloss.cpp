@@ -40,6 +40,11 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
   for (size_t k = 0; k < out.size(); k++) {
     size_t pos = (*origins)[k];
     if (out[k] != '?' || input[pos] == '?') continue;
+    size_t next = pos;
+    if (NextUtf8(input, &next) == 0xFFFD && next == pos + 1) {
+      missing->Malformed++;
+      continue;
+    }
     std::string shown;
     AppendUtf8(shown, NextUtf8(input, &pos));
     missing->Count++;
@@ -231,8 +236,36 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 
 }  // namespace
 
-std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown) {
+namespace {
+
+// The word steps over converted text from `from` on, as the annotation's scan takes them. With `mayStop`, the
+// scan stops at the first step at which a word's key would reach past the text's end, so that the word is
+// looked up again with what follows; with `mustStep` too, never before it has made a step (the piece must go
+// forward). Gives where it stopped.
+int ScanPiece(const unsigned char* converted, int length, int from, bool mayStop, bool mustStep, AnnotateSink sink,
+              void* context, AnnotateStepSink step = nullptr) {
+  int last = mayStop ? length - WordKeyBytes : INT_MAX;
+  int p = from;
+  while (converted[p] != 0) {
+    if (p > last && (p > from || !mustStep)) break;
+    p = AnnotateStep(converted, p, sink, context, step);
+  }
+  return p;
+}
+
+// Where a run's scan stopped, as the next piece takes it up: the input bytes before the character it stopped in,
+// and how far into that character's converted bytes the scan stood (a scan that steps two bytes at a time can
+// stand inside a character, and goes on there).
+struct Stop {
+  size_t Taken = 0;
+  int Skip = 0;
+};
+
+// One run of text without NUL bytes, the last of a piece when `mayStop`, the piece's first when `first`, its scan
+// started `skip` bytes into its first character's converted bytes.
+std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip, const Options& options,
+                     const LinePlace& place, MissingCharacters* missing, const entries::EntriesFile* entriesFile,
+                     ShownWords* shown, Stop* stop) {
   LineGloss gloss;
   gloss.Opts = &options;
   gloss.Entries = entriesFile;
@@ -255,9 +288,21 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
   gloss.ConvertedToBig5 = origins.data();
   gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                                           static_cast<int>(room), origins.data());
+  skip = std::min(skip, gloss.ConvertedLength);
+  // A character that an earlier piece's scan stood inside has been shown already.
+  if (skip > 0) gloss.ShownTo = CharEnd(line, 0, options.Big5);
+  auto stoppedAt = [&](int stopped) {
+    if (stopped >= gloss.ConvertedLength) {
+      *stop = Stop{line.size(), 0};
+      return;
+    }
+    int start = stopped;
+    while (start > 0 && origins[start - 1] == origins[stopped]) start--;
+    *stop = Stop{gloss.InputAt(stopped), stopped - start};
+  };
   if (options.Raw) {
     std::string annotated;
-    AnnotateScan(converted.data(), INT_MAX, CollectRaw, &annotated);
+    stoppedAt(ScanPiece(converted.data(), gloss.ConvertedLength, skip, mayStop, first, CollectRaw, &annotated));
     return annotated;
   }
   if (options.Json) {
@@ -266,13 +311,78 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
     for (size_t at = 0; at < line.size(); at = CharEnd(line, at, options.Big5)) gloss.CharNumber[at] = count++;
     gloss.CharNumber[line.size()] = count;
   }
-  AnnotateScan(
-      converted.data(), INT_MAX,
+  stoppedAt(ScanPiece(
+      converted.data(), gloss.ConvertedLength, skip, mayStop, first,
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
-      &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); });
+      &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); }));
   gloss.Flush();
-  if (!options.Json && !gloss.Out.empty() && gloss.Out.back() != '\n') gloss.Out += '\n';
   return gloss.Out;
+}
+
+}  // namespace
+
+std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
+                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
+                       int* skip, size_t* taken) {
+  std::string out;
+  LinePlace at = place;
+  size_t start = 0;
+  for (;;) {
+    size_t nul = piece.find('\0', start);
+    std::string run = piece.substr(start, nul == std::string::npos ? std::string::npos : nul - start);
+    Stop stop;
+    out += GlossRun(run, nul == std::string::npos && !whole, start == 0, start == 0 ? *skip : 0, options, at,
+                    missing, entriesFile, shown, &stop);
+    if (nul == std::string::npos) {
+      *taken = start + stop.Taken;
+      *skip = stop.Skip;
+      break;
+    }
+    // The NUL: a character without an entry, shown as it is.
+    if (!options.Json) out += '\0';
+    at.CharBase += CharCount(run, run.size(), options.Big5) + 1;
+    start = nul + 1;
+  }
+  return out;
+}
+
+std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown) {
+  size_t taken = 0;
+  int skip = 0;
+  std::string out = GlossPiece(line, true, options, place, missing, entriesFile, shown, &skip, &taken);
+  if (!options.Json && !out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
+TextGlosser::TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
+                         const entries::EntriesFile* entriesFile, ShownWords* shown,
+                         std::function<void(const std::string&)> print)
+    : options_(options),
+      missing_(missing),
+      entries_(entriesFile),
+      shown_(shown),
+      print_(std::move(print)),
+      cutter_(options.Big5, [this](const std::string& piece, bool whole) { return Take(piece, whole); }) {
+  place_.File = fileName;
+}
+
+size_t TextGlosser::Take(const std::string& piece, bool whole) {
+  size_t taken = 0;
+  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, shown_, &skip_, &taken);
+  if (!out.empty()) lineEnd_ = out.back() == '\n' ? LineEnd::Ended : LineEnd::Open;
+  // The line's output ends its line, however many pieces it came in.
+  if (whole && !options_.Json && lineEnd_ == LineEnd::Open) out += '\n';
+  if (whole) lineEnd_ = LineEnd::Nothing;
+  print_(out);
+  if (whole) {
+    place_.Line++;
+    place_.CharBase = 0;
+    skip_ = 0;
+  } else {
+    place_.CharBase += CharCount(piece, taken, options_.Big5);
+  }
+  return taken;
 }
 
 }  // namespace cli

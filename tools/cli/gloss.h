@@ -4,19 +4,23 @@
 #ifndef GLOSSETS_TOOLS_CLI_GLOSS_H
 #define GLOSSETS_TOOLS_CLI_GLOSS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "entries/entries.h"
 #include "options.h"
 #include "shown.h"
+#include "text.h"
 
 namespace cli {
 
 // Characters of the input that Big5 lacks: they reach the program as '?'. The first few are kept to be shown.
+// Bytes that are not UTF-8 where UTF-8 is read are counted apart: they are no characters at all.
 struct MissingCharacters {
   size_t Count = 0;
   std::vector<std::string> First;
+  size_t Malformed = 0;
 };
 
 // A pane's text as the window shows it (UTF-8, each line break one LF, ending in LF), or its bytes as they are.
@@ -39,6 +43,39 @@ struct LinePlace {
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
                       MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr,
                       ShownWords* shown = nullptr);
+// The same for the start of a long line, the piece that a LineCutter hands on: the scan stops before the first
+// word whose key would reach past the piece's end, and *taken says how many bytes of it were glossed; the rest
+// is glossed with the next piece, so that every word is glossed as in the uncut line. A scan may stand inside a
+// character where it stops: *skip, given 0 for a line's first piece, carries how far, from piece to piece (and
+// *taken may then be 0). A NUL byte is a character of its own, without an entry, passed through as text.
+std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
+                       MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
+                       int* skip, size_t* taken);
+
+// --all and --json over one text as it arrives in blocks: line by line, a long line piece by piece, each word
+// glossed as in the uncut line, formatted once in `shown` when one is given; every output goes to `print` as
+// it is ready.
+class TextGlosser {
+ public:
+  TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
+              const entries::EntriesFile* entriesFile, ShownWords* shown,
+              std::function<void(const std::string&)> print);
+  void Put(const char* bytes, size_t count) { cutter_.Put(bytes, count); }
+  void Finish() { cutter_.Finish(); }
+
+ private:
+  size_t Take(const std::string& piece, bool whole);
+  const Options& options_;
+  MissingCharacters* missing_;
+  const entries::EntriesFile* entries_;
+  ShownWords* shown_;
+  std::function<void(const std::string&)> print_;
+  LinePlace place_;
+  int skip_ = 0;
+  // What the line's output so far ends with: nothing printed yet, a line feed, or anything else.
+  enum class LineEnd { Nothing, Ended, Open } lineEnd_ = LineEnd::Nothing;
+  LineCutter cutter_;
+};
 
 }  // namespace cli
 

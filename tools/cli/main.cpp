@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,12 +24,11 @@
 #include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "tools/common/output.h"
 
 using namespace cli;
 
 namespace {
-
-constexpr size_t ClipboardInputLimit = 1 << 20;
 
 // A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
@@ -40,6 +40,9 @@ void PrintPane(const std::string& bytes, bool raw) {
 MissingCharacters Missing;
 
 void ReportMissing() {
+  if (Missing.Malformed > 0)
+    fprintf(stderr, "glossets-cli: the text is not valid UTF-8 (%zu byte%s could not be read); if it is Big5, use --big5\n",
+            Missing.Malformed, Missing.Malformed == 1 ? "" : "s");
   if (Missing.Count == 0) return;
   std::string shown;
   for (const std::string& ch : Missing.First) shown += " " + ch;
@@ -64,37 +67,67 @@ entries::EntriesFile WholeEntries;
 // The words printed so far, each formatted once for the whole run.
 ShownWords Shown;
 
-// Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
-// memory stays bounded whatever the input.
-void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
-  LinePlace place;
-  place.File = fileName;
-  bool textStart = true;
-  LineCutter cutter(options.Big5, [&](const std::string& whole) {
+// Input is read this many bytes at a time.
+constexpr size_t InputBlock = 65536;
+
+// Whether standard input was closed when the program started; descriptor 0 is then held by /dev/null, so that
+// no file the program opens takes its place.
+bool InputClosed = false;
+
+// The next block of a text straight from its descriptor, as much as one read gives (a terminal gives a line);
+// 0 at its end, and on an error, with errno set and *failed.
+size_t ReadBlock(FILE* file, char* block, size_t size, bool* failed) {
+  for (;;) {
+    ssize_t got = read(fileno(file), block, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno == EINTR) continue;
+    *failed = true;
+    return 0;
+  }
+}
+
+// The name of a text in messages.
+std::string TextName(const std::string* fileName) { return fileName ? *fileName : "standard input"; }
+
+// A text that begins with a byte-order mark of UTF-16 is refused by name: read as UTF-8 or Big5 it would
+// be glossed as noise.
+bool RefusedAsUtf16(const char* bytes, size_t count, const std::string* fileName) {
+  if (count < 2) return false;
+  auto first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+  const char* order = first == 0xFF && second == 0xFE ? "little-endian" : first == 0xFE && second == 0xFF ? "big-endian" : nullptr;
+  if (!order) return false;
+  fprintf(stderr, "glossets-cli: %s is UTF-16 text (%s); convert it to UTF-8 first, for example with iconv -f UTF-16\n",
+          TextName(fileName).c_str(), order);
+  return true;
+}
+
+// Glosses one text line by line as it arrives, a block at a time; a line longer than LineChunk bytes is
+// glossed in pieces, so memory stays bounded whatever the input. False when the text could not be read whole.
+bool GlossStream(FILE* in, const std::string* fileName, const Options& options) {
+  if (in == stdin && InputClosed) {
+    fprintf(stderr, "glossets-cli: cannot read standard input: it is closed\n");
+    return false;
+  }
+  TextGlosser glosser(options, fileName, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr, &Shown,
+                      [](const std::string& out) { fwrite(out.data(), 1, out.size(), stdout); });
+  std::vector<char> block(InputBlock);
+  bool first = true, failed = false;
+  // Once the output cannot be written, the rest of the input would be glossed for nothing.
+  while (!ferror(stdout)) {
+    size_t got = ReadBlock(in, block.data(), block.size(), &failed);
+    if (got == 0) break;
+    if (first && RefusedAsUtf16(block.data(), got, fileName)) return false;
     // A byte-order mark opens the text: not a character of it.
-    size_t mark = textStart ? ByteOrderMarkBytes(whole, options.Big5) : 0;
-    textStart = false;
-    if (mark == whole.size()) return;
-    std::string dropped = mark ? whole.substr(mark) : std::string();
-    const std::string& piece = mark ? dropped : whole;
-    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr,
-                                &Shown);
-    fwrite(out.data(), 1, out.size(), stdout);
-    if (piece.back() == '\n') {
-      place.Line++;
-      place.CharBase = 0;
-    } else if (options.Json) {
-      place.CharBase += CharCount(piece, piece.size(), options.Big5);
-    }
-  });
-  int c;
-  do {
-    c = getc(in);
-    cutter.Put(c);
-    // Once the output cannot be written, the rest of the input would be glossed for nothing.
-  } while (c != EOF && !ferror(stdout));
-  if (ferror(in)) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", fileName ? fileName->c_str() : "standard input",
-                          strerror(errno));
+    size_t mark = first ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
+    first = false;
+    glosser.Put(block.data() + mark, got - mark);
+  }
+  glosser.Finish();
+  if (failed) {
+    fprintf(stderr, "glossets-cli: cannot read %s: %s\n", TextName(fileName).c_str(), strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 // The folder the program was started in: the texts named on the command line are found from there, though
@@ -118,18 +151,14 @@ int GlossAll(const Options& options) {
   if (!options.Raw && !WholeEntries.Open("", &problem))
     fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown instead of whole entries\n", problem.c_str());
   int status = 0;
-  if (options.Files.empty()) {
-    GlossStream(stdin, nullptr, options);
-    status = ferror(stdin) ? 1 : 0;
-  }
+  if (options.Files.empty() && !GlossStream(stdin, nullptr, options)) status = 1;
   for (const std::string& name : options.Files) {
     FILE* file = OpenText(name);
     if (!file) {
       status = 1;
       continue;
     }
-    GlossStream(file, &name, options);
-    if (ferror(file)) status = 1;
+    if (!GlossStream(file, &name, options)) status = 1;
     if (file != stdin) fclose(file);
   }
   // Closed here, while the layer that mapped it is still there.
@@ -137,26 +166,63 @@ int GlossAll(const Options& options) {
   return status;
 }
 
-// The text of one clipboard run: as read, and as the program takes it.
+// The text of one clipboard run: as read, and as the program takes it; and how many characters the whole text
+// holds, up to its last one that is not white space.
 struct ClipboardRun {
   std::string Name;
   std::string Input;
   std::string Big5;
   std::vector<size_t> Big5ToInput;
+  size_t Characters = 0;
+  bool MoreThan = false;  // the text goes on past CountedInputLimit bytes: more than Characters
 };
 
+// The clipboard text is cut at 19,999 bytes by the program; more than this much of it is never kept.
+constexpr size_t ClipboardInputLimit = 1 << 20;
+// Past what is kept, the text is read on only to count its characters, and no further than this: endless
+// input still ends.
+constexpr size_t CountedInputLimit = size_t{100} << 20;
+
 bool ReadClipboardRun(const std::string& name, const Options& options, ClipboardRun* run) {
+  run->Name = name == "-" ? "standard input" : name;
+  if (name == "-" && InputClosed) {
+    fprintf(stderr, "glossets-cli: cannot read standard input: it is closed\n");
+    return false;
+  }
   FILE* file = OpenText(name);
   if (!file) return false;
-  // The clipboard text is cut at 19,999 bytes by the program; far more than that is never read.
-  run->Name = name == "-" ? "standard input" : name;
-  run->Input.assign(ClipboardInputLimit, '\0');
-  run->Input.resize(fread(run->Input.data(), 1, run->Input.size(), file));
-  bool failed = ferror(file);
+  run->Input.clear();
+  run->MoreThan = false;
+  CharTally tally(options.Big5);
+  std::vector<char> block(InputBlock);
+  size_t total = 0;
+  bool failed = false, refused = false, cutShort = false;
+  for (;;) {
+    size_t got = ReadBlock(file, block.data(), block.size(), &failed);
+    if (got == 0) break;
+    if (total == 0 && RefusedAsUtf16(block.data(), got, name == "-" ? nullptr : &name)) {
+      refused = true;
+      break;
+    }
+    // A byte-order mark opens the text: not a character of it.
+    size_t mark = total == 0 ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
+    size_t kept = std::min(got - mark, ClipboardInputLimit - run->Input.size());
+    run->Input.append(block.data() + mark, kept);
+    cutShort = cutShort || kept < got - mark;
+    tally.Put(block.data() + mark, got - mark);
+    total += got;
+    if (total >= CountedInputLimit) {
+      run->MoreThan = true;
+      break;
+    }
+  }
   if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
   if (file != stdin) fclose(file);
-  if (failed) return false;
-  run->Input.erase(0, ByteOrderMarkBytes(run->Input, options.Big5));
+  if (failed || refused) return false;
+  tally.Finish();
+  run->Characters = tally.ThroughText();
+  // What is kept ends between characters, so that none is taken in part.
+  if (cutShort) run->Input.resize(CutPoint(run->Input, options.Big5));
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }
@@ -167,16 +233,22 @@ void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) 
   if (glossed < 0) return;
   size_t big5End = static_cast<size_t>(glossed);
   size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
-  size_t textEnd = run.Input.find_last_not_of(" \t\r\n");
-  textEnd = textEnd == std::string::npos ? 0 : textEnd + 1;
-  if (glossedTo >= textEnd) return;
-  fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %zu characters, as the window does; --all glosses "
-          "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "",
-          CharCount(run.Input, glossedTo, options.Big5), CharCount(run.Input, textEnd, options.Big5));
+  size_t glossedCharacters = CharCount(run.Input, glossedTo, options.Big5);
+  if (glossedCharacters >= run.Characters && !run.MoreThan) return;
+  fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %s%zu characters, as the window does; --all glosses "
+          "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "", glossedCharacters,
+          run.MoreThan ? "more than " : "", run.Characters);
 }
 
 // Checks that come before any run; gives the exit status when the program is not to run, else -1.
 int CheckStart(const Options& options) {
+  // With standard input closed, the first data file opened would become descriptor 0 and be read as the text.
+  bool held = true;
+  InputClosed = InputClosedAtStart(&held);
+  if (InputClosed && !held) {
+    fprintf(stderr, "glossets-cli: standard input is closed\n");
+    return 1;
+  }
   StartFolder = WorkingFolder();
   if (!options.DataDir.empty() && !EnterFolder(options.DataDir))
     return UsageError("cannot enter the data folder " + options.DataDir);
@@ -234,6 +306,14 @@ size_t FindInResults(const std::string& text, std::string* wanted) {
   return FindWholeCharacters(results, *wanted);
 }
 
+// A word named in a message: its first characters, so that a long text does not fill the terminal.
+constexpr size_t ShownWordCharacters = 40;
+std::string TextStart(const std::string& text) {
+  size_t end = 0;
+  for (size_t shown = 0; shown < ShownWordCharacters && end < text.size(); shown++) end = CharEnd(text, end, false);
+  return end < text.size() ? text.substr(0, end) + "..." : text;
+}
+
 // The run of the planned steps over the texts, one step per idle turn of the program's message loop.
 class Session {
  public:
@@ -287,7 +367,7 @@ class Session {
       std::string wanted;
       size_t at = FindInResults(action.Text, &wanted);
       if (at == std::string::npos) {
-        fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", action.Text.c_str());
+        fprintf(stderr, "glossets-cli: \"%s\" is not in the results\n", TextStart(action.Text).c_str());
         return false;
       }
       start = static_cast<int>(at);
@@ -310,11 +390,13 @@ class Session {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   StartConsole(&argc, &argv);
   Options options;
   int parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options);
-  if (parsed >= 0) return parsed;
+  if (parsed >= 0) return FinishOutput("glossets-cli", parsed);
   int refused = CheckStart(options);
   if (refused >= 0) return refused;
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
@@ -343,10 +425,7 @@ int main(int argc, char** argv) {
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
   int status = options.All ? allStatus : session.Status();
   ReportMissing();
-  if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "glossets-cli: cannot write the results: %s\n", strerror(errno ? errno : EIO));
-    return 1;
-  }
+  if (FinishOutput("glossets-cli", 0) != 0) return 1;
   if (dataMissing) {
     std::string folder = WorkingFolder();
     fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
@@ -354,4 +433,16 @@ int main(int argc, char** argv) {
   }
   if (code != 0) return code;
   return failed ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory the front cannot obtain ends the run as a failure that says so, not as a crash.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    fputs("glossets-cli: out of memory\n", stderr);
+    return 1;
+  }
 }

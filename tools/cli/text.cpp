@@ -2,7 +2,9 @@
 // Input text: walking its characters, showing them as UTF-8, and cutting long lines between them.
 #include "text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "convert/convert.h"
 #include "codepages/codepage.h"
@@ -69,17 +71,51 @@ size_t ByteOrderMarkBytes(const std::string& text, bool big5) {
   return !big5 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
 }
 
-void LineCutter::Put(int c) {
-  if (c != EOF) line_ += static_cast<char>(c);
-  if (line_.size() >= LineChunk && c != '\n') {
-    size_t cut = CutPoint(line_, big5_);
-    take_(line_.substr(0, cut));
-    line_.erase(0, cut);
-  }
-  if ((c == '\n' || c == EOF) && !line_.empty()) {
-    take_(line_);
-    line_.clear();
+void LineCutter::Put(const char* bytes, size_t count) {
+  while (count > 0) {
+    size_t n = std::min(count, LineChunk - line_.size());
+    const void* lineFeed = memchr(bytes, '\n', n);
+    if (lineFeed != nullptr) n = static_cast<size_t>(static_cast<const char*>(lineFeed) - bytes) + 1;
+    line_.append(bytes, n);
+    bytes += n;
+    count -= n;
+    if (lineFeed != nullptr) {
+      take_(line_, true);
+      line_.clear();
+      inLine_ = false;
+    } else if (line_.size() >= LineChunk) {
+      inLine_ = true;
+      size_t cut = CutPoint(line_, big5_);
+      // Nothing taken: the taker went on inside the piece's first character, and takes the piece up again.
+      line_.erase(0, std::min(take_(line_.substr(0, cut), false), cut));
+    }
   }
 }
+
+void LineCutter::Finish() {
+  // A line whose pieces were all taken still ends, with nothing more.
+  if (!line_.empty() || inLine_) take_(line_, true);
+  line_.clear();
+  inLine_ = false;
+}
+
+void CharTally::Walk(size_t to) {
+  size_t at = 0;
+  while (at < to) {
+    count_++;
+    char byte = carry_[at];
+    if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') throughText_ = count_;
+    at = CharEnd(carry_, at, big5_);
+  }
+  carry_.erase(0, at);
+}
+
+void CharTally::Put(const char* bytes, size_t count) {
+  carry_.append(bytes, count);
+  // A character split by the block's end is counted once its last bytes have come.
+  Walk(CutPoint(carry_, big5_));
+}
+
+void CharTally::Finish() { Walk(carry_.size()); }
 
 }  // namespace cli

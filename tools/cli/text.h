@@ -27,18 +27,42 @@ size_t ByteOrderMarkBytes(const std::string& text, bool big5);
 // A line longer than this is glossed in pieces, so that memory stays bounded whatever the input.
 constexpr size_t LineChunk = 4096;
 
-// Takes the input a byte at a time and hands on every line, with its LF, and every piece of a long one, as it
-// is complete.
+// Takes the input a block at a time and hands on every line, with its LF, and every piece of a long one, as it
+// is complete. A piece is at most LineChunk bytes and ends between characters; its taker says how many of its
+// bytes it took, and the rest begins the next piece, so that a word is never cut in two. A taker that takes
+// none must make progress of its own (within the piece's first character), or it is handed the piece forever.
 class LineCutter {
  public:
-  LineCutter(bool big5, std::function<void(const std::string&)> take) : big5_(big5), take_(std::move(take)) {}
-  // One byte of input, or EOF at its end.
-  void Put(int c);
+  // Takes `text`, a whole line (or the input's last bytes) when `whole`, else the start of a long line; gives
+  // how many bytes of it were taken, all of them for a whole line.
+  using Taker = std::function<size_t(const std::string& text, bool whole)>;
+  LineCutter(bool big5, Taker take) : big5_(big5), take_(std::move(take)) {}
+  void Put(const char* bytes, size_t count);
+  // The end of the input: what is left is the last line.
+  void Finish();
 
  private:
   bool big5_;
-  std::function<void(const std::string&)> take_;
+  Taker take_;
   std::string line_;
+  bool inLine_ = false;  // pieces of the line have been handed on
+};
+
+// Counts the characters of a text that arrives in blocks, as CharCount walks them: all of them, and those up to
+// the last one that is not white space; it keeps no more than a character's bytes.
+class CharTally {
+ public:
+  explicit CharTally(bool big5) : big5_(big5) {}
+  void Put(const char* bytes, size_t count);
+  void Finish();
+  size_t ThroughText() const { return throughText_; }
+
+ private:
+  void Walk(size_t to);
+  bool big5_;
+  std::string carry_;
+  size_t count_ = 0;
+  size_t throughText_ = 0;
 };
 
 }  // namespace cli

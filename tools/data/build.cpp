@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The whole data build: sources in, the three data files (the notice and the report) out all at once.
+// The whole data build: sources in, the whole set of data files (the notice and the report) out in one switch.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "datalib.h"
+#include "engine/indexbuild.h"
 #include "entries/entries.h"
 #include "codepages/codepage.h"
 
@@ -16,59 +26,167 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder made beside the output; it removes the files written into it and itself, nothing else.
+// The staging folder of the run in progress, for the stop signals' handler: its path, and the names that may
+// stand in it. Plain arrays, since the handler may only make plain system calls.
+constexpr int MostStagedNames = 32;
+constexpr size_t LongestStagedName = 64;
+char StagingPath[PATH_MAX];
+char StagedNames[MostStagedNames][LongestStagedName];
+volatile sig_atomic_t StagedCount = 0;
+volatile sig_atomic_t Staging = 0;
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Removes the staging folder and what the run put there, then ends the process as the signal would have.
+void OnStopSignal(int signal) {
+  if (Staging) {
+    int folder = open(StagingPath, O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+      for (int i = 0; i < StagedCount; i++) unlinkat(folder, StagedNames[i], 0);
+      close(folder);
+    }
+    rmdir(StagingPath);
+  }
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
+}
+
+// The prefix of the staging folders beside an output folder: ".NAME.stage-", then the builder's process number.
+std::string StagingPrefix(const fs::path& out) { return "." + out.filename().string() + ".stage-"; }
+
+// Staging folders that an earlier run left beside the output when it was killed outright: those whose process
+// is gone are removed.
+void RemoveLeftStaging(const fs::path& parent, const fs::path& out) {
+  std::error_code error;
+  std::string prefix = StagingPrefix(out);
+  for (const auto& entry : fs::directory_iterator(parent, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_directory(error)) continue;
+    char* end = nullptr;
+    long pid = strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    fs::remove_all(entry.path(), error);
+  }
+}
+
+// A fresh folder made beside the output, where the whole set is written; while it lives, a stop signal removes
+// it. It removes what was written into it and itself, nothing else, unless it was switched into place.
 class StagingFolder {
  public:
   explicit StagingFolder(const fs::path& out) {
     fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
     std::error_code error;
     fs::create_directories(parent, error);
-    std::string pattern = (parent / ("." + out.filename().string() + ".stage-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    RemoveLeftStaging(parent, out);
+    std::string pattern = (parent / (StagingPrefix(out) + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (pattern.size() >= sizeof StagingPath || mkdtemp(pattern.data()) == nullptr)
       throw WriteError("cannot make a staging folder beside " + out.string() + "; no data files replaced");
     path_ = pattern;
+    snprintf(StagingPath, sizeof StagingPath, "%s", pattern.c_str());
+    StagedCount = 0;
+    Staging = 1;
+    struct sigaction stop = {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &stop, &earlier_[i]);
   }
   ~StagingFolder() {
     std::error_code ignored;
-    for (const fs::path& file : written_) fs::remove(file, ignored);
-    fs::remove(path_, ignored);  // only when empty
+    if (switched_) {
+      fs::remove_all(path_, ignored);  // the old set, now under the staging name
+    } else {
+      for (const std::string& name : written_) fs::remove_all(path_ / name, ignored);
+      fs::remove(path_, ignored);  // only when empty
+    }
+    Staging = 0;
+    for (size_t i = 0; i < std::size(StopSignals); i++) sigaction(StopSignals[i], &earlier_[i], nullptr);
   }
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
 
   void Write(const std::string& name, const std::string& bytes) {
+    Note(name);
     fs::path path = path_ / name;
-    written_.push_back(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw WriteError("cannot write " + path.string() + "; no data files replaced");
   }
-  fs::path Path(const std::string& name) const { return path_ / name; }
+  // Copies a file or folder of the old output that is no part of the set, so that the switch keeps it.
+  void Carry(const fs::path& from) {
+    Note(from.filename().string());
+    std::error_code error;
+    fs::copy(from, path_ / from.filename(), fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error) throw WriteError("cannot keep " + from.string() + " (" + error.message() + "); no data files replaced");
+  }
+  const fs::path& Path() const { return path_; }
+  // The folders have traded places: what stands under the staging name now is the old set.
+  void Switched() {
+    switched_ = true;
+    StagedCount = 0;
+  }
 
  private:
+  void Note(const std::string& name) {
+    written_.push_back(name);
+    if (StagedCount < MostStagedNames && name.size() < LongestStagedName) {
+      snprintf(StagedNames[StagedCount], LongestStagedName, "%s", name.c_str());
+      StagedCount = StagedCount + 1;
+    }
+  }
   fs::path path_;
-  std::vector<fs::path> written_;
+  std::vector<std::string> written_;
+  bool switched_ = false;
+  struct sigaction earlier_[std::size(StopSignals)];
 };
 
-// Every file is written in full first; only then do they replace the ones in outDir, each by a rename.
+// Every file is written in full into a folder beside outDir first; then that folder takes outDir's place in
+// one step, so that outDir always holds one whole set, the old or the new.
 void WriteAllOrNothing(const std::string& outDir, const std::vector<std::pair<std::string, std::string>>& files) {
   fs::path out = fs::path(outDir).lexically_normal();
   if (!out.has_filename()) out = out.parent_path();
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(out, error)) && !fs::is_directory(fs::symlink_status(out, error)))
+    throw WriteError(out.string() + " is not a folder; no data files replaced");
   StagingFolder staging(out);
   for (const auto& [name, bytes] : files) staging.Write(name, bytes);
-  std::error_code error;
-  fs::create_directories(out, error);
-  std::string replaced;
-  for (const auto& [name, bytes] : files) {
-    fs::rename(staging.Path(name), out / name, error);
-    if (error) {
-      throw WriteError("cannot move " + name + " into " + out.string() + " (" + error.message() + "); " +
-                       (replaced.empty() ? "no data files replaced" : "already replaced: " + replaced));
+  bool replacing = fs::is_directory(fs::symlink_status(out, error));
+  // The new folder is made private; it takes the old folder's permissions, or those a new folder would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  struct stat old;
+  mode_t mode = replacing && stat(out.c_str(), &old) == 0 ? old.st_mode & 07777 : 0777 & ~mask;
+  if (chmod(staging.Path().c_str(), mode) != 0)
+    throw WriteError("cannot set the permissions of " + staging.Path().string() + "; no data files replaced");
+  if (replacing) {
+    for (const auto& entry : fs::directory_iterator(out, error)) {
+      std::string name = entry.path().filename().string();
+      bool inSet = std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.first == name; });
+      if (!inSet) staging.Carry(entry.path());
     }
-    replaced += (replaced.empty() ? "" : ", ") + name;
   }
+  if (SwitchFolders(staging.Path().c_str(), out.c_str(), replacing) != 0) {
+    int reason = errno;
+    if (reason == EINVAL || reason == ENOSYS || reason == EOPNOTSUPP)
+      throw WriteError("cannot put the new data in place of " + out.string() +
+                       " in one step: its file system cannot exchange two folders; no data files replaced");
+    throw WriteError("cannot put the new data in place of " + out.string() + " (" + strerror(reason) +
+                     "); no data files replaced");
+  }
+  if (replacing) staging.Switched();
 }
+
+}  // namespace
+
+int SwitchIntoPlace(const char* staged, const char* out, bool exchange) {
+  return exchange ? renameat2(AT_FDCWD, staged, AT_FDCWD, out, RENAME_EXCHANGE) : rename(staged, out);
+}
+
+FolderSwitch SwitchFolders = SwitchIntoPlace;
+
+namespace {
 
 std::string Percent(int part, int whole) {
   char text[32];
@@ -131,6 +249,10 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
                                                             {"suptab.tbl", tables.supplementTable},
                                                             {"data-report.txt", FormatReportFile(report)}};
   if (!inputs.notice.empty()) files.emplace_back("NOTICE-cedict.txt", notice);
+  if (!inputs.romaji.empty()) files.emplace_back("kanarom.cnv", ReadWholeFile(inputs.romaji));
+  std::vector<int32_t> positions = IndexPositions(dictionary.text);
+  SortIndexPositions(dictionary.text, positions);
+  files.emplace_back("cdicteuc.xjdx", IndexFileBytes(positions, static_cast<int64_t>(dictionary.text.size())));
   WriteAllOrNothing(outDir, files);
   return report;
 }

@@ -242,6 +242,7 @@ struct BuildInputs {
   std::string symbols;          // our expansion table
   std::string standIns;         // our variant table
   std::string notice;           // copied into the output as "NOTICE-cedict.txt"; empty for none
+  std::string romaji;           // the romaji table, carried into the output as "kanarom.cnv"; empty for none
 };
 struct BuildReport {
   int entriesRead = 0;
@@ -260,9 +261,17 @@ struct WriteError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and checks every source, then writes the files (the report "data-report.txt" among them) into outDir:
-// on a source error nothing there changes. Throws SourceError, or WriteError once writing has begun.
+// Reads and checks every source, then writes the whole set (the index, the entries file, the report
+// "data-report.txt" among them) into a folder beside outDir, which then takes outDir's place in one step; what
+// else outDir held is kept. On any error outDir stays as it was. Throws SourceError, or WriteError once
+// writing has begun. A stop signal (SIGINT, SIGTERM, SIGHUP) removes the staging folder; one that a killed run
+// left is removed by the next.
 BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir);
+// The one step that puts the staged set in outDir's place: the two folders exchanged (renameat2), or a rename
+// when there is no outDir yet. 0 on success, else -1 with errno. Tests put another in its place to inject faults.
+using FolderSwitch = int (*)(const char* staged, const char* out, bool exchange);
+extern FolderSwitch SwitchFolders;
+int SwitchIntoPlace(const char* staged, const char* out, bool exchange);
 // The figures; the report file adds the lists of what was left out or given a reading or the geta mark.
 std::string FormatReport(const BuildReport& report);
 std::string FormatReportFile(const BuildReport& report);

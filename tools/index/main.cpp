@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/indexbuild.h"
+#include "tools/common/output.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     std::string report;
     int result = CheckIndexFile(argv[2], argv[3], &report);
     fprintf(result == 2 ? stderr : stdout, "%s%s\n", result == 2 ? "glossets-index: " : "", report.c_str());
-    return result;
+    return FinishOutput("glossets-index", result);
   }
   if (argc != 3 || argv[1][0] == '-') return Usage();
   std::string error;

@@ -34,5 +34,8 @@ std::string Big5ToUtf8(std::string_view big5);
 std::string Utf8ToEuc(std::string_view utf8);
 // ASCII passes through; a GB 2312 pair decodes; any other high byte shows as U+FFFD.
 std::string EucToUtf8(std::string_view euc);
+// UTF-8 and UTF-16; a lone surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 #endif

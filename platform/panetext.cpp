@@ -1,21 +1,24 @@
-// Pane text: decodes a pane's EUC-CN bytes for showing and keeps each shown place's byte position.
+// Pane text: decodes a pane's EUC-CN bytes or takes its Unicode text for showing, and keeps each shown place's
+// position.
 #include "panetext.h"
+
+#include <algorithm>
 
 #include "codepages/codepage.h"
 
 namespace {
 
-// Walks the places that EUC-CN bytes show as, calling place(unit, begin) with each one's UTF-16 unit and the
-// byte where it begins.
-template <class Place>
-void WalkShown(std::string_view text, Place place) {
+// Walks the places that a text shows as, calling place(unit, begin) with each one's UTF-16 unit and the
+// position where it begins; next(text, &pos) decodes one character.
+template <class Char, class Next, class Place>
+void WalkShown(std::basic_string_view<Char> text, Next next, Place place) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t begin = pos;
     if (text[pos] == '\r') {
-      if (text.substr(pos, 2) == "\r\n") {
+      if (pos + 1 < text.size() && text[pos + 1] == '\n') {
         pos += 2;
-      } else if (text.substr(pos, 3) == "\r\r\n") {
+      } else if (pos + 2 < text.size() && text[pos + 1] == '\r' && text[pos + 2] == '\n') {
         pos += 3;
       } else {
         pos++;  // a lone CR shows as nothing and stays with the place before it
@@ -23,20 +26,39 @@ void WalkShown(std::string_view text, Place place) {
       }
       place(u'\n', begin);
     } else {
-      char32_t ch = NextEuc(text, &pos);
-      place(static_cast<char16_t>(ch), begin);  // GB 2312 lies within the basic plane
+      place(next(text, &pos), begin);
     }
   }
 }
+
+// GB 2312 lies within the basic plane.
+char16_t NextEucUnit(std::string_view text, size_t* pos) { return static_cast<char16_t>(NextEuc(text, pos)); }
+char16_t NextUnit(std::u16string_view text, size_t* pos) { return text[(*pos)++]; }
 
 }  // namespace
 
 PaneText::PaneText(std::string_view bytes) : bytes_(bytes) { Rebuild(); }
 
+PaneText::PaneText(std::u16string_view units) : wide_(true), units_(units) { Rebuild(); }
+
 void PaneText::Rebuild() {
   shown_.clear();
   start_.clear();
-  WalkShown(bytes_, [this](char16_t unit, size_t begin) {
+  skips_.clear();
+  if (wide_) {
+    shown_.reserve(units_.size());
+    uint32_t skip = 0;
+    WalkShown(std::u16string_view(units_), NextUnit, [this, &skip](char16_t unit, size_t begin) {
+      uint32_t place = static_cast<uint32_t>(shown_.size());
+      if (begin - place != skip) {
+        skip = static_cast<uint32_t>(begin - place);
+        skips_.emplace_back(place, skip);
+      }
+      shown_ += unit;
+    });
+    return;
+  }
+  WalkShown(std::string_view(bytes_), NextEucUnit, [this](char16_t unit, size_t begin) {
     shown_ += unit;
     start_.push_back(begin);
   });
@@ -46,18 +68,42 @@ void PaneText::Rebuild() {
 std::string ShownUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
-  WalkShown(bytes, [&out](char16_t unit, size_t) {
+  WalkShown(bytes, NextEucUnit, [&out](char16_t unit, size_t) {
     if (unit < 0x80) out += static_cast<char>(unit);
     else AppendUtf8(out, unit);
   });
   return out;
 }
 
-size_t PaneText::ByteAt(size_t place) const { return place < start_.size() ? start_[place] : bytes_.size(); }
+std::u16string PaneText::WindowText() const {
+  if (wide_) return units_;
+  std::u16string text;
+  text.reserve(bytes_.size());
+  size_t pos = 0;
+  while (pos < bytes_.size()) text += NextEucUnit(bytes_, &pos);
+  return text;
+}
+
+size_t PaneText::ByteAt(size_t place) const {
+  if (!wide_) return place < start_.size() ? start_[place] : bytes_.size();
+  if (place >= shown_.size()) return units_.size();
+  auto after = std::upper_bound(skips_.begin(), skips_.end(), std::make_pair(static_cast<uint32_t>(place), UINT32_MAX));
+  return place + (after == skips_.begin() ? 0 : std::prev(after)->second);
+}
 
 void PaneText::Replace(size_t place, size_t removed, std::u16string_view typed) {
   size_t from = ByteAt(place);
-  size_t to = place + removed < start_.size() ? ByteAt(place + removed) : bytes_.size();
+  size_t to = ByteAt(place + removed);
+  if (wide_) {
+    std::u16string encoded;
+    for (char16_t ch : typed) {
+      if (ch == u'\n' || ch == 0x2029) encoded += u"\r\n";
+      else if (ch != u'\r') encoded += ch;
+    }
+    units_.replace(from, to - from, encoded);
+    Rebuild();
+    return;
+  }
   std::string encoded;
   for (size_t i = 0; i < typed.size(); i++) {
     char32_t ch = typed[i];

@@ -15,6 +15,7 @@
 namespace {
 
 std::optional<std::string> ClipboardBytes;
+std::optional<std::string> ClipboardUnicode;  // the text as copied (UTF-8), when another program gave it so
 std::optional<std::string> SelectionBytes;  // another program's primary selection
 bool SelectionInPanes = false;               // the reader selected text in a pane since
 std::vector<headless::MessageBoxEntry> BoxLog;
@@ -24,22 +25,6 @@ std::vector<headless::DialogEntry> Dialogs;
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
 
-
-std::u16string ToUtf16(const std::string& utf8) {
-  std::u16string out;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t ch = NextUtf8(utf8, &pos);
-    if (ch >= 0x10000) {
-      ch -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (ch >> 10));
-      out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(ch);
-    }
-  }
-  return out;
-}
 
 // The client area a window gets when its creator leaves the size to the system, as the desktop gives it.
 constexpr int DefaultClientWidth = 660;
@@ -60,10 +45,12 @@ namespace layer {
 
 void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
+void BackendTextChanged(WindowRecord&) {}
+void BackendMoved(WindowRecord&) {}
 void BackendDestroying(WindowRecord&) {}
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
-  size_t size = pane.Pane.Bytes().size();
+  size_t size = pane.Pane.Size();
   *start = std::min(pane.SelStart, size);
   *end = std::min(pane.SelEnd, size);
 }
@@ -98,7 +85,16 @@ void BackendEndDialog(DialogRecord&) {}
 
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
-void BackendEmptyClipboard() { ClipboardBytes.reset(); }
+std::optional<std::u16string> BackendClipboardUnicode() {
+  if (ClipboardUnicode) return Utf8ToUtf16(*ClipboardUnicode);
+  if (ClipboardBytes) return Utf8ToUtf16(Big5ToUtf8(*ClipboardBytes));
+  return std::nullopt;
+}
+
+void BackendEmptyClipboard() {
+  ClipboardBytes.reset();
+  ClipboardUnicode.reset();
+}
 
 std::optional<std::string> BackendSelectionText() {
   if (SelectionInPanes) return std::nullopt;
@@ -135,6 +131,7 @@ void Reset() {
   layer::ResetClipboard();
   layer::ResetMemory();
   ClipboardBytes.reset();
+  ClipboardUnicode.reset();
   SelectionBytes.reset();
   SelectionInPanes = false;
   BoxLog.clear();
@@ -152,6 +149,13 @@ size_t Allocations() { return layer::AllocationCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);
+  ClipboardUnicode.reset();
+  layer::ClipboardChanged(nullptr);
+}
+
+void SetClipboardText(const std::string& utf8) {
+  ClipboardBytes = Utf8ToBig5(utf8);
+  ClipboardUnicode = utf8;
   layer::ClipboardChanged(nullptr);
 }
 std::optional<std::string> Clipboard() { return ClipboardBytes; }
@@ -167,7 +171,13 @@ void CopySelection(HWND pane) {
   size_t start = 0, end = 0;
   layer::BackendGetSelection(*w, &start, &end);
   if (start == end) return;  // nothing selected: a copy leaves the clipboard as it is
-  ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
+  if (w->Pane.Wide()) {
+    ClipboardUnicode = Utf16ToUtf8(std::u16string_view(w->Pane.Units()).substr(start, end - start));
+    ClipboardBytes = Utf8ToBig5(*ClipboardUnicode);
+  } else {
+    ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
+    ClipboardUnicode.reset();
+  }
   layer::ClipboardChanged(pane);
 }
 
@@ -194,7 +204,8 @@ bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
 std::optional<WindowInfo> Info(HWND window) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return std::nullopt;
-  return WindowInfo{w->ClassName, w->IsEdit ? w->Pane.Bytes() : w->Title, w->Style, w->X, w->Y, w->Width,
+  std::string text = !w->IsEdit ? w->Title : w->Pane.Wide() ? Utf16ToUtf8(w->Pane.Units()) : w->Pane.Bytes();
+  return WindowInfo{w->ClassName, text, w->Style, w->X, w->Y, w->Width,
                     w->Height, w->Parent, w->Visible};
 }
 
@@ -229,6 +240,19 @@ std::string PaneBytes(HWND pane) {
   return w && w->IsEdit ? w->Pane.Bytes() : std::string();
 }
 
+std::string PaneUtf8(HWND pane) {
+  layer::WindowRecord* w = layer::Find(pane);
+  return w && w->IsEdit ? Utf16ToUtf8(w->Pane.WindowText()) : std::string();
+}
+
+void ResizeWindow(HWND window, int width, int height) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return;
+  w->Width = width;
+  w->Height = height;
+  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(width, height));
+}
+
 void SelectBytes(HWND pane, int start, int end) {
   SendMessageA(pane, EM_SETSEL, start, end);
   // Selected text becomes the primary selection, held by the program, as on X11.
@@ -238,7 +262,7 @@ void SelectBytes(HWND pane, int start, int end) {
 void TypeInto(HWND pane, size_t place, size_t removed, const std::string& typed) {
   layer::WindowRecord* w = layer::Find(pane);
   if (!w || !w->IsEdit) return;
-  std::u16string text = ToUtf16(typed);
+  std::u16string text = Utf8ToUtf16(typed);
   w->Pane.Replace(place, removed, text);
   size_t caret = w->Pane.ByteAt(place + text.size());
   w->SelStart = w->SelEnd = caret;

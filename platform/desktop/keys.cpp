@@ -25,7 +25,8 @@ void OpenFirstMenu(QMainWindow* frame) {
 }
 
 // A key of a top-level window: posts WM_COMMAND with Command to the window, or, when Command is 0, runs
-// the backend's own Action.
+// the backend's own Action. A key with both has a menu item whose command the backend carries out itself
+// (the zoom of the panes' text, which the program leaves to the backend): item and key run the Action.
 struct KeyBinding {
   const char* Keys;  // Qt's portable notation: "Ctrl+G", "F1"
   UINT Command;
@@ -45,10 +46,10 @@ const KeyBinding Keys[] = {
     {"Ctrl+Q", 101, nullptr},  // Exit
     {"Ctrl+R", 107, nullptr},  // the romaji pane, which has no menu item
     {"F10", 0, OpenFirstMenu},
-    {"Ctrl+=", 0, ZoomIn},
-    {"Ctrl++", 0, ZoomIn},  // the same key with Shift, and the keypad's plus
-    {"Ctrl+-", 0, ZoomOut},
-    {"Ctrl+0", 0, ZoomReset},
+    {"Ctrl+=", 115, ZoomIn},  // Larger Text
+    {"Ctrl++", 0, ZoomIn},    // the same key with Shift, and the keypad's plus
+    {"Ctrl+-", 116, ZoomOut},   // Smaller Text
+    {"Ctrl+0", 117, ZoomReset},  // Normal Size
 };
 
 // The title with a mnemonic before its first letter or digit that no earlier title took; `text` is already
@@ -93,6 +94,7 @@ void AddKeys(QMainWindow* frame, HWND window) {
     if (item) {
       // The item's own shortcut: shown beside it, and it triggers the item's command.
       item->setShortcut(keys);
+      if (auto run = key.Action) QObject::connect(item, &QAction::triggered, frame, [frame, run] { run(frame); });
       continue;
     }
     auto* action = new QAction(frame);
@@ -100,8 +102,8 @@ void AddKeys(QMainWindow* frame, HWND window) {
     UINT command = key.Command;
     auto run = key.Action;
     QObject::connect(action, &QAction::triggered, frame, [frame, window, command, run] {
-      if (command) PostMessageA(window, WM_COMMAND, command, 0);
-      else run(frame);
+      if (run) run(frame);
+      else PostMessageA(window, WM_COMMAND, command, 0);
     });
     frame->addAction(action);
   }

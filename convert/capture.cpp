@@ -79,15 +79,19 @@ void CopyConvertedText() {
   ConvertedText[length] = 0;
 }
 
-void Capture(HWND window, bool selectionToo) {
-  // Each run takes new blocks; those of the run before are let go first, so memory stays level.
-  ReleaseConversionBlocks();
+void LoadTables(HWND window) {
   Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
   LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead);
   SupplementTable =
       ObtainConversionBlock(window, SupplementTableSize, &SupplementTableBlock, "malloc failed for b2j2 buffers!");
   LoadTable(window, "suptab.tbl", "Cannot open b2j2 index file:", SupplementTable, SupplementTableSize,
             SupplementTableRead);
+}
+
+void Capture(HWND window, bool selectionToo) {
+  // Each run takes new blocks; those of the run before are let go first, so memory stays level.
+  ReleaseConversionBlocks();
+  LoadTables(window);
   ConversionOutput =
       ObtainConversionBlock(window, ConversionOutputSize, &ConversionOutputBlock, "malloc failed for b2j3 buffers!");
   ClipboardText =
@@ -100,6 +104,11 @@ void Capture(HWND window, bool selectionToo) {
 }
 
 }  // namespace
+
+void LoadConversionTables(HWND window) {
+  ReleaseConversionBlocks();
+  LoadTables(window);
+}
 
 void CaptureClipboard(HWND window) { Capture(window, false); }
 
@@ -115,6 +124,19 @@ void CountCopiedCharacters(int convertedBytes, int* within, int* total) {
     converted += static_cast<int>(std::strlen(reinterpret_cast<const char*>(replacement)));
     if (converted <= convertedBytes) ++*within;
   }
+}
+
+int CopiedBytesWithin(int convertedBytes) {
+  if (!ClipboardText) return -1;
+  unsigned char replacement[ReplacementSize];
+  int converted = 0, i = 0;
+  while (ClipboardText[i] != 0) {
+    int width = ConvertNextCharacter(ClipboardText + i, replacement);
+    converted += static_cast<int>(std::strlen(reinterpret_cast<const char*>(replacement)));
+    if (converted > convertedBytes) break;
+    i += width;
+  }
+  return i;
 }
 
 void ReleaseConversionBlocks() {

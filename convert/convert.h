@@ -13,15 +13,21 @@ constexpr int ConvertedTextSize = 6400;
 extern unsigned char* ClipboardText;
 extern unsigned char* ConvertedText;
 
-// Converts NUL-terminated Big5 text into out (outSize bytes, NUL-terminated, never overrun); gives the length.
-// origins, when given (outSize entries), receives for each byte written the position in text of the byte or
-// character it came from, so that converted words can be traced back to the text as typed.
+// The fronts' way in: converts NUL-terminated Big5 text into out (outSize bytes, NUL-terminated, never overrun)
+// as the capture converts the clipboard's; gives the length. origins, when given (outSize entries), receives
+// for each byte written the position in text of the byte or character it came from, so that converted words
+// can be traced back to the text as typed. The tables must be loaded.
 int ConvertBig5Text(const unsigned char* text, unsigned char* out, int outSize, int* origins = nullptr);
+// Loads Big5Table and SupplementTable as the capture does (new blocks, the same boxes), and nothing else.
+void LoadConversionTables(HWND window);
 void CaptureClipboard(HWND window);
 // As CaptureClipboard, but a clipboard without text gives way to the primary selection, where there is one.
 void CaptureClipboardOrSelection(HWND window);
 // The characters of ClipboardText, and how many of them converted into its first convertedBytes converted bytes.
 void CountCopiedCharacters(int convertedBytes, int* within, int* total);
+// The bytes of ClipboardText before the character whose conversion holds converted byte convertedBytes (its
+// whole length when none does); -1 without ClipboardText.
+int CopiedBytesWithin(int convertedBytes);
 // Clearing: Big5Table, SupplementTable, ConversionOutput, ClipboardText, then ConvertedText.
 void ReleaseConversionBlocks();
 

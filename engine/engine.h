@@ -14,6 +14,9 @@ constexpr int SearchKeySize = 40;
 extern unsigned char SearchKey[SearchKeySize];
 constexpr int MatchLineSize = 200;
 extern unsigned char MatchLine[MatchLineSize];
+// The offset in the dictionary file where the line in MatchLine starts, after a search or lookup that found one, so that
+// a front can find what it keeps for that line.
+int64_t MatchLineStart();
 // The key the annotation gives each word: a prefix this long may be the start of a longer idiom, and keeps its line.
 constexpr int WordKeyBytes = 20;
 

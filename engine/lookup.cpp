@@ -18,8 +18,8 @@ constexpr char NoMatchLineText[] = "  NOMATCH  \n";
 int32_t PrefixEntries[MaxKeyCharacters];
 int KeyWidth;
 int KeyLength;
-// Outputs of a search step: the entry found, which the prefix searches keep, and the line's offset and length,
-// which no lookup reads.
+// Outputs of a search step: the entry found, which the prefix searches keep, the entry's offset in its line,
+// which gives where the line starts, and the line's length, which no lookup reads.
 int32_t FoundEntry;
 int FoundOffset;
 int FoundLength;
@@ -248,6 +248,10 @@ void SkipEntriesNotStored(int keyBytes, int stopLength) {
 }  // namespace
 
 unsigned char* SingleText = nullptr;
+
+// The latest step that found a line left it in MatchLine, with its entry and the entry's offset in the line;
+// text positions count from 1, file offsets from 0.
+int64_t MatchLineStart() { return int64_t{IndexEntryAt(FoundEntry)} - FoundOffset - 1; }
 
 void LookupLongest() {
   int found = SearchPrefixes();

@@ -158,3 +158,5 @@ void ShowAllResultsPane(HWND window) {
   if (ResultsText) WriteWholeAnnotation();
   ReplaceResultsPane(window);
 }
+
+int GlossedClipboardBytes() { return CopiedBytesWithin(AnnotatedThrough); }

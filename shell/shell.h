@@ -65,6 +65,8 @@ BOOL InitApplication(HINSTANCE instance);
 BOOL InitInstance(HINSTANCE instance, int showState);
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ShowResultsPane(HWND window);
+// The bytes of the clipboard's text that the latest "Get Glossets" glossed; -1 before any.
+int GlossedClipboardBytes();
 void ClearAll(HWND window);
 
 #endif

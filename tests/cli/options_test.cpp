@@ -19,27 +19,35 @@ Outcome Parse(std::vector<std::string> args) {
   return out;
 }
 
+constexpr auto Marks = entries::ReadingStyle::Marks;
+constexpr auto Numbers = entries::ReadingStyle::Numbers;
+constexpr auto Zhuyin = entries::ReadingStyle::Zhuyin;
+
 TEST(ParseOptions, ReadsEveryFormOfAnOption) {
   const struct {
     std::vector<std::string> args;
-    bool all, json, numbered, big5;
+    bool all, json;
+    entries::ReadingStyle style;
+    bool big5;
     std::string data;
     std::vector<std::string> files;
   } cases[] = {
-      {{"--all", "a.txt"}, true, false, false, false, "", {"a.txt"}},
-      {{"-a", "-p", "numbers"}, true, false, true, false, "", {}},
-      {{"-aj", "--pinyin=numbers"}, true, true, true, false, "", {}},  // bundled, attached with =
-      {{"--json", "-pmarks"}, true, true, false, false, "", {}},       // --json glosses every line too
-      {{"-d", "x", "--data=y", "-dz"}, false, false, false, false, "z", {}},
-      {{"-b", "-", "b.txt"}, false, false, false, true, "", {"-", "b.txt"}},
-      {{"--", "-a", "--all"}, false, false, false, false, "", {"-a", "--all"}},  // files after --
+      {{"--all", "a.txt"}, true, false, Marks, false, "", {"a.txt"}},
+      {{"-a", "-p", "numbers"}, true, false, Numbers, false, "", {}},
+      {{"-aj", "--pinyin=numbers"}, true, true, Numbers, false, "", {}},  // bundled, attached with =
+      {{"--json", "-pmarks"}, true, true, Marks, false, "", {}},          // --json glosses every line too
+      {{"-a", "--pinyin", "zhuyin"}, true, false, Zhuyin, false, "", {}},
+      {{"-jpzhuyin"}, true, true, Zhuyin, false, "", {}},
+      {{"-d", "x", "--data=y", "-dz"}, false, false, Marks, false, "z", {}},
+      {{"-b", "-", "b.txt"}, false, false, Marks, true, "", {"-", "b.txt"}},
+      {{"--", "-a", "--all"}, false, false, Marks, false, "", {"-a", "--all"}},  // files after --
   };
   for (const auto& c : cases) {
     Outcome out = Parse(c.args);
     ASSERT_EQ(out.Result, Parsed::Run) << c.args[0] << ": " << out.Error;
     EXPECT_EQ(out.Opts.All, c.all) << c.args[0];
     EXPECT_EQ(out.Opts.Json, c.json) << c.args[0];
-    EXPECT_EQ(out.Opts.NumberedPinyin, c.numbered) << c.args[0];
+    EXPECT_EQ(out.Opts.Style, c.style) << c.args[0];
     EXPECT_EQ(out.Opts.Big5, c.big5) << c.args[0];
     EXPECT_EQ(out.Opts.DataDir, c.data) << c.args[0];
     EXPECT_EQ(out.Opts.Files, c.files) << c.args[0];

@@ -100,6 +100,37 @@ TEST_F(CaptureClipboardTest, NoClipboardTextGivesTheEmptyText) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// The fronts' way in: the tables loaded on their own, then any text converted into the caller's buffer with
+// the origin of each byte; the clipboard is not read.
+TEST_F(CaptureClipboardTest, TablesLoadAloneAndTextConvertsIntoTheCallersBuffer) {
+  tables.WriteFiles();
+  headless::SetClipboard(std::string("\xA4\x40"));
+  LoadConversionTables(Owner);
+  EXPECT_EQ(ClipboardText, nullptr);
+  EXPECT_EQ(ConvertedText, nullptr);
+  EXPECT_TRUE(Shown().empty());
+  const unsigned char text[] = "a\xA1\x40\xA4\x40\xA1\x41" "b";
+  unsigned char out[32];
+  int origins[32];
+  int length = ConvertBig5Text(text, out, sizeof out, origins);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), length), "a{qiu2}\xD2\xBB" "b");
+  const int expected[] = {0, 1, 1, 1, 1, 1, 1, 3, 3, 7};
+  EXPECT_EQ(std::vector<int>(origins, origins + length), std::vector<int>(std::begin(expected), std::end(expected)));
+}
+
+// How much of the clipboard's text the first bytes of its conversion stand for: whole characters, a
+// character that expands counted once its first byte is reached.
+TEST_F(CaptureClipboardTest, CopiedBytesWithinCountsWholeCharacters) {
+  tables.WriteFiles();
+  EXPECT_EQ(CopiedBytesWithin(0), -1);  // no clipboard text yet
+  Capture("a\xA1\x40\xA4\x40" "b");     // a {qiu2} 0xD2 0xBB b
+  const struct {
+    int converted;
+    int copied;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {7, 3}, {8, 3}, {9, 5}, {10, 6}, {50, 6}};
+  for (const auto& c : cases) EXPECT_EQ(CopiedBytesWithin(c.converted), c.copied) << c.converted;
+}
+
 struct MissingCase {
   bool big5File;
   bool supplementFile;

@@ -258,7 +258,9 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
   };
   const Case cases[] = {
       {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
-      {"--all", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the results: No space left on device\n"},
+      {"--all", "<input.txt >/dev/full", 1,
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot write the results: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
       {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},

@@ -10,8 +10,6 @@
 #include "codepages/codepage.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
-#include "entry.h"
-#include "pinyin.h"
 #include "platform/panetext.h"
 #include "text.h"
 
@@ -57,6 +55,7 @@ namespace {
 // input character it came from, so that words show as typed.
 struct LineGloss {
   const Options* Opts;
+  const entries::EntriesFile* Entries = nullptr;
   std::string Input;
   std::vector<size_t> Big5ToInput;
   const unsigned char* Converted = nullptr;
@@ -73,13 +72,16 @@ struct LineGloss {
   std::string Pending;  // separators and dictionary lines, EUC, not yet decoded
   size_t ShownTo = 0;   // input bytes before this are in Out already
   bool WordNext = false;
+  // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next.
+  std::string Shown;
+  bool ShownNext = false;
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
 
   void Flush() {
     if (Pending.empty()) return;
     std::string shown = ShownUtf8(Pending);
-    Out += Opts->NumberedPinyin ? shown : MarkReadingsInLine(shown);
+    Out += entries::StyleReadingsInText(shown, Opts->Style);
     Pending.clear();
   }
 
@@ -100,10 +102,18 @@ struct LineGloss {
     size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
     std::string typed = TypedText(Input, from, to, Opts->Big5);
     ShownTo = std::max(ShownTo, to);
+    entries::WordEntries found;
+    if (covered > 0 && (Entries || Opts->Json)) {
+      std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                           MatchLineSize));
+      found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
+    }
     if (!Opts->Json) {
       Flush();
       Out += typed;
       WordNext = true;
+      ShownNext = !found.Entries.empty();
+      if (ShownNext) Shown = entries::FormatWord(found, typed, Opts->Style) + '\n';
       return;
     }
     nlohmann::ordered_json word;
@@ -112,23 +122,31 @@ struct LineGloss {
     word["end"] = CharBase + CharNumber[to];
     word["line"] = LineNumber;
     if (FileName) word["file"] = *FileName;
-    DictionaryEntry entry;
-    std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                         MatchLineSize));
+    entries::DictionaryEntry entry;
     if (covered == 0) {
       word["match"] = nullptr;
     } else {
       word["match"] = EucToUtf8(std::string(reinterpret_cast<const char*>(Converted) + start, covered));
     }
-    if (covered > 0 && ParseDictionaryLine(EucToUtf8(line), &entry)) {
+    if (covered > 0 && ParseDictionaryLine(found.Line, &entry)) {
       word["headword"] = entry.Headword;
       nlohmann::ordered_json readings = nlohmann::ordered_json::array();
-      for (const Reading& reading : entry.Readings) {
-        nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
-        for (const std::string& gloss : reading.Glosses)
-          glosses.push_back(Opts->NumberedPinyin ? gloss : MarkReadingsInLine(gloss));
-        readings.push_back({{"pinyin", Opts->NumberedPinyin ? reading.Pinyin : MarkReading(reading.Pinyin)},
-                            {"glosses", glosses}});
+      auto styled = [&](const std::vector<std::string>& glosses) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const std::string& gloss : glosses) out.push_back(entries::StyleReadingsInText(gloss, Opts->Style));
+        return out;
+      };
+      // One element for each whole entry, with its own forms; without them, one for each reading of the line.
+      for (const entries::Entry& whole : found.Entries) {
+        readings.push_back({{"traditional", whole.Traditional},
+                            {"simplified", whole.Simplified},
+                            {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
+                            {"glosses", styled(whole.Senses)}});
+      }
+      if (found.Entries.empty()) {
+        for (const entries::Reading& reading : entry.Readings)
+          readings.push_back(
+              {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
       }
       word["readings"] = readings;
     }
@@ -143,6 +161,10 @@ struct LineGloss {
       if (!Opts->Json) OnText(static_cast<int>(bytes - text));
     } else if (WordNext) {
       WordNext = false;
+    } else if (ShownNext && bytes == MatchLine) {
+      Flush();
+      Out += Shown;
+      ShownNext = false;
     } else if (!Opts->Json) {
       Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));
     }
@@ -159,9 +181,10 @@ void CollectRaw(const unsigned char* bytes, int count, void* context) {
 }  // namespace
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing) {
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile) {
   LineGloss gloss;
   gloss.Opts = &options;
+  gloss.Entries = entriesFile;
   gloss.Input = line;
   gloss.LineNumber = place.Line;
   gloss.CharBase = place.CharBase;

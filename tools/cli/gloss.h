@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entries/entries.h"
 #include "options.h"
 
 namespace cli {
@@ -30,9 +31,10 @@ struct LinePlace {
   const std::string* File = nullptr;
 };
 // The output of one line or piece for --all or --json, with the annotation's own word steps and no window;
-// the conversion tables and the dictionary must be loaded.
+// the conversion tables and the dictionary must be loaded. Each word shows the whole entries of its line from
+// entriesFile, when one is given and holds them, else the dictionary line.
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing);
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr);
 
 }  // namespace cli
 

@@ -58,13 +58,16 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
   return std::string::npos;
 }
 
+// The whole entries of the dictionary's lines, for --all and --json; closed when the file cannot be used.
+entries::EntriesFile WholeEntries;
+
 // Glosses one text line by line as it arrives; a line longer than LineChunk bytes is glossed in pieces, so
 // memory stays bounded whatever the input.
 void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
   LinePlace place;
   place.File = fileName;
   LineCutter cutter(options.Big5, [&](const std::string& piece) {
-    std::string out = GlossLine(piece, options, place, &Missing);
+    std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr);
     fwrite(out.data(), 1, out.size(), stdout);
     if (piece.back() == '\n') {
       place.Line++;
@@ -98,13 +101,16 @@ FILE* OpenText(const std::string& name) {
 
 // --all and --json: every text in turn.
 int GlossAll(const Options& options) {
-  CaptureClipboard(MainWindow);  // loads the two conversion tables
+  LoadConversionTables(MainWindow);
   OpenDictionaries(MainWindow);
+  std::string problem;
+  if (!options.Raw && !WholeEntries.Open("", &problem))
+    fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown instead of whole entries\n", problem.c_str());
+  int status = 0;
   if (options.Files.empty()) {
     GlossStream(stdin, nullptr, options);
-    return ferror(stdin) ? 1 : 0;
+    status = ferror(stdin) ? 1 : 0;
   }
-  int status = 0;
   for (const std::string& name : options.Files) {
     FILE* file = OpenText(name);
     if (!file) {
@@ -115,6 +121,8 @@ int GlossAll(const Options& options) {
     if (ferror(file)) status = 1;
     if (file != stdin) fclose(file);
   }
+  // Closed here, while the layer that mapped it is still there.
+  WholeEntries.Close();
   return status;
 }
 
@@ -143,13 +151,9 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
 
 // After "Get Glossets": when the text goes on past what its scan glossed, says how much that was.
 void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) {
-  if (!ConvertedText || !ClipboardText) return;
-  int scanned = AnnotatedThrough;
-  // Trace the clipboard's own conversion back to the Big5 bytes, and those to the input.
-  std::vector<unsigned char> converted(ConvertedTextSize, 0);
-  std::vector<int> origins(ConvertedTextSize, 0);
-  int length = ConvertBig5Text(ClipboardText, converted.data(), ConvertedTextSize, origins.data());
-  size_t big5End = scanned < length ? origins[scanned] : strlen(reinterpret_cast<const char*>(ClipboardText));
+  int glossed = GlossedClipboardBytes();
+  if (glossed < 0) return;
+  size_t big5End = static_cast<size_t>(glossed);
   size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
   size_t textEnd = run.Input.find_last_not_of(" \t\r\n");
   textEnd = textEnd == std::string::npos ? 0 : textEnd + 1;

@@ -16,8 +16,8 @@ const char Help[] =
     "\n"
     "  -a, --all               gloss the whole text, line by line, each word as typed\n"
     "  -j, --json              like --all, one JSON object per word and one word per line\n"
-    "  -p, --pinyin=STYLE      readings with tone marks (marks, the default) or tone numbers\n"
-    "                          (numbers); goes with --all or --json\n"
+    "  -p, --pinyin=STYLE      readings with tone marks (marks, the default), tone numbers\n"
+    "                          (numbers) or in zhuyin (zhuyin); goes with --all or --json\n"
     "  -s, --single=WORD       list every dictionary line for WORD, a word of the results\n"
     "      --select=START:END  list every dictionary line for bytes START to END of the results\n"
     "                          (as --raw prints them)\n"
@@ -137,11 +137,10 @@ Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std:
       } else if (name == "romaji") {
         options->Actions.push_back(Action{Action::Romaji, 0, 0, {}});
       } else if (name == "pinyin") {
-        if (value != "marks" && value != "numbers") {
-          *error = shown + " takes marks or numbers";
+        if (!entries::ParseReadingStyle(value, &options->Style)) {
+          *error = shown + " takes marks, numbers or zhuyin";
           return Parsed::Error;
         }
-        options->NumberedPinyin = value == "numbers";
         pinyinGiven = true;
       } else if (name == "data") {
         if (value.empty()) {

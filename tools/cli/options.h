@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "entries/entries.h"
+
 namespace cli {
 
 struct Action {
@@ -15,7 +17,7 @@ struct Action {
 
 struct Options {
   bool Big5 = false, Raw = false, All = false, Json = false;
-  bool NumberedPinyin = false;
+  entries::ReadingStyle Style = entries::ReadingStyle::Marks;
   std::string DataDir;
   std::vector<Action> Actions;
   // The texts to read in turn; "-" is standard input. Empty: standard input alone.

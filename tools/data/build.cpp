@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "datalib.h"
+#include "entries/entries.h"
 #include "codepages/codepage.h"
 
 namespace datagen {
@@ -124,6 +125,7 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::vector<std::pair<std::string, std::string>> files = {{"cdicteuc", dictionary.text},
+                                                            {entries::EntriesFileName, dictionary.entries},
                                                             {"b2jtab.tbl", tables.big5Table},
                                                             {"suptab.tbl", tables.supplementTable},
                                                             {"data-report.txt", FormatReportFile(report)}};

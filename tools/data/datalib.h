@@ -221,11 +221,16 @@ struct DictionaryCounts {
 };
 struct DictionaryBuild : DictionaryCounts {
   std::string text;                         // "cdicteuc"
+  std::string entries;                      // "cdictentries": each line's whole entries, in the library's layout
   std::vector<std::string> leftOutEntries;  // "TRAD SIMP [pinyin] (the character)", UTF-8
   std::vector<std::string> unreachableEntries;
 };
 // One line per converted headword; its readings by use, each with its senses, then CR LF.
 DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unihan, TextConverter& converter);
+
+// The route by which an entry reached its line, as the entries file names it: the least direct of its
+// characters' routes.
+const char* EntryRouteName(const CedictEntry& entry, TextConverter& converter);
 
 // --- The whole run (build.cpp)
 struct BuildInputs {

@@ -4,8 +4,9 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "datalib.h"
 #include "codepages/codepage.h"
+#include "datalib.h"
+#include "entries/entries.h"
 
 namespace datagen {
 namespace {
@@ -192,6 +193,25 @@ bool IsPointerSense(std::string_view gloss, size_t* target) {
     rest.remove_prefix(end + 1);
   }
   return false;
+}
+
+const char* EntryRouteName(const CedictEntry& entry, TextConverter& converter) {
+  // From the most direct route to the least.
+  static constexpr struct {
+    Route route;
+    const char* name;
+  } Ranks[] = {{Route::Itself, "itself"},      {Route::Simplified, "simplified"}, {Route::Variant, "variant"},
+               {Route::StandIn, "stand-in"},   {Route::Expansion, "expansion"},   {Route::Reading, "reading"},
+               {Route::Geta, "geta mark"}};
+  size_t least = 0;
+  for (char32_t ch : entry.traditional) {
+    if (ch < 0x80) continue;
+    Route route = converter.Convert(ch).route;
+    for (size_t rank = least; rank < std::size(Ranks); ++rank) {
+      if (Ranks[rank].route == route) least = rank;
+    }
+  }
+  return Ranks[least].name;
 }
 
 const char* OrderRuleName(OrderRule rule) {
@@ -398,6 +418,61 @@ void FitLine(Line& line, DictionaryBuild& build) {
   ++build.sensesCut;
 }
 
+// The entries file: each line's record of whole entries, and the table of line starts and record starts.
+class EntriesWriter {
+ public:
+  explicit EntriesWriter(TextConverter& converter) : converter_(converter) {
+    records_.assign(entries::EntriesHeaderSize, '\0');
+  }
+
+  void AddLine(size_t lineStart, const std::vector<const KeptEntry*>& kept) {
+    Put(&table_, static_cast<uint32_t>(lineStart));
+    Put(&table_, static_cast<uint32_t>(records_.size()));
+    for (const KeptEntry* entry : kept) {
+      const CedictEntry& source = *entry->entry;
+      records_ += EntryRouteName(source, converter_);
+      records_ += '\t' + Field(source.traditional) + '\t' + Field(source.simplified) + '\t' + Field(source.pinyin) + "\t/";
+      for (const std::string& gloss : source.glosses) records_ += Field(gloss) + '/';
+      records_ += '\n';
+    }
+    ++lines_;
+  }
+
+  // The whole file, for a cdicteuc of textSize bytes.
+  std::string Finish(size_t textSize) {
+    std::string header(entries::EntriesMagic, sizeof entries::EntriesMagic);
+    Put(&header, static_cast<uint32_t>(textSize));
+    Put(&header, lines_);
+    Put(&header, lines_);
+    Put(&header, static_cast<uint32_t>(records_.size()));
+    header.resize(entries::EntriesHeaderSize, '\0');
+    records_.replace(0, header.size(), header);
+    return records_ + table_;
+  }
+
+ private:
+  static void Put(std::string* out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
+  }
+  // A field holds no tab, line end or slash of its own: each becomes a space.
+  static std::string Field(std::string text) {
+    for (char& c : text) {
+      if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
+    }
+    return text;
+  }
+  static std::string Field(const std::u32string& text) {
+    std::string out;
+    for (char32_t ch : text) AppendUtf8(out, ch);
+    return Field(out);
+  }
+
+  TextConverter& converter_;
+  std::string records_;
+  std::string table_;
+  uint32_t lines_ = 0;
+};
+
 std::string EntryText(const CedictEntry& entry, char32_t culprit) {
   std::string text;
   for (char32_t ch : entry.traditional) AppendUtf8(text, ch);
@@ -497,8 +572,13 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
   }
 
   ReadingOrder order(unihan, wordUses);
+  EntriesWriter entriesFile(converter);
   for (Line& line : lines) {
-    for (Reading& reading : line.readings) CollectSenses(line.headword, reading, converter, build);
+    std::vector<const KeptEntry*> emptied;  // entries of readings left with nothing: still merged into the line
+    for (Reading& reading : line.readings) {
+      CollectSenses(line.headword, reading, converter, build);
+      if (reading.senses.empty()) emptied.insert(emptied.end(), reading.entries.begin(), reading.entries.end());
+    }
     size_t before = line.readings.size();
     std::erase_if(line.readings, [](const Reading& reading) { return reading.senses.empty(); });
     build.emptyReadings += static_cast<int>(before - line.readings.size());
@@ -507,6 +587,10 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
       ++build.multiReading;
       ++build.orderRule[static_cast<int>(order.Sort(line.headword, line.readings))];
     }
+    std::vector<const KeptEntry*> merged;
+    for (const Reading& reading : line.readings) merged.insert(merged.end(), reading.entries.begin(), reading.entries.end());
+    merged.insert(merged.end(), emptied.begin(), emptied.end());
+    entriesFile.AddLine(build.text.size(), merged);
     for (const Reading& reading : line.readings) {
       for (const KeptEntry* kept : reading.entries) {
         if (!kept->simplified.empty() &&
@@ -519,6 +603,7 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     build.text += LineText(line) + "\r\n";  // the CR belongs to the line; Single Definition shows it as a line break
     ++build.lines;
   }
+  build.entries = entriesFile.Finish(build.text.size());
   return build;
 }
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Dictionary lines taken apart into headword, readings and glosses.
 #include <gtest/gtest.h>
 
-#include "entry.h"
+#include "entries/entries.h"
 
-using namespace cli;
+using namespace entries;
 
 namespace {
 

@@ -1,7 +1,8 @@
-// Dictionary lines: a headword, an optional second form, then readings in brackets, each with its glosses.
-#include "entry.h"
+// SPDX-License-Identifier: MIT
+// Dictionary lines: a headword, its other forms, then readings in brackets, each with its glosses.
+#include "entries.h"
 
-namespace cli {
+namespace entries {
 
 bool ParseDictionaryLine(std::string_view line, DictionaryEntry* entry) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -42,4 +43,9 @@ bool ParseDictionaryLine(std::string_view line, DictionaryEntry* entry) {
   return !entry->Readings.empty();
 }
 
-}  // namespace cli
+std::string_view LineHead(std::string_view line) {
+  size_t open = line.find(" [");
+  return open == std::string_view::npos ? std::string_view() : line.substr(0, open);
+}
+
+}  // namespace entries

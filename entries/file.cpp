@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The whole-entries file: opened and checked against its cdicteuc, records found by their line's start.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "entries.h"
+#include "platform/files.h"
+
+namespace entries {
+
+namespace {
+
+uint32_t Word(const unsigned char* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
+std::string InFolder(const std::string& folder, const char* name) {
+  return folder.empty() ? std::string(name) : folder + "/" + name;
+}
+
+// The size and the line count of a file, read in blocks (it is not kept); false when it cannot be read.
+bool SizeAndLines(const std::string& path, uint64_t* size, uint64_t* lines) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  *size = *lines = 0;
+  static constexpr size_t Block = 1 << 16;
+  std::vector<char> block(Block);
+  size_t got;
+  while ((got = std::fread(block.data(), 1, Block, file)) > 0) {
+    *size += got;
+    *lines += static_cast<uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
+  }
+  bool failed = std::ferror(file);
+  std::fclose(file);
+  return !failed;
+}
+
+// One text line of a record: ROUTE TAB TRADITIONAL TAB SIMPLIFIED TAB PINYIN TAB /sense/.../.
+bool ParseEntry(std::string_view line, Entry* entry) {
+  std::string_view fields[5];
+  for (int i = 0; i < 4; i++) {
+    size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return false;
+    fields[i] = line.substr(0, tab);
+    line.remove_prefix(tab + 1);
+  }
+  fields[4] = line;
+  if (fields[1].empty() || fields[4].size() < 2 || fields[4].front() != '/' || fields[4].back() != '/') return false;
+  entry->Route = fields[0];
+  entry->Traditional = fields[1];
+  entry->Simplified = fields[2];
+  entry->Pinyin = fields[3];
+  entry->Senses.clear();
+  std::string_view senses = fields[4].substr(1);
+  for (size_t slash; (slash = senses.find('/')) != std::string_view::npos; senses.remove_prefix(slash + 1)) {
+    if (slash > 0) entry->Senses.emplace_back(senses.substr(0, slash));
+  }
+  return true;
+}
+
+}  // namespace
+
+EntriesFile::~EntriesFile() { Close(); }
+
+void EntriesFile::Close() {
+  if (file_ != NoFile) _lclose(file_);
+  file_ = NoFile;
+  records_ = table_ = 0;
+  size_ = 0;
+}
+
+bool EntriesFile::Open(const std::string& folder, std::string* problem) {
+  Close();
+  HFILE file = _lopen(InFolder(folder, EntriesFileName).c_str(), OF_READ);
+  if (file == HFILE_ERROR) {
+    *problem = std::string(EntriesFileName) + " is missing or cannot be read";
+    return false;
+  }
+  LONG size = _llseek(file, 0, FILE_END);
+  const unsigned char* head =
+      size >= static_cast<LONG>(EntriesHeaderSize) ? MappedRange(file, 0, EntriesHeaderSize) : nullptr;
+  uint32_t records = head ? Word(head + 16) : 0, table = head ? Word(head + 20) : 0;
+  if (!head || std::memcmp(head, EntriesMagic, sizeof EntriesMagic) != 0 || table < EntriesHeaderSize ||
+      static_cast<uint64_t>(table) + uint64_t{records} * EntriesPairSize != static_cast<uint64_t>(size)) {
+    _lclose(file);
+    *problem = std::string(EntriesFileName) + " is damaged or truncated";
+    return false;
+  }
+  uint64_t textSize = 0, textLines = 0;
+  if (!SizeAndLines(InFolder(folder, "cdicteuc"), &textSize, &textLines) || textSize != Word(head + 8) ||
+      textLines != Word(head + 12) || records != textLines) {
+    _lclose(file);
+    *problem = std::string(EntriesFileName) + " was made for another cdicteuc";
+    return false;
+  }
+  file_ = file;
+  records_ = records;
+  table_ = table;
+  size_ = size;
+  return true;
+}
+
+bool EntriesFile::Find(int64_t lineStart, std::vector<Entry>* entries) const {
+  entries->clear();
+  if (file_ == NoFile || lineStart < 0 || records_ == 0) return false;
+  // The first pair whose line starts at lineStart or after it.
+  uint32_t low = 0, high = records_;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    const unsigned char* pair = MappedRange(file_, table_ + int64_t{middle} * EntriesPairSize, EntriesPairSize);
+    if (!pair) return false;
+    if (Word(pair) < lineStart) low = middle + 1;
+    else high = middle;
+  }
+  if (low == records_) return false;
+  const unsigned char* pair = MappedRange(file_, table_ + int64_t{low} * EntriesPairSize, 2 * EntriesPairSize);
+  if (!pair && low + 1 == records_) pair = MappedRange(file_, table_ + int64_t{low} * EntriesPairSize, EntriesPairSize);
+  if (!pair || Word(pair) != lineStart) return false;
+  uint32_t from = Word(pair + 4), to = low + 1 < records_ ? Word(pair + 12) : table_;
+  if (from < EntriesHeaderSize || to < from || to > table_) return false;
+  const unsigned char* record = MappedRange(file_, from, to - from);
+  if (!record && to > from) return false;
+  std::string_view text(reinterpret_cast<const char*>(record), to - from);
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    if (end == std::string_view::npos) end = text.size();
+    Entry entry;
+    if (!ParseEntry(text.substr(0, end), &entry)) {
+      entries->clear();
+      return false;
+    }
+    entries->push_back(std::move(entry));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return !entries->empty();
+}
+
+}  // namespace entries

@@ -87,6 +87,20 @@ class EntriesFile {
   int64_t size_ = 0;
 };
 
+// Makes the file (for the data builder and test fixtures): AddLine for each line of cdicteuc in turn, then
+// Finish with that cdicteuc's size and line count. A tab, line end or slash inside a field becomes a space.
+class EntriesFileMaker {
+ public:
+  EntriesFileMaker();
+  void AddLine(uint32_t lineStart, const std::vector<Entry>& entries);
+  std::string Finish(uint32_t textSize, uint32_t textLines);
+
+ private:
+  std::string records_;
+  std::string table_;
+  uint32_t lines_ = 0;
+};
+
 // --- A word as the reader sees it (word.cpp)
 // Orders entries for the text as typed: those whose traditional form is the typed text, then those whose
 // traditional form is its simplified form (the line's headword: 只 for a typed 隻), then the rest, each group

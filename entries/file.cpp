@@ -59,7 +59,43 @@ bool ParseEntry(std::string_view line, Entry* entry) {
   return true;
 }
 
+void PutWord(std::string* out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
+}
+
+std::string Field(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
+  }
+  return out;
+}
+
 }  // namespace
+
+EntriesFileMaker::EntriesFileMaker() : records_(EntriesHeaderSize, '\0') {}
+
+void EntriesFileMaker::AddLine(uint32_t lineStart, const std::vector<Entry>& entries) {
+  PutWord(&table_, lineStart);
+  PutWord(&table_, static_cast<uint32_t>(records_.size()));
+  for (const Entry& entry : entries) {
+    records_ += Field(entry.Route) + '\t' + Field(entry.Traditional) + '\t' + Field(entry.Simplified) + '\t' +
+                Field(entry.Pinyin) + "\t/";
+    for (const std::string& sense : entry.Senses) records_ += Field(sense) + '/';
+    records_ += '\n';
+  }
+  ++lines_;
+}
+
+std::string EntriesFileMaker::Finish(uint32_t textSize, uint32_t textLines) {
+  std::string header(EntriesMagic, sizeof EntriesMagic);
+  PutWord(&header, textSize);
+  PutWord(&header, textLines);
+  PutWord(&header, lines_);
+  PutWord(&header, static_cast<uint32_t>(records_.size()));
+  header.resize(EntriesHeaderSize, '\0');
+  return header + records_.substr(EntriesHeaderSize) + table_;
+}
 
 EntriesFile::~EntriesFile() { Close(); }
 

@@ -173,25 +173,52 @@ TEST(BuildDictionary, CountsWhatSetTheFirstReadingAndWhatWasDropped) {
 }
 
 TEST(BuildDictionary, FitsEveryLineInWhatThePanesShow) {
-  auto sense = [](char tag, int i) { return std::string(1, tag) + char('0' + i) + std::string(27, 'x'); };
-  std::string first, kept;
-  for (int i = 1; i <= 8; ++i) first += sense('a', i) + "/";
-  for (int i = 1; i <= 5; ++i) kept += sense('a', i) + "/";
-  // 306 bytes: the pointer goes first, then the second reading's later sense, then the first reading's last three.
-  FixtureBuild build("一 一 [yi1] /" + first + "see 乙[yi3]/\n一 一 [yi2] /b one/" + sense('b', 2) + "/\n", "",
-                     "U+4E00\tkMandarin\tyī\n", "");
-  DictionaryBuild dictionary = build.Dictionary();
-  EXPECT_EQ(EucToUtf8(dictionary.text), "一 [yi1] /" + kept + " [yi2] /b one/\r\n");
-  EXPECT_EQ(dictionary.shortened, 1);
-  EXPECT_EQ(dictionary.sensesDropped, 5);
+  auto repeat = [](const std::string& words, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += words;
+    return out.substr(0, out.size() - 1);  // without the last space
+  };
+  auto filler = [](char tag, int bytes) { return std::string(1, tag) + std::string(bytes - 1, 'x'); };
+  const std::string a1 = filler('a', 40), a2 = filler('b', 40), a3 = filler('c', 40), a4 = filler('d', 40);
+  const std::string o1 = repeat("plain one ", 6), o2 = repeat("plain two ", 8);
+  struct Fit {
+    const char* name;
+    std::string cedict;
+    std::string expected;
+  } cases[] = {
+      {"the first sense stays first, grammatical senses next, marked last; a cut sense ends in ...",
+       "一 一 [yi1] /to be first/(literary) ancient sense/" + o1 + "/classifier for flat things/(after a verb) done/" +
+           o2 + "/\n",
+       "一 [yi1] /to be first/classifier for flat things/(after a verb) done/" + o1 + "/" + repeat("plain two ", 6) +
+           ".../\r\n"},
+      {"(bound form) and (Tw) are not marked: they keep their place; a marked sense goes first",
+       "一 一 [yi1] /to be first/(Tw) a use/(bound form) root/(old) gone/" + o2 + "/" + o1 + "/\n",
+       "一 [yi1] /to be first/(Tw) a use/(bound form) root/" + o2 + "/" + o1 + "/\r\n"},
+      {"the first reading's first three senses come before a later reading's",
+       "一 一 [yi1] /" + filler('a', 60) + "/" + filler('b', 60) + "/" + filler('c', 60) + "/a four/\n一 一 [yi2] /b one/\n",
+       "一 [yi1] /" + filler('a', 60) + "/" + filler('b', 60) + "/" + filler('c', 60) + "/\r\n"},
+      {"then one sense of each later reading, the first reading's others, the later readings' others",
+       "一 一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/" + filler('e', 30) + "/\n一 一 [yi2] /b one/b two/\n",
+       "一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/ [yi2] /b one/b two/\r\n"},
+      {"a reading made only of pointers goes before any sense of the first reading, and a pointer is never cut",
+       "一 一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/" + filler('e', 20) +
+           "/\n一 一 [yi3] /variant of 乙[yi3]/see 乙[yi3]/\n",
+       "一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/" + filler('e', 20) + "/\r\n"},
+  };
+  for (const Fit& c : cases) {
+    FixtureBuild build(c.cedict, "", "U+4E00\tkMandarin\tyī\n", "");
+    std::string text = build.Dictionary().text;
+    EXPECT_LE(text.size(), LineBytesMax + 2) << c.name;
+    EXPECT_EQ(EucToUtf8(text), c.expected) << c.name;
+  }
 
   // One sense longer than a line: cut after a whole word, the cut marked.
-  std::string words;
-  for (int i = 0; i < 60; ++i) words += "word ";
-  FixtureBuild longSense("一 一 [yi1] /" + words + "end/\n", "", "", "");
-  std::string text = longSense.Dictionary().text;
-  EXPECT_LE(text.size(), LineBytesMax + 2);
-  EXPECT_TRUE(text.ends_with(" word.../\r\n")) << text;
+  FixtureBuild longSense("一 一 [yi1] /" + repeat("word ", 60) + " end/\n", "", "", "");
+  DictionaryBuild dictionary = longSense.Dictionary();
+  EXPECT_LE(dictionary.text.size(), LineBytesMax + 2);
+  EXPECT_TRUE(dictionary.text.ends_with(" word.../\r\n")) << dictionary.text;
+  EXPECT_EQ(dictionary.shortened, 1);
+  EXPECT_EQ(dictionary.sensesCut, 1);
 }
 
 TEST(IsPointerSense, KnowsTheSensesThatOnlyPointElsewhere) {

@@ -1,6 +1,7 @@
 // The data files made from the real sources in this build tree: layout limits, and the sample words' lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "fixtures.h"
@@ -136,4 +137,45 @@ TEST(RealData, EveryLineFitsWhatThePanesShowAndTheReportIsThere) {
   }
   std::string report = ReadWholeFile(DataFile("data-report.txt"));
   EXPECT_NE(report.find("Big5 codes given a reading: "), std::string::npos);
+}
+
+// The lines that had to be fitted keep what readers need: the window shows them.
+TEST(RealData, FittedLinesKeepTheSensesReadersNeedFirst) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  RealFiles files;
+  struct Case {
+    const char* traditional;
+    const char* kept;  // a sense the first reading keeps
+    bool first;        // and as its first sense
+  } cases[] = {
+      {"的", "of; ~'s (possessive particle)", true},
+      {"被", "\"by\"", false},
+      {"點", "o'clock", false},
+      {"把", "(used to put the object before the verb", false},
+      {"那", "then (in that case)", false},
+      {"別", "don't", false},
+  };
+  for (const Case& c : cases) {
+    std::string headword = ConvertBig5(Utf8ToBig5(c.traditional), files.table, files.sup);
+    size_t line = files.text.find("\n" + headword + " [");
+    ASSERT_NE(line, std::string::npos) << c.traditional;
+    std::string found = EucToUtf8(files.text.substr(line + 1, files.text.find('\r', line + 1) - line - 1));
+    std::string firstReading = found.substr(0, found.find("/ ["));
+    EXPECT_NE(firstReading.find(c.kept), std::string::npos) << found;
+    if (c.first) {
+      EXPECT_EQ(firstReading.substr(firstReading.find("] /") + 3, strlen(c.kept)), c.kept) << found;
+    }
+  }
+}
+
+// The whole entries beside the lines: the typed forms of merged lines, every sense.
+TEST(RealData, EntriesFileHoldsTheWholeEntriesOfEachLine) {
+  if (!HaveData()) GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
+  std::string entries = ReadWholeFile(DataFile("cdictentries"));
+  for (const char* record : {"simplified\t颱風\t台风\ttai2 feng1\t/typhoon/\n",
+                             "simplified\t隻\t只\tzhi1\t/classifier for birds and certain animals",
+                             "simplified\t臺風\t台风\ttai2 feng1\t/stage presence, poise/\n",
+                             "itself\t只\t只\tzhi3\t/only; merely; just/\n"}) {
+    EXPECT_NE(entries.find(record), std::string::npos) << record;
+  }
 }

@@ -1,5 +1,6 @@
 // The dictionary text: CC-CEDICT entries as GB 2312 lines, converted exactly as the clipboard text is.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <tuple>
 #include <unordered_set>
@@ -372,38 +373,40 @@ void CollectSenses(const std::string& headword, Reading& reading, TextConverter&
   reading.senses.insert(reading.senses.end(), pointers.begin(), pointers.end());
 }
 
-// Drops senses until the line fits: pointers first, then the later senses of the later readings, then those of
-// the first reading; every reading keeps its first sense while that is enough.
-void FitLine(Line& line, DictionaryBuild& build) {
-  auto over = [&] { return LineText(line).size() > LineBytesMax; };
-  if (!over()) return;
-  ++build.shortened;
-  auto drop = [&](Reading& reading, size_t index) {
-    reading.senses.erase(reading.senses.begin() + static_cast<std::ptrdiff_t>(index));
-    ++build.sensesDropped;
-  };
-  for (size_t r = line.readings.size(); r-- > 0 && over();) {
-    Reading& reading = line.readings[r];
-    for (size_t i = reading.senses.size(); i-- > 1 && over();) {
-      if (reading.senses[i].pointer) drop(reading, i);
-    }
+// Sense classes for fitting a line. Grammatical senses tell how a word is used, marked ones belong to an old or
+// regional language; "(bound form)" and "(Tw)" are neither, since the readers are in Taiwan.
+bool IsGrammaticalSense(std::string_view text) {
+  for (std::string_view lead : {"classifier", "used", "(used", "(after"}) {
+    if (text.starts_with(lead)) return true;
   }
-  for (size_t r = line.readings.size(); r-- > 0 && over();) {
-    Reading& reading = line.readings[r];
-    while (reading.senses.size() > 1 && over()) drop(reading, reading.senses.size() - 1);
+  return false;
+}
+
+bool IsMarkedSense(std::string_view text) {
+  for (std::string_view lead : {"(literary)", "(archaic)", "(old)", "(dialect)", "(obsolete)"}) {
+    if (text.starts_with(lead)) return true;
   }
-  while (line.readings.size() > 1 && over()) {
-    build.sensesDropped += static_cast<int>(line.readings.back().senses.size());
-    line.readings.pop_back();
-    ++build.readingsDropped;
-  }
-  while (!line.simplified.empty() && over()) line.simplified.pop_back();
-  if (!over()) return;
-  // One reading with one sense that is still too long: cut it after a whole word and mark the cut.
-  std::string& sense = line.readings[0].senses[0].text;
-  static constexpr std::string_view Ellipsis = "...";
-  size_t excess = LineText(line).size() - LineBytesMax + Ellipsis.size();
-  size_t keep = sense.size() > excess ? sense.size() - excess : 0;
+  return false;
+}
+
+constexpr std::string_view Ellipsis = "...";
+
+// The longest start of a sense that fits in room bytes with "..." after it, ending after a whole word; "" when
+// not even its first word fits.
+std::string CutAfterWord(const std::string& text, size_t room) {
+  if (room <= Ellipsis.size()) return "";
+  size_t keep = room - Ellipsis.size();
+  size_t cut = std::string::npos;
+  for (size_t space = text.find(' '); space != std::string::npos && space <= keep; space = text.find(' ', space + 1))
+    cut = space;
+  if (cut == std::string::npos || cut == 0) return "";
+  return text.substr(0, cut) + std::string(Ellipsis);
+}
+
+// A sense cut at a character boundary, after a word where one ends in its second half, so that a line keeps
+// something of its first sense whatever its length.
+std::string CutAnywhere(const std::string& sense, size_t room) {
+  size_t keep = room > Ellipsis.size() ? room - Ellipsis.size() : 0;
   size_t boundary = 0, space = 0;
   for (size_t i = 0; i < keep;) {
     size_t width = static_cast<unsigned char>(sense[i]) >= 0x80 ? 2 : 1;
@@ -413,65 +416,106 @@ void FitLine(Line& line, DictionaryBuild& build) {
     boundary = i;
   }
   if (space > boundary / 2) boundary = space;
-  sense.resize(boundary);
-  sense += Ellipsis;
-  ++build.sensesCut;
+  return sense.substr(0, boundary) + std::string(Ellipsis);
 }
 
-// The entries file: each line's record of whole entries, and the table of line starts and record starts.
-class EntriesWriter {
- public:
-  explicit EntriesWriter(TextConverter& converter) : converter_(converter) {
-    records_.assign(entries::EntriesHeaderSize, '\0');
+// Fits a line that is too long by keeping what readers need first. Within a reading the first sense stays
+// first, grammatical senses come next, the others follow in order, marked senses last. Senses are then taken
+// by need: the first reading's first three, one sense of each later reading, the first reading's others, the
+// later readings' others, and last the readings made only of surnames and pointers. A sense that does not fit
+// is cut after a word, marked "...", when at least a word of it fits; a pointer is kept whole or not at all.
+void FitLine(Line& line, DictionaryBuild& build) {
+  if (LineText(line).size() <= LineBytesMax) return;
+  ++build.shortened;
+  for (Reading& reading : line.readings) {
+    if (reading.senses.size() < 2) continue;
+    auto rank = [](const Sense& sense) { return IsMarkedSense(sense.text) ? 2 : IsGrammaticalSense(sense.text) ? 0 : 1; };
+    std::stable_sort(reading.senses.begin() + 1, reading.senses.end(),
+                     [&](const Sense& a, const Sense& b) { return rank(a) < rank(b); });
+  }
+  auto onlyPointers = [](const Reading& reading) {
+    return std::all_of(reading.senses.begin(), reading.senses.end(), [](const Sense& sense) { return sense.pointer; });
+  };
+  std::vector<std::pair<size_t, size_t>> order;  // (reading, sense) by need
+  const size_t readings = line.readings.size();
+  auto take = [&](size_t r, size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, line.readings[r].senses.size()); ++i) order.emplace_back(r, i);
+  };
+  take(0, 0, 3);
+  for (size_t r = 1; r < readings; ++r) {
+    if (!onlyPointers(line.readings[r])) take(r, 0, 1);
+  }
+  take(0, 3, SIZE_MAX);
+  for (size_t r = 1; r < readings; ++r) {
+    if (!onlyPointers(line.readings[r])) take(r, 1, SIZE_MAX);
+  }
+  for (size_t r = 1; r < readings; ++r) {
+    if (onlyPointers(line.readings[r])) take(r, 0, SIZE_MAX);
   }
 
-  void AddLine(size_t lineStart, const std::vector<const KeptEntry*>& kept) {
-    Put(&table_, static_cast<uint32_t>(lineStart));
-    Put(&table_, static_cast<uint32_t>(records_.size()));
-    for (const KeptEntry* entry : kept) {
-      const CedictEntry& source = *entry->entry;
-      records_ += EntryRouteName(source, converter_);
-      records_ += '\t' + Field(source.traditional) + '\t' + Field(source.simplified) + '\t' + Field(source.pinyin) + "\t/";
-      for (const std::string& gloss : source.glosses) records_ += Field(gloss) + '/';
-      records_ += '\n';
+  auto headBytes = [&] {
+    size_t bytes = line.headword.size();
+    for (const std::string& form : line.simplified) bytes += 1 + form.size();
+    return bytes;
+  };
+  auto readingBytes = [&](size_t r) { return line.readings[r].pinyin.size() + 5; };  // " [" pinyin "] /"
+  // The first sense, whole or cut: the other forms of the headword go first when it does not fit with them.
+  const std::string& first = line.readings[0].senses[0].text;
+  while (!line.simplified.empty() && headBytes() + readingBytes(0) + first.size() + 1 > LineBytesMax)
+    line.simplified.pop_back();
+  std::vector<std::vector<std::string>> kept(readings);
+  for (size_t r = 0; r < readings; ++r) kept[r].resize(line.readings[r].senses.size());
+  std::vector<std::vector<bool>> has(readings);
+  for (size_t r = 0; r < readings; ++r) has[r].assign(line.readings[r].senses.size(), false);
+  std::vector<bool> shown(readings, false);
+  size_t used = headBytes();
+  for (auto [r, i] : order) {
+    const std::string& text = line.readings[r].senses[i].text;
+    size_t opening = shown[r] ? 0 : readingBytes(r);
+    std::string piece = text;
+    if (used + opening + text.size() + 1 > LineBytesMax) {
+      size_t room = used + opening + 1 < LineBytesMax ? LineBytesMax - used - opening - 1 : 0;
+      // A pointer cut before the word it points to says nothing.
+      piece = line.readings[r].senses[i].pointer ? "" : CutAfterWord(text, room);
+      if (piece.empty() && r == 0 && i == 0) piece = CutAnywhere(text, room);
+      if (piece.empty()) {
+        ++build.sensesDropped;
+        continue;
+      }
+      ++build.sensesCut;
     }
-    ++lines_;
+    kept[r][i] = piece;
+    has[r][i] = true;
+    shown[r] = true;
+    used += opening + piece.size() + 1;
   }
-
-  // The whole file, for a cdicteuc of textSize bytes.
-  std::string Finish(size_t textSize) {
-    std::string header(entries::EntriesMagic, sizeof entries::EntriesMagic);
-    Put(&header, static_cast<uint32_t>(textSize));
-    Put(&header, lines_);
-    Put(&header, lines_);
-    Put(&header, static_cast<uint32_t>(records_.size()));
-    header.resize(entries::EntriesHeaderSize, '\0');
-    records_.replace(0, header.size(), header);
-    return records_ + table_;
-  }
-
- private:
-  static void Put(std::string* out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
-  }
-  // A field holds no tab, line end or slash of its own: each becomes a space.
-  static std::string Field(std::string text) {
-    for (char& c : text) {
-      if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
+  std::vector<Reading> fitted;
+  for (size_t r = 0; r < readings; ++r) {
+    if (!shown[r]) {
+      ++build.readingsDropped;
+      continue;
     }
-    return text;
+    Reading reading = line.readings[r];
+    reading.senses.clear();
+    for (size_t i = 0; i < kept[r].size(); ++i) {
+      if (has[r][i]) reading.senses.push_back({kept[r][i], line.readings[r].senses[i].pointer});
+    }
+    fitted.push_back(std::move(reading));
   }
-  static std::string Field(const std::u32string& text) {
-    std::string out;
-    for (char32_t ch : text) AppendUtf8(out, ch);
-    return Field(out);
-  }
+  line.readings = std::move(fitted);
+}
 
-  TextConverter& converter_;
-  std::string records_;
-  std::string table_;
-  uint32_t lines_ = 0;
-};
+// A kept entry as the entries file holds it.
+entries::Entry WholeEntry(const KeptEntry& kept, TextConverter& converter) {
+  const CedictEntry& source = *kept.entry;
+  entries::Entry entry;
+  for (char32_t ch : source.traditional) AppendUtf8(entry.Traditional, ch);
+  for (char32_t ch : source.simplified) AppendUtf8(entry.Simplified, ch);
+  entry.Pinyin = source.pinyin;
+  entry.Senses = source.glosses;
+  entry.Route = EntryRouteName(source, converter);
+  return entry;
+}
 
 std::string EntryText(const CedictEntry& entry, char32_t culprit) {
   std::string text;
@@ -572,7 +616,7 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
   }
 
   ReadingOrder order(unihan, wordUses);
-  EntriesWriter entriesFile(converter);
+  entries::EntriesFileMaker entriesFile;
   for (Line& line : lines) {
     std::vector<const KeptEntry*> emptied;  // entries of readings left with nothing: still merged into the line
     for (Reading& reading : line.readings) {
@@ -590,7 +634,9 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     std::vector<const KeptEntry*> merged;
     for (const Reading& reading : line.readings) merged.insert(merged.end(), reading.entries.begin(), reading.entries.end());
     merged.insert(merged.end(), emptied.begin(), emptied.end());
-    entriesFile.AddLine(build.text.size(), merged);
+    std::vector<entries::Entry> whole;
+    for (const KeptEntry* kept : merged) whole.push_back(WholeEntry(*kept, converter));
+    entriesFile.AddLine(static_cast<uint32_t>(build.text.size()), whole);
     for (const Reading& reading : line.readings) {
       for (const KeptEntry* kept : reading.entries) {
         if (!kept->simplified.empty() &&
@@ -603,7 +649,7 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     build.text += LineText(line) + "\r\n";  // the CR belongs to the line; Single Definition shows it as a line break
     ++build.lines;
   }
-  build.entries = entriesFile.Finish(build.text.size());
+  build.entries = entriesFile.Finish(static_cast<uint32_t>(build.text.size()), static_cast<uint32_t>(build.lines));
   return build;
 }
 

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The whole-entries file through the builder, and glossets-cli printing its entries, typed form first.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "codepages/codepage.h"
+#include "engine/indexbuild.h"
+#include "entries/entries.h"
+#include "fixtures.h"
+
+using namespace datagen;
+
+namespace {
+
+// Entries that merge into one line each: 颱風 and 臺風, 只 and 隻, 松 and 鬆, 發 and 髮; the data's order
+// puts the entry of the other form first in each.
+const char Merging[] =
+    "臺風 台风 [tai2 feng1] /stage presence, poise/\n"
+    "颱風 台风 [tai2 feng1] /typhoon/\n"
+    "只 只 [zhi3] /only; merely/\n"
+    "隻 只 [zhi1] /classifier for birds and certain animals/\n"
+    "松 松 [song1] /pine/\n"
+    "鬆 松 [song1] /loose/to loosen/\n"
+    "發 发 [fa1] /to send out/see 發|发[fa1]/\n"
+    "髮 发 [fa4] /hair/\n"
+    "三 三 [san1] /three/\n"
+    "貓 猫 [mao1] /cat (CL:隻|只[zhi1])/\n";
+
+std::string ReadBack(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The data files made from a CC-CEDICT text, with the index, in a scratch folder.
+struct BuiltData {
+  explicit BuiltData(const std::string& cedict) : build(cedict, "", "", "") {
+    DictionaryBuild dictionary = build.Dictionary();
+    text = dictionary.text;
+    folder.Write("cdicteuc", text);
+    folder.Write(entries::EntriesFileName, dictionary.entries);
+    folder.Write("b2jtab.tbl", build.tables.big5Table);
+    folder.Write("suptab.tbl", build.tables.supplementTable);
+    std::string error;
+    EXPECT_TRUE(BuildIndexFile(folder.Path("cdicteuc").string(), folder.Path("cdicteuc.xjdx").string(), &error))
+        << error;
+  }
+  // Where the line of a headword (UTF-8) starts.
+  int64_t LineStart(const std::string& headword) const {
+    std::string key = Utf8ToEuc(headword) + " ";
+    if (text.starts_with(key)) return 0;
+    size_t at = text.find("\n" + key);
+    return at == std::string::npos ? -1 : static_cast<int64_t>(at + 1);
+  }
+  FixtureBuild build;
+  ScratchFolder folder;
+  std::string text;
+};
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun Cli(const BuiltData& data, const std::string& arguments, const std::string& input) {
+  data.folder.Write("input.txt", input);
+  std::string command = std::string("timeout 60 '") + GLOSSETS_CLI + "' --data '" + data.folder.Path("").string() +
+                        "' " + arguments + " <'" + data.folder.Path("input.txt").string() + "' >'" +
+                        data.folder.Path("out.txt").string() + "' 2>'" + data.folder.Path("err.txt").string() + "'";
+  int raw = std::system(command.c_str());
+  return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBack(data.folder.Path("out.txt")),
+             ReadBack(data.folder.Path("err.txt"))};
+}
+
+}  // namespace
+
+TEST(EntriesFile, RecordsTheWholeEntriesOfEachLine) {
+  BuiltData data(Merging);
+  entries::EntriesFile file;
+  std::string problem;
+  ASSERT_TRUE(file.Open(data.folder.Path("").string(), &problem)) << problem;
+  std::vector<entries::Entry> found;
+  ASSERT_TRUE(file.Find(data.LineStart("台风"), &found));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Traditional, "臺風");
+  EXPECT_EQ(found[0].Simplified, "台风");
+  EXPECT_EQ(found[0].Pinyin, "tai2 feng1");
+  EXPECT_EQ(found[0].Senses, std::vector<std::string>{"stage presence, poise"});
+  EXPECT_EQ(found[0].Route, "simplified");
+  EXPECT_EQ(found[1].Traditional, "颱風");
+  // Every sense, a pointer to the line itself too, which the line leaves out.
+  ASSERT_TRUE(file.Find(data.LineStart("发"), &found));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Senses, (std::vector<std::string>{"to send out", "see 發|发[fa1]"}));
+  EXPECT_EQ(found[1].Traditional, "髮");
+  ASSERT_TRUE(file.Find(data.LineStart("三"), &found));
+  EXPECT_EQ(found[0].Route, "itself");
+  // Only line starts are found.
+  EXPECT_FALSE(file.Find(data.LineStart("三") + 1, &found));
+  EXPECT_FALSE(file.Find(static_cast<int64_t>(data.text.size()), &found));
+}
+
+TEST(GlossetsCli, PrintsTheWholeEntriesTheTypedFormFirst) {
+  BuiltData data(Merging);
+  const struct {
+    const char* input;
+    const char* out;
+  } cases[] = {
+      {"颱風\n", "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"},
+      {"臺風\n", "臺風    台风 [tái fēng] /stage presence, poise/ 颱風 [tái fēng] /typhoon/\n"},
+      {"三隻貓\n",
+       "三    三 [sān] /three/\n隻    只 [zhī] /classifier for birds and certain animals/ 只 [zhǐ] /only; merely/\n"
+       "貓    猫 [māo] /cat (CL:隻|只[zhī])/\n"},
+      {"鬆\n", "鬆    松 [sōng] /loose/to loosen/ 松 [sōng] /pine/\n"},
+      {"髮\n", "髮    发 [fà] /hair/ 發 [fā] /to send out/see 發|发[fā]/\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Cli(data, "--all", c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, std::string(c.out) + "\n") << c.input;  // the input's own line end follows
+  }
+  EXPECT_EQ(Cli(data, "--all -p zhuyin", "隻\n").out,
+            "隻    只 [ㄓ] /classifier for birds and certain animals/ 只 [ㄓˇ] /only; merely/\n\n");
+  EXPECT_EQ(Cli(data, "--all -p numbers", "發\n").out, "發    发 [fa1] /to send out/see 發|发[fa1]/ 髮 [fa4] /hair/\n\n");
+
+  CliRun json = Cli(data, "--json", "隻\n");
+  nlohmann::json word = nlohmann::json::parse(json.out);
+  EXPECT_EQ(word["headword"], "只");
+  ASSERT_EQ(word["readings"].size(), 2u);
+  EXPECT_EQ(word["readings"][0]["traditional"], "隻");
+  EXPECT_EQ(word["readings"][0]["simplified"], "只");
+  EXPECT_EQ(word["readings"][0]["pinyin"], "zhī");
+  EXPECT_EQ(word["readings"][0]["glosses"], nlohmann::json::array({"classifier for birds and certain animals"}));
+  EXPECT_EQ(word["readings"][1]["traditional"], "只");
+}
+
+TEST(GlossetsCli, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
+  BuiltData data(Merging);
+  BuiltData other(std::string(Merging) + "四 四 [si4] /four/\n");
+  const std::string line = "颱風    台风 [tái fēng] /stage presence, poise/typhoon/\n\n";
+  const std::string json = R"({"text":"颱風","start":0,"end":2,"line":1,"match":"台风","headword":"台风",)"
+                           R"("readings":[{"pinyin":"tái fēng","glosses":["stage presence, poise","typhoon"]}]})";
+  const struct {
+    const char* name;
+    std::string entries;  // "" for none
+    const char* warning;
+  } cases[] = {
+      {"missing", "", "cdictentries is missing or cannot be read"},
+      {"made for another cdicteuc", ReadBack(other.folder.Path(entries::EntriesFileName)),
+       "cdictentries was made for another cdicteuc"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(data.folder.Path(entries::EntriesFileName));
+    if (!c.entries.empty()) data.folder.Write(entries::EntriesFileName, c.entries);
+    std::string warning =
+        std::string("glossets-cli: ") + c.warning + "; the dictionary lines are shown instead of whole entries\n";
+    CliRun all = Cli(data, "--all", "颱風\n");
+    EXPECT_EQ(all.status, 0) << c.name;
+    EXPECT_EQ(all.out, line) << c.name;
+    EXPECT_EQ(all.err, warning) << c.name;
+    CliRun words = Cli(data, "--json", "颱風\n");
+    EXPECT_EQ(words.out, json + "\n") << c.name;
+    EXPECT_EQ(words.err, warning) << c.name;
+  }
+}

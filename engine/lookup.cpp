@@ -251,7 +251,9 @@ unsigned char* SingleText = nullptr;
 
 // The latest step that found a line left it in MatchLine, with its entry and the entry's offset in the line;
 // text positions count from 1, file offsets from 0.
-int64_t MatchLineStart() { return int64_t{IndexEntryAt(FoundEntry)} - FoundOffset - 1; }
+int64_t MatchLineStart() { return EntryLineStart(FoundEntry, FoundOffset); }
+
+int64_t EntryLineStart(int32_t entry, int lineOffset) { return int64_t{IndexEntryAt(entry)} - lineOffset - 1; }
 
 void LookupLongest() {
   int found = SearchPrefixes();

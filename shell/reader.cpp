@@ -8,6 +8,7 @@
 #include "inside.h"
 
 const char* HintNote = nullptr;
+const char NothingSelectedText[] = "Select a word in the results first.";
 
 namespace {
 
@@ -27,8 +28,6 @@ WCHAR LastSelection[SelectionUnits];
 int LastSelectionLength = 0;
 BOOL SingleShown = FALSE;  // the SinglePane holds the reader's listing of LastSelection
 
-// Shown when "Single Definition" finds nothing selected.
-constexpr char NothingSelected[] = "Select a word in the results first.";
 
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
 
@@ -130,7 +129,7 @@ BOOL ReaderSingleDefinition(HWND window) {
   if (start >= end) {
     memset(SearchKey, 0, SearchKeySize);
     if (SinglePane) DestroyWindow(SinglePane);
-    SinglePane = CreatePane(window, reinterpret_cast<const unsigned char*>(NothingSelected), PaneStyle | WS_BORDER,
+    SinglePane = CreatePane(window, reinterpret_cast<const unsigned char*>(NothingSelectedText), PaneStyle | WS_BORDER,
                             SinglePanePlace);
     SingleShown = FALSE;
     return TRUE;

@@ -44,6 +44,8 @@ struct ReaderViewCalls {
 void InstallReaderView(const ReaderViewCalls* calls);
 // The reader view is installed and on.
 BOOL ReaderViewShown(void);
+// What "Single Definition" shows in the reader view when nothing is selected.
+extern const char NothingSelectedText[];
 // A line under the empty window's hint (the folders where data files were looked for), or null.
 extern const char* HintNote;
 

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+// The reader view through the window on the headless backend: words as copied with their entries in the chosen
+// style, signs and other text alone, the whole text in pieces, and "Single Definition" of what is selected or
+// typed, over a small dictionary with its entries file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codepages/codepage.h"
+#include "engine/engine.h"
+#include "entries/entries.h"
+#include "platform/headless/headless.h"
+#include "reader/reader.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace {
+
+using entries::Entry;
+
+Entry Make(const char* traditional, const char* simplified, const char* pinyin, std::vector<std::string> senses) {
+  return Entry{traditional, simplified, pinyin, std::move(senses), "itself"};
+}
+
+// Each line of the dictionary with the entries merged into it, the data's order putting the typed form's
+// entry second where two merge.
+struct FixtureLine {
+  const char* Line;
+  std::vector<Entry> Entries;
+};
+
+// Sixty senses, as the listing shows them.
+std::vector<std::string> ManySenses() {
+  std::vector<std::string> senses;
+  for (int i = 1; i <= 60; i++) senses.push_back("sense number " + std::to_string(i));
+  return senses;
+}
+
+std::string Joined(const std::vector<std::string>& senses) {
+  std::string joined;
+  for (const std::string& sense : senses) joined += (joined.empty() ? "" : "; ") + sense;
+  return joined;
+}
+
+const std::vector<FixtureLine>& Lines() {
+  static const std::vector<FixtureLine> lines = {
+      {"中国 [Zhong1 guo2] /China/", {Make("中國", "中国", "Zhong1 guo2", {"China"})}},
+      {"人 [ren2] /person/", {Make("人", "人", "ren2", {"person"})}},
+      {"只 [zhi3] /only/ [zhi1] /classifier for birds/",
+       {Make("只", "只", "zhi3", {"only; merely"}), Make("隻", "只", "zhi1", {"classifier for birds"})}},
+      {"台风 [tai2 feng1] /stage presence, poise/typhoon/",
+       {Make("臺風", "台风", "tai2 feng1", {"stage presence, poise"}), Make("颱風", "台风", "tai2 feng1", {"typhoon"})}},
+      {"大学生 [da4 xue2 sheng1] /university student/", {Make("大學生", "大学生", "da4 xue2 sheng1", {"university student"})}},
+      {"学生 [xue2 sheng5] /student/", {Make("學生", "学生", "xue2 sheng5", {"student", "see 學生會|学生会[xue2 sheng1 hui4]"})}},
+      // The line is short; its entry holds every sense, far past what a line of the dictionary keeps.
+      {"学生会 [xue2 sheng1 hui4] /student union/sense number 1/...",
+       {Make("學生會", "学生会", "xue2 sheng1 hui4", {"student union"})}},
+  };
+  return lines;
+}
+
+// The dictionary of Lines(), its entries file and the tables for their characters.
+void WriteReaderData(const fixture::DataDir& dir, bool withEntries = true) {
+  std::vector<std::string> utf8;
+  for (const FixtureLine& line : Lines()) utf8.push_back(line.Line);
+  fixture::WriteDictionary(dir, utf8);
+  fixture::WriteTables(dir, {{"中", "中"}, {"國", "国"}, {"人", "人"}, {"只", "只"}, {"隻", "只"}, {"颱", "台"},
+                             {"臺", "台"}, {"台", "台"}, {"風", "风"}, {"大", "大"}, {"學", "学"}, {"生", "生"},
+                             {"會", "会"}, {"好", "好"}, {"，", "，"}, {"。", "。"}});
+  fixture::WriteRomajiTable(dir);
+  if (!withEntries) return;
+  entries::EntriesFileMaker maker;
+  uint32_t start = 0;
+  for (const FixtureLine& line : Lines()) {
+    std::vector<Entry> merged = line.Entries;
+    if (std::string(line.Line).starts_with("学生会"))
+      for (const std::string& sense : ManySenses()) merged[0].Senses.push_back(sense);
+    maker.AddLine(start, merged);
+    start += static_cast<uint32_t>(Utf8ToEuc(line.Line).size() + 2);
+  }
+  dir.Write(entries::EntriesFileName, maker.Finish(start, static_cast<uint32_t>(Lines().size())));
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (true) {
+    size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    WriteReaderData(dir_);
+    InstallReaderView(&EntriesReaderView);
+    HINSTANCE instance = RegisterModule(&ShellResources);
+    InitApplication(instance);
+    InitInstance(instance, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (headless::IsWindowAlive(MainWindow)) ClearAll(MainWindow);
+    InstallReaderView(nullptr);
+    CloseReaderView();
+    headless::Reset();
+  }
+  static std::vector<std::string> Gloss(const std::string& copied, int command = CmdGetAllGlossets) {
+    headless::SetClipboardText(copied);
+    headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+    return SplitLines(headless::PaneUtf8(ResultsPane));
+  }
+  // Selects units [start, end) of the ResultsPane and runs "Single Definition".
+  static std::vector<std::string> Define(int start, int end) {
+    SendMessageA(ResultsPane, EM_SETSEL, start, end);
+    headless::PostCommand(MainWindow, CmdSingleDefinition);
+    headless::RunUntilIdle();
+    return SplitLines(headless::PaneUtf8(SinglePane));
+  }
+  static int UnitOf(const std::string& utf8) {
+    std::u16string pane = Utf8ToUtf16(headless::PaneUtf8(ResultsPane));
+    size_t at = pane.find(Utf8ToUtf16(utf8));
+    EXPECT_NE(at, std::u16string::npos) << utf8;
+    return static_cast<int>(at);
+  }
+
+  fixture::DataDir dir_;
+};
+
+using Lines_ = std::vector<std::string>;
+
+TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
+  struct Case {
+    const char* name;
+    const char* copied;
+    Lines_ shown;
+  };
+  const Case cases[] = {
+      {"the typed form's entry first", "颱風", {"颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+      {"the other form as typed", "臺風", {"臺風  [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"simplified as copied: every entry names its form", "台风",
+       {"台风  臺風 [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"a classifier typed", "隻", {"隻  [zhī] classifier for birds  只 [zhǐ] only; merely"}},
+      {"signs and characters without an entry alone", "學生，好中國人。",
+       {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "，", "好", "中國  [Zhōng guó] China",
+        "人  [rén] person", "。"}},
+      {"other text on its own line, a paragraph's end a blank line", "I am 學生\n\n  and 中國 \r\n人",
+       {"I am", "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "", "and", "中國  [Zhōng guó] China", "",
+        "人  [rén] person"}},
+      {"a character Big5 lacks, as copied", "學生😀", {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "😀"}},
+      {"nothing copied", "", {""}},
+  };
+  for (const auto& c : cases) {
+    Lines_ shown = Gloss(c.copied);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    for (const std::string& line : shown) EXPECT_EQ(line.find("NOMATCH"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
+  Gloss("學生颱風");
+  struct Case {
+    int command;
+    Lines_ shown;
+  };
+  const Case cases[] = {
+      {CmdToneNumbers, {"學生  [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]",
+                        "颱風  [tai2 feng1] typhoon  臺風 [tai2 feng1] stage presence, poise"}},
+      {CmdZhuyin, {"學生  [ㄒㄩㄝˊ ˙ㄕㄥ] student; see 學生會|学生会[ㄒㄩㄝˊ ㄕㄥ ㄏㄨㄟˋ]",
+                   "颱風  [ㄊㄞˊ ㄈㄥ] typhoon  臺風 [ㄊㄞˊ ㄈㄥ] stage presence, poise"}},
+      {CmdToneMarks, {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]",
+                      "颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+  };
+  for (const auto& c : cases) {
+    headless::PostCommand(MainWindow, c.command);
+    headless::RunUntilIdle();
+    EXPECT_EQ(SplitLines(headless::PaneUtf8(ResultsPane)), c.shown) << c.command;
+    // A new gloss keeps the style.
+    EXPECT_EQ(Gloss("學生颱風"), c.shown) << c.command;
+  }
+}
+
+TEST_F(Reader, GetGlossetsShowsTheWordsOfTheTextsStartAndSaysHowFarThatWent) {
+  // The words that start in the first 20 converted bytes: 學生 中國 人 學生 中國 人 (ten characters), not the rest.
+  Lines_ shown = Gloss("學生中國人學生中國人學生中國人", CmdGetGlossets);
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(shown[5], "人  [rén] person");
+  EXPECT_EQ(shown[6], "(glossed the first 10 of 15 characters; Get All Glossets glosses the whole text)");
+  EXPECT_EQ(Gloss("學生", CmdGetGlossets), Lines_{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"});
+}
+
+TEST_F(Reader, TheWholeTextIsGlossedInPiecesWithNoWordSplitAtACut) {
+  // 9,001 repeats of five characters: ten Big5 bytes each, so that pieces end inside words again and again.
+  std::string copied;
+  for (int i = 0; i < 9001; i++) copied += "中國人學生";
+  Lines_ shown = Gloss(copied);
+  ASSERT_EQ(shown.size(), 3u * 9001);
+  for (size_t i = 0; i < shown.size(); i++) {
+    const char* expected = i % 3 == 0 ? "中國  [Zhōng guó] China" : i % 3 == 1 ? "人  [rén] person"
+                                                                                : "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]";
+    ASSERT_EQ(shown[i], expected) << "line " << i;
+  }
+  // ResultsText still holds what fits, and says so.
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(ResultsText)).find("(glossed "), std::string::npos);
+}
+
+TEST_F(Reader, PastAMillionCharactersTheLastLineSaysHowMuchWasGlossed) {
+  Lines_ shown = Gloss(std::string(ReaderCharacterLimit + 5, 'a') + "學生");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], std::string(ReaderCharacterLimit, 'a'));
+  EXPECT_EQ(shown[1], "(glossed 1000000 of 1000007 characters of the copied text)");
+}
+
+TEST_F(Reader, WithoutTheEntriesFileTheDictionaryLinesAreShownAndSaidSo) {
+  dir_.Remove(entries::EntriesFileName);
+  EXPECT_EQ(Gloss("颱風，學生"),
+            (Lines_{"(cdictentries is missing or cannot be read: the dictionary's own lines are shown)",
+                    "颱風  [tái fēng] stage presence, poise; typhoon", "，", "學生  [xué sheng] student"}));
+}
+
+TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
+  Gloss("學生颱風");
+  Lines_ listed = Define(UnitOf("學生"), UnitOf("學生") + 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生"));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+  // Whole from the entries file: every sense, however long the line.
+  EXPECT_EQ(listed[1], "學生會 [xué shēng huì] student union; " + Joined(ManySenses()));
+  EXPECT_GT(listed[1].size(), 490u);
+
+  struct Case {
+    const char* name;
+    const char* typed;  // typed over the start of the results, then selected
+    Lines_ listed;
+  };
+  const Case cases[] = {
+      {"an English word lists the lines it is in", "student",
+       {"大學生 [dà xué shēng] university student", "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]",
+        "學生會 [xué shēng huì] student union; " + Joined(ManySenses())}},
+      {"simplified typed, through the intake", "台风",
+       {"臺風 [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"the typed form's entry first", "颱風", {"颱風 [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+      {"blanks around a word", "  中國 ", {"中國 [Zhōng guó] China"}},
+      {"a word no line begins with lists the lines of its start", "人好", {"人 [rén] person"}},
+      {"nothing found", "xyz", {"Nothing found for \u201Cxyz\u201D."}},
+      {"blanks only", "   ", {"Select a word in the results first."}},
+  };
+  for (const auto& c : cases) {
+    Gloss("學生");
+    std::u16string typed = Utf8ToUtf16(c.typed);
+    headless::TypeInto(ResultsPane, 0, 0, c.typed);
+    EXPECT_EQ(Define(0, static_cast<int>(typed.size())), c.listed) << c.name;
+  }
+  // The style applies to the listing, and a new style lists it again.
+  Gloss("學生");
+  Define(0, 2);
+  headless::PostCommand(MainWindow, CmdToneNumbers);
+  headless::RunUntilIdle();
+  EXPECT_EQ(SplitLines(headless::PaneUtf8(SinglePane))[0], "學生 [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]");
+}
+
+TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
+  std::string copied;
+  for (int i = 0; i < 40; i++) copied += "學生";
+  Gloss("學生");
+  headless::TypeInto(ResultsPane, 0, 0, copied);
+  Lines_ listed = Define(0, 80);
+  // 19 characters, 38 bytes: a 20th would pass the key's 39 bytes, and half of it would be no character.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生学生学生学生学生学生学生学生学生学"));
+  ASSERT_EQ(listed.size(), 2u);  // the lines of its longest start that any begins with: 學生
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+}
+
+}  // namespace

@@ -236,4 +236,17 @@ TEST_F(ReaderShell, WithoutAReaderViewTheWindowIsAsSpecified) {
   EXPECT_TRUE(Stand.Calls.empty());
 }
 
+TEST_F(ReaderShell, TheEmptyWindowsHintSaysWhichFoldersWereTried) {
+  headless::RunUntilIdle();
+  EXPECT_EQ(headless::PaintedText(MainWindow),
+            std::vector<std::string>{"Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G)."});
+  HintNote = "The data files were found in none of: /a, /b";
+  InvalidateRect(MainWindow, nullptr, TRUE);
+  headless::RunUntilIdle();
+  EXPECT_EQ(headless::PaintedText(MainWindow),
+            (std::vector<std::string>{"Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G).",
+                                      "The data files were found in none of: /a, /b"}));
+  HintNote = nullptr;
+}
+
 }  // namespace

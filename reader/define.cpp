@@ -2,6 +2,7 @@
 // Reader view, "Single Definition": the text the reader selected or typed goes through the intake into SearchKey,
 // and every dictionary line that the key begins an indexed text of is listed whole, in the reader's style.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_set>
 
@@ -91,6 +92,23 @@ bool MatchingLines(std::vector<FoundLine>* lines) {
   return false;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A line that is the word itself: its headword is the key, or one of its senses is the typed word.
+bool IsTheWord(const FoundLine& line, std::string_view key, std::string_view typed) {
+  entries::DictionaryEntry entry;
+  if (!entries::ParseDictionaryLine(line.Text, &entry)) return false;
+  if (entry.Headword == key) return true;
+  for (const entries::Reading& reading : entry.Readings)
+    for (const std::string& gloss : reading.Glosses)
+      if (SameLetters(gloss, typed)) return true;
+  return false;
+}
+
 }  // namespace
 
 LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
@@ -108,6 +126,9 @@ LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
   LoadKey(converted.data(), convertedLength);
   std::vector<FoundLine> lines;
   bool more = SearchKey[0] != 0 && MatchingLines(&lines);
+  // The lines of the word itself first ("student" before "university student"), the rest in the dictionary's order.
+  std::string key = EucToUtf8(reinterpret_cast<const char*>(SearchKey));
+  std::stable_partition(lines.begin(), lines.end(), [&](const FoundLine& line) { return IsTheWord(line, key, typed); });
   const entries::EntriesFile* file = Entries(nullptr);
   for (const FoundLine& line : lines)
     shown.push_back(entries::ReaderLine(entries::GatherWord(file, line.Text, line.Start, typed), "", StyleOf(style)));

@@ -242,8 +242,8 @@ TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
     Lines_ listed;
   };
   const Case cases[] = {
-      {"an English word lists the lines it is in", "student",
-       {"大學生 [dà xué shēng] university student", "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]",
+      {"an English word lists the lines it is in, the word's own first", "student",
+       {"學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]", "大學生 [dà xué shēng] university student",
         "學生會 [xué shēng huì] student union; " + Joined(ManySenses())}},
       {"simplified typed, through the intake", "台风",
        {"臺風 [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},

@@ -167,9 +167,7 @@ std::string EucToUtf8(std::string_view euc) {
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+void AppendUtf16(std::u16string& out, std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t ch = NextUtf8(utf8, &pos);
@@ -181,6 +179,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       out += static_cast<char16_t>(ch);
     }
   }
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  AppendUtf16(out, utf8);
   return out;
 }
 

@@ -36,6 +36,7 @@ std::string Utf8ToEuc(std::string_view utf8);
 std::string EucToUtf8(std::string_view euc);
 // UTF-8 and UTF-16; a lone surrogate becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+void AppendUtf16(std::u16string& out, std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 #endif

@@ -39,25 +39,21 @@ char16_t NextUnit(std::u16string_view text, size_t* pos) { return text[(*pos)++]
 
 PaneText::PaneText(std::string_view bytes) : bytes_(bytes) { Rebuild(); }
 
-PaneText::PaneText(std::u16string_view units) : wide_(true), units_(units) { Rebuild(); }
+PaneText::PaneText(std::u16string_view units) : wide_(true) {
+  shown_.reserve(units.size());
+  WalkShown(units, NextUnit, [this](char16_t unit, size_t) { shown_ += unit; });
+  Rebuild();
+}
 
 void PaneText::Rebuild() {
-  shown_.clear();
-  start_.clear();
-  skips_.clear();
   if (wide_) {
-    shown_.reserve(units_.size());
-    uint32_t skip = 0;
-    WalkShown(std::u16string_view(units_), NextUnit, [this, &skip](char16_t unit, size_t begin) {
-      uint32_t place = static_cast<uint32_t>(shown_.size());
-      if (begin - place != skip) {
-        skip = static_cast<uint32_t>(begin - place);
-        skips_.emplace_back(place, skip);
-      }
-      shown_ += unit;
-    });
+    breaks_.clear();
+    for (size_t place = 0; place < shown_.size(); place++)
+      if (shown_[place] == u'\n') breaks_.push_back(static_cast<uint32_t>(place));
     return;
   }
+  shown_.clear();
+  start_.clear();
   WalkShown(std::string_view(bytes_), NextEucUnit, [this](char16_t unit, size_t begin) {
     shown_ += unit;
     start_.push_back(begin);
@@ -76,8 +72,15 @@ std::string ShownUtf8(std::string_view bytes) {
 }
 
 std::u16string PaneText::WindowText() const {
-  if (wide_) return units_;
   std::u16string text;
+  if (wide_) {
+    text.reserve(Size());
+    for (char16_t unit : shown_) {
+      if (unit == u'\n') text += u'\r';
+      text += unit;
+    }
+    return text;
+  }
   text.reserve(bytes_.size());
   size_t pos = 0;
   while (pos < bytes_.size()) text += NextEucUnit(bytes_, &pos);
@@ -86,24 +89,25 @@ std::u16string PaneText::WindowText() const {
 
 size_t PaneText::ByteAt(size_t place) const {
   if (!wide_) return place < start_.size() ? start_[place] : bytes_.size();
-  if (place >= shown_.size()) return units_.size();
-  auto after = std::upper_bound(skips_.begin(), skips_.end(), std::make_pair(static_cast<uint32_t>(place), UINT32_MAX));
-  return place + (after == skips_.begin() ? 0 : std::prev(after)->second);
+  if (place >= shown_.size()) return Size();
+  return place + static_cast<size_t>(std::lower_bound(breaks_.begin(), breaks_.end(), place) - breaks_.begin());
 }
 
 void PaneText::Replace(size_t place, size_t removed, std::u16string_view typed) {
-  size_t from = ByteAt(place);
-  size_t to = ByteAt(place + removed);
   if (wide_) {
-    std::u16string encoded;
+    std::u16string shown;
     for (char16_t ch : typed) {
-      if (ch == u'\n' || ch == 0x2029) encoded += u"\r\n";
-      else if (ch != u'\r') encoded += ch;
+      if (ch == u'\n' || ch == 0x2029) shown += u'\n';
+      else if (ch != u'\r') shown += ch;
     }
-    units_.replace(from, to - from, encoded);
+    size_t end = std::min(place + removed, shown_.size());
+    place = std::min(place, end);
+    shown_.replace(place, end - place, shown);
     Rebuild();
     return;
   }
+  size_t from = ByteAt(place);
+  size_t to = ByteAt(place + removed);
   std::string encoded;
   for (size_t i = 0; i < typed.size(); i++) {
     char32_t ch = typed[i];

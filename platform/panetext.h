@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // Shown text is UTF-16, one unit per place, as a text widget counts them. CR LF and CR CR LF show as one
 // line break; a CR before anything else shows as nothing and belongs to the place before it; bytes that do
 // not decode show as U+FFFD and keep their byte count.
 // A pane holds EUC-CN bytes (its text given as A text), positions counting bytes, or Unicode text (given as W
-// text), positions counting UTF-16 units, as the Windows API counts them for a Unicode EDIT control.
+// text), positions counting UTF-16 units, as the Windows API counts them for a Unicode EDIT control. A Unicode
+// pane keeps every line break as CR LF (a lone CR goes, CR CR LF and a lone LF become CR LF): it holds its shown
+// text and where the breaks are, so that a long text is held once.
 class PaneText {
  public:
   explicit PaneText(std::string_view bytes = {});
@@ -22,11 +23,9 @@ class PaneText {
   bool Wide() const { return wide_; }
   // The EUC-CN bytes; empty for a Unicode pane.
   const std::string& Bytes() const { return bytes_; }
-  // The Unicode text of a Unicode pane, line breaks as CR LF; empty for a pane of bytes.
-  const std::u16string& Units() const { return units_; }
   // How many positions the text has: its bytes, or its UTF-16 units.
-  size_t Size() const { return wide_ ? units_.size() : bytes_.size(); }
-  // The text as a Unicode call reads it: the units, or the bytes decoded with their line ends kept.
+  size_t Size() const { return wide_ ? shown_.size() + breaks_.size() : bytes_.size(); }
+  // The text as a Unicode call reads it: a Unicode pane's units, or the bytes decoded with their line ends kept.
   std::u16string WindowText() const;
   const std::u16string& Shown() const { return shown_; }
   // Position of shown place `place` (0 .. Shown().size()); places past the end give Size().
@@ -40,12 +39,9 @@ class PaneText {
   void Rebuild();
   bool wide_ = false;
   std::string bytes_;
-  std::u16string units_;
   std::u16string shown_;
   std::vector<size_t> start_;  // bytes: the position of each shown place, plus the byte count at the end
-  // Units: (place, position - place) wherever that difference changes, so that a long text of few line
-  // breaks keeps few entries.
-  std::vector<std::pair<uint32_t, uint32_t>> skips_;
+  std::vector<uint32_t> breaks_;  // units: the places that are line breaks, each two units (CR LF)
 };
 
 // The text that a pane holding these bytes shows, in UTF-8, each line break one LF.

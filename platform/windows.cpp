@@ -283,7 +283,7 @@ int GetWindowTextW(HWND window, LPWSTR buffer, int bufferMax) {
 int GetWindowTextLengthW(HWND window) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return 0;
-  if (w->IsEdit && w->Pane.Wide()) return static_cast<int>(w->Pane.Units().size());
+  if (w->IsEdit && w->Pane.Wide()) return static_cast<int>(w->Pane.Size());
   return static_cast<int>((w->IsEdit ? w->Pane.WindowText() : PaneText(w->Title).WindowText()).size());
 }
 

@@ -180,7 +180,6 @@ class Pane : public QPlainTextEdit {
     syncing_ = true;
     setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
     syncing_ = false;
-    shown_ = Text();
   }
 
  protected:
@@ -212,7 +211,9 @@ class Pane : public QPlainTextEdit {
     layer::WindowRecord* record = layer::Find(handle_);
     if (!record) return;
     QString now = Text();
-    const QString& old = shown_;
+    // What the pane showed before the change: the record's shown text, which the document always holds.
+    const std::u16string& before = record->Pane.Shown();
+    QStringView old(before.data(), static_cast<qsizetype>(before.size()));
     qsizetype p = std::clamp<qsizetype>(position, 0, std::min(old.size(), now.size()));
     qsizetype gone = std::clamp<qsizetype>(removed, 0, old.size() - p);
     qsizetype come = std::clamp<qsizetype>(added, 0, now.size() - p);
@@ -241,7 +242,6 @@ class Pane : public QPlainTextEdit {
       typed += ch.isSurrogate() ? u'?' : static_cast<char16_t>(ch.unicode());
     }
     record->Pane.Replace(static_cast<size_t>(p), static_cast<size_t>(gone), typed);
-    shown_ = now;
     if (record->Pane.Shown().size() != static_cast<size_t>(now.size())) {
       // The new bytes joined with their neighbours into other characters: show what the bytes now hold.
       QPointer<Pane> self(this);
@@ -259,7 +259,6 @@ class Pane : public QPlainTextEdit {
 
   HWND handle_;
   bool syncing_ = false;
-  QString shown_;
 };
 
 QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {

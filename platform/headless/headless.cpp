@@ -172,7 +172,7 @@ void CopySelection(HWND pane) {
   layer::BackendGetSelection(*w, &start, &end);
   if (start == end) return;  // nothing selected: a copy leaves the clipboard as it is
   if (w->Pane.Wide()) {
-    ClipboardUnicode = Utf16ToUtf8(std::u16string_view(w->Pane.Units()).substr(start, end - start));
+    ClipboardUnicode = Utf16ToUtf8(std::u16string_view(w->Pane.WindowText()).substr(start, end - start));
     ClipboardBytes = Utf8ToBig5(*ClipboardUnicode);
   } else {
     ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
@@ -204,7 +204,7 @@ bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
 std::optional<WindowInfo> Info(HWND window) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return std::nullopt;
-  std::string text = !w->IsEdit ? w->Title : w->Pane.Wide() ? Utf16ToUtf8(w->Pane.Units()) : w->Pane.Bytes();
+  std::string text = !w->IsEdit ? w->Title : w->Pane.Wide() ? Utf16ToUtf8(w->Pane.WindowText()) : w->Pane.Bytes();
   return WindowInfo{w->ClassName, text, w->Style, w->X, w->Y, w->Width,
                     w->Height, w->Parent, w->Visible};
 }

@@ -309,32 +309,34 @@ TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
 // A Unicode pane's places map to UTF-16 units, its line breaks CR LF as the Windows API holds them.
 struct WideCase {
   const char* name;
-  std::u16string units;
+  std::u16string given;
   std::u16string shown;
+  std::u16string held;          // what GetWindowTextW gives back
   std::vector<size_t> unitAt;  // for every place 0 .. shown.size()
 };
 
 TEST(PaneTextMapping, UnicodePlacesMapToUnits) {
   const WideCase cases[] = {
-      {"characters one unit each", u"a颱b", u"a颱b", {0, 1, 2, 3}},
-      {"CR LF is one break", u"颱\r\n風", u"颱\n風", {0, 1, 3, 4}},
-      {"CR CR LF is one break", u"a\r\r\nb", u"a\nb", {0, 1, 4, 5}},
-      {"a lone CR shows nothing", u"\ra\rb", u"ab", {1, 3, 4}},
-      {"a pair of surrogates is two places", u"\U0002A6A5x", u"\U0002A6A5x", {0, 1, 2, 3}},
-      {"breaks all the way", u"\r\n\r\n\r\nz", u"\n\n\nz", {0, 2, 4, 6, 7}},
+      {"characters one unit each", u"a颱b", u"a颱b", u"a颱b", {0, 1, 2, 3}},
+      {"CR LF is one break", u"颱\r\n風", u"颱\n風", u"颱\r\n風", {0, 1, 3, 4}},
+      {"CR CR LF is one break, held as CR LF", u"a\r\r\nb", u"a\nb", u"a\r\nb", {0, 1, 3, 4}},
+      {"a lone LF is one break, held as CR LF", u"a\nb", u"a\nb", u"a\r\nb", {0, 1, 3, 4}},
+      {"a lone CR goes", u"\ra\rb", u"ab", u"ab", {0, 1, 2}},
+      {"a pair of surrogates is two places", u"\U0002A6A5x", u"\U0002A6A5x", u"\U0002A6A5x", {0, 1, 2, 3}},
+      {"breaks all the way", u"\r\n\r\n\r\nz", u"\n\n\nz", u"\r\n\r\n\r\nz", {0, 2, 4, 6, 7}},
   };
   for (const auto& c : cases) {
-    PaneText text{std::u16string_view(c.units)};
+    PaneText text{std::u16string_view(c.given)};
     EXPECT_TRUE(text.Wide()) << c.name;
     EXPECT_EQ(text.Shown(), c.shown) << c.name;
-    EXPECT_EQ(text.WindowText(), c.units) << c.name;
-    EXPECT_EQ(text.Size(), c.units.size()) << c.name;
+    EXPECT_EQ(text.WindowText(), c.held) << c.name;
+    EXPECT_EQ(text.Size(), c.held.size()) << c.name;
     for (size_t place = 0; place < c.unitAt.size(); place++) EXPECT_EQ(text.ByteAt(place), c.unitAt[place]) << c.name;
-    EXPECT_EQ(text.ByteAt(c.shown.size() + 5), c.units.size()) << c.name;
+    EXPECT_EQ(text.ByteAt(c.shown.size() + 5), c.held.size()) << c.name;
   }
   PaneText typed{std::u16string_view(u"颱\r\n風")};
   typed.Replace(2, 1, u"\n台");  // 風 gives way to a break and a character GB 2312 has as well
-  EXPECT_EQ(typed.Units(), u"颱\r\n\r\n台");
+  EXPECT_EQ(typed.WindowText(), u"颱\r\n\r\n台");
   EXPECT_EQ(typed.ByteAt(3), 5u);
 }
 

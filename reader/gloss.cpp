@@ -197,32 +197,41 @@ void Collect(HWND window, bool whole) {
   }
 }
 
-// The items in the style, a word's line formed once for all its repetitions.
+// The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
 LPCWSTR Format(int style) {
   entries::ReadingStyle reading = StyleOf(style);
   std::string problem;
   const entries::EntriesFile* file = Entries(&problem);
-  std::vector<std::string> lines;
-  lines.reserve(Items.size() + 1);
-  if (!problem.empty()) lines.push_back("(" + problem + ": the dictionary's own lines are shown)");
-  std::unordered_map<std::string, size_t> formed;  // typed text and line start: the first line formed so
+  size_t before = Shown.size();
+  std::u16string().swap(Shown);  // the pane holds its own copy
+  Shown.reserve(before);
+  auto add = [](std::string_view line) {
+    if (!Shown.empty()) Shown += u"\r\n";
+    AppendUtf16(Shown, line);
+  };
+  if (!problem.empty()) add("(" + problem + ": the dictionary's own lines are shown)");
+  // Typed text and line start: where the line first formed for them stands in Shown.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> formed;
   for (const Item& item : Items) {
     if (item.What != Item::Word) {
-      lines.push_back(item.Typed);
+      add(item.Typed);
       continue;
     }
     std::string key = item.Typed + '\0' + std::to_string(item.LineStart);
     auto found = formed.find(key);
     if (found != formed.end()) {
-      lines.push_back(lines[found->second]);
+      Shown += u"\r\n";
+      Shown.append(Shown, found->second.first, found->second.second);
       continue;
     }
     entries::WordEntries word;
     if (!item.Line.empty()) word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
-    formed.emplace(std::move(key), lines.size());
-    lines.push_back(entries::ReaderLine(word, item.Typed, reading));
+    add("");
+    size_t start = Shown.size();
+    AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading));
+    formed.emplace(std::move(key), std::make_pair(start, Shown.size() - start));
   }
-  Shown = PaneText(lines);
+  Shown.shrink_to_fit();
   return Shown.c_str();
 }
 
@@ -271,12 +280,12 @@ int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted,
 }
 
 std::u16string PaneText(const std::vector<std::string>& lines) {
-  std::string joined;
+  std::u16string text;
   for (size_t i = 0; i < lines.size(); i++) {
-    if (i > 0) joined += "\r\n";
-    joined += lines[i];
+    if (i > 0) text += u"\r\n";
+    AppendUtf16(text, lines[i]);
   }
-  return Utf8ToUtf16(joined);
+  return text;
 }
 
 }  // namespace reader

@@ -17,8 +17,6 @@ extern unsigned char MatchLine[MatchLineSize];
 // The offset in the dictionary file where the line in MatchLine starts, after a search or lookup that found one, so that
 // a front can find what it keeps for that line.
 int64_t MatchLineStart();
-// The same for a line that a SearchIndex call of one's own found: its entry and the entry's offset in the line.
-int64_t EntryLineStart(int32_t entry, int lineOffset);
 // The key the annotation gives each word: a prefix this long may be the start of a longer idiom, and keeps its line.
 constexpr int WordKeyBytes = 20;
 

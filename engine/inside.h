@@ -32,6 +32,10 @@ constexpr int StopLength = 7;
 // only a broken index meets it.
 constexpr int MaxProbes = 40;
 
+// The text position where the line that the latest successful search step copied starts (the memo keeps it
+// with the line), so that the line's place is known without reading the index again.
+extern int64_t FoundLineStart;
+
 void OpenDictionary(HWND window, int dict);
 unsigned char DictByteAt(int32_t position);
 int32_t IndexEntryAt(int32_t entry);

@@ -18,8 +18,8 @@ constexpr char NoMatchLineText[] = "  NOMATCH  \n";
 int32_t PrefixEntries[MaxKeyCharacters];
 int KeyWidth;
 int KeyLength;
-// Outputs of a search step: the entry found, which the prefix searches keep, the entry's offset in its line,
-// which gives where the line starts, and the line's length, which no lookup reads.
+// Outputs of a search step: the entry found, which the prefix searches keep, and the line's offset and length,
+// which no lookup reads.
 int32_t FoundEntry;
 int FoundOffset;
 int FoundLength;
@@ -249,11 +249,8 @@ void SkipEntriesNotStored(int keyBytes, int stopLength) {
 
 unsigned char* SingleText = nullptr;
 
-// The latest step that found a line left it in MatchLine, with its entry and the entry's offset in the line;
-// text positions count from 1, file offsets from 0.
-int64_t MatchLineStart() { return EntryLineStart(FoundEntry, FoundOffset); }
-
-int64_t EntryLineStart(int32_t entry, int lineOffset) { return int64_t{IndexEntryAt(entry)} - lineOffset - 1; }
+// Every search step that finds a line copies it into MatchLine; text positions count from 1, file offsets from 0.
+int64_t MatchLineStart() { return FoundLineStart - 1; }
 
 void LookupLongest() {
   int found = SearchPrefixes();

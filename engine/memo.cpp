@@ -28,6 +28,7 @@ struct MemoRecord {
   int32_t EntryNumber;
   int LineOffset;
   int LineLength;
+  int64_t LineStart;
   unsigned char Line[MatchLineSize];
   int32_t NextInBucket;
   int32_t Newer;
@@ -108,6 +109,7 @@ bool RecallSearch(int dict, int keyLength, const unsigned char* key, int* status
     *entryNumber = record.EntryNumber;
     *lineOffset = record.LineOffset;
     *lineLength = record.LineLength;
+    FoundLineStart = record.LineStart;
     memcpy(line, record.Line, record.LineLength + 1);
   }
   return true;
@@ -141,6 +143,7 @@ void RememberSearch(int dict, int keyLength, const unsigned char* key, int statu
     record.EntryNumber = entryNumber;
     record.LineOffset = lineOffset;
     record.LineLength = lineLength;
+    record.LineStart = FoundLineStart;
     memcpy(record.Line, line, lineLength + 1);
   }
   uint32_t bucket = hash % MemoBuckets;

@@ -29,6 +29,7 @@ bool ExtractLine(int32_t* entryNumber, int* lineOffset, int* lineLength, unsigne
   if (start == NoLineStart) return false;
   *entryNumber = CurrentEntry;
   *lineOffset = static_cast<int>(p - start);
+  FoundLineStart = start;
   int n = 0;
   int charStart = 0;
   int charEnd = 0;
@@ -131,6 +132,8 @@ int CompareKeyAt(int keyLength, const unsigned char* key) {
   }
   return 0;
 }
+
+int64_t FoundLineStart = 0;
 
 void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
                  int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {

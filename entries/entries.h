@@ -82,6 +82,7 @@ class EntriesFile {
  private:
   static constexpr int NoFile = -1;
   int file_ = NoFile;  // the layer's file handle
+  mutable const unsigned char* pairs_ = nullptr;  // the table, mapped at the first search
   uint32_t records_ = 0;
   uint32_t table_ = 0;
   int64_t size_ = 0;

@@ -102,6 +102,7 @@ EntriesFile::~EntriesFile() { Close(); }
 void EntriesFile::Close() {
   if (file_ != NoFile) _lclose(file_);
   file_ = NoFile;
+  pairs_ = nullptr;
   records_ = table_ = 0;
   size_ = 0;
 }
@@ -140,19 +141,18 @@ bool EntriesFile::Open(const std::string& folder, std::string* problem) {
 bool EntriesFile::Find(int64_t lineStart, std::vector<Entry>* entries) const {
   entries->clear();
   if (file_ == NoFile || lineStart < 0 || records_ == 0) return false;
+  if (!pairs_) pairs_ = MappedRange(file_, table_, size_t{records_} * EntriesPairSize);
+  if (!pairs_) return false;
   // The first pair whose line starts at lineStart or after it.
   uint32_t low = 0, high = records_;
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
-    const unsigned char* pair = MappedRange(file_, table_ + int64_t{middle} * EntriesPairSize, EntriesPairSize);
-    if (!pair) return false;
-    if (Word(pair) < lineStart) low = middle + 1;
+    if (Word(pairs_ + size_t{middle} * EntriesPairSize) < lineStart) low = middle + 1;
     else high = middle;
   }
   if (low == records_) return false;
-  const unsigned char* pair = MappedRange(file_, table_ + int64_t{low} * EntriesPairSize, 2 * EntriesPairSize);
-  if (!pair && low + 1 == records_) pair = MappedRange(file_, table_ + int64_t{low} * EntriesPairSize, EntriesPairSize);
-  if (!pair || Word(pair) != lineStart) return false;
+  const unsigned char* pair = pairs_ + size_t{low} * EntriesPairSize;
+  if (Word(pair) != lineStart) return false;
   uint32_t from = Word(pair + 4), to = low + 1 < records_ ? Word(pair + 12) : table_;
   if (from < EntriesHeaderSize || to < from || to > table_) return false;
   const unsigned char* record = MappedRange(file_, from, to - from);

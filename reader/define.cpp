@@ -81,7 +81,7 @@ bool MatchingLines(std::vector<FoundLine>* lines) {
         more = true;
         break;
       }
-      int64_t start = EntryLineStart(entry, offset);
+      int64_t start = MatchLineStart();
       if (seen.insert(start).second) lines->push_back(FoundLine{start, LineOfMatch()});
       SearchIndex(TestEntryMode, 0, entry + 1, *k, SearchKey, &status, &entry, &offset, &lineLength, MatchLine);
     }

@@ -118,6 +118,11 @@ TEST(GlossetsCli, PrintsTheWholeEntriesTheTypedFormFirst) {
        "三    三 [sān] /three/\n隻    只 [zhī] /classifier for birds and certain animals/ 只 [zhǐ] /only; merely/\n"
        "貓    猫 [māo] /cat (CL:隻|只[zhī])/\n"},
       {"鬆\n", "鬆    松 [sōng] /loose/to loosen/ 松 [sōng] /pine/\n"},
+      // The same line reached by both forms in one text, each shown in its own order.
+      {"颱風 臺風 颱風\n",
+       "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"
+       " 臺風    台风 [tái fēng] /stage presence, poise/ 颱風 [tái fēng] /typhoon/\n"
+       " 颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"},
       {"髮\n", "髮    发 [fà] /hair/ 發 [fā] /to send out/see 發|发[fā]/\n"},
   };
   for (const auto& c : cases) {

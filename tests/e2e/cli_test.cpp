@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "codepages/codepage.h"
+#include "entries/entries.h"
 #include "support/fixture.h"
 
 namespace {
@@ -169,6 +170,29 @@ TEST_F(CommandLine, GlossesEachFileInTurnUnderItsName) {
   elsewhere.Write("c.txt", "人\n");
   Outcome all = Cli(elsewhere, "--data '" + dir_.Path().string() + "' --all c.txt c.txt", "");
   EXPECT_EQ(all.Out, "人    人 [rén] /person/\n\n人    人 [rén] /person/\n\n") << all.Err;
+}
+
+// A byte-order mark, as editors write at the start of a UTF-8 file, is no character of the text.
+TEST_F(CommandLine, DropsAByteOrderMarkAtTheStart) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* arguments;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"", mark + "學生", "学生    学生 [xue2 sheng5] /student/\n"},
+      {"--all", mark + "學生\n", "學生    学生 [xué sheng] /student/\n\n"},
+      {"--json", mark + "人",
+       R"({"text":"人","start":0,"end":1,"line":1,"match":"人","headword":"人","readings":[{"pinyin":"rén","glosses":["person"]}]})"
+       "\n"},
+      {"--all", mark, ""},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << c.arguments;
+    EXPECT_EQ(run.Out, c.out) << c.arguments;
+    EXPECT_EQ(run.Err.find("could not be glossed"), std::string::npos) << c.arguments << ": " << run.Err;
+  }
 }
 
 TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
@@ -328,6 +352,29 @@ std::map<std::string, std::pair<uintmax_t, int64_t>> Listing(const fixture::Data
   return files;
 }
 
+// A whole-entries file for the standard dictionary: each line's readings as entries of its traditional form,
+// with one sense more than the line has.
+std::string StandardEntries() {
+  entries::EntriesFileMaker maker;
+  uint32_t start = 0;
+  for (const std::string& line : fixture::StandardLines()) {
+    entries::DictionaryEntry parsed;
+    entries::ParseDictionaryLine(line, &parsed);
+    std::string traditional = parsed.Headword;
+    for (auto [from, to] : {std::pair<std::string, std::string>{"国", "國"}, {"学", "學"}}) {
+      for (size_t at; (at = traditional.find(from)) != std::string::npos;) traditional.replace(at, from.size(), to);
+    }
+    std::vector<entries::Entry> whole;
+    for (const entries::Reading& reading : parsed.Readings) {
+      whole.push_back({traditional, parsed.Headword, reading.Pinyin, reading.Glosses, "simplified"});
+      whole.back().Senses.push_back("whole");
+    }
+    maker.AddLine(start, whole);
+    start += static_cast<uint32_t>(Euc(line).size() + 2);
+  }
+  return maker.Finish(start, static_cast<uint32_t>(fixture::StandardLines().size()));
+}
+
 TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
   enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G };
   const char* const damageNames[] = {"missing", "empty", "a directory", "a FIFO", "truncated", "one byte",
@@ -339,9 +386,14 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       {"cdicteuc.xjdx", "[edict] Cannot open dictionary index file:\n"},
       {"b2jtab.tbl", "[edict] Cannot open b2j1 index file:\n"},
       {"suptab.tbl", "[edict] Cannot open b2j2 index file:\n"},
-      {"kanarom.cnv", ""}};
+      {"kanarom.cnv", ""},
+      {"cdictentries", ""}};
   const std::string input = "中國人";
   const std::string sound = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
+  // The sound entries file: whole entries.
+  dir_.Write("cdictentries", StandardEntries());
+  EXPECT_EQ(Cli(dir_, "--all", input).Out, "中國人    中国人 [Zhōng guó rén] /Chinese person/whole/\n");
+  dir_.Remove("cdictentries");
   const std::string noMatch = "中          NOMATCH  国          NOMATCH  人          NOMATCH  \n";
   // What the bytes give where the file opens: for the dictionary and the index, no entry where nothing of
   // them is left; for the Big5 table, no character where its entries are zero (an empty pane).
@@ -359,6 +411,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       auto damage = static_cast<Damage>(d);
       SCOPED_TRACE(file + " " + damageNames[d]);
       fixture::WriteStandardData(dir_);
+      if (file == "cdictentries") dir_.Write(file, StandardEntries());
       std::filesystem::path path = dir_.Path() / file;
       std::string original = ReadFile(path);
       std::filesystem::remove(path);
@@ -383,13 +436,21 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       }
       auto before = Listing(dir_);
       auto started = std::chrono::steady_clock::now();
-      Outcome run = Cli(dir_, "--romaji", input);
+      // The entries file is read by --all alone.
+      Outcome run = Cli(dir_, file == "cdictentries" ? "--all" : "--romaji", input);
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       EXPECT_LT(seconds, 20.0);
       EXPECT_EQ(Listing(dir_), before);
       bool opens = damage != Damage::Missing && damage != Damage::Directory && damage != Damage::Fifo &&
                    damage != Damage::DanglingLink;
-      if (!opens && file == "kanarom.cnv") {
+      if (file == "cdictentries") {
+        // Whatever its damage: one warning, and the dictionary's lines as they are.
+        const char* problem = opens ? "is damaged or truncated" : "is missing or cannot be read";
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, std::string("glossets-cli: cdictentries ") + problem +
+                               "; the dictionary lines are shown instead of whole entries\n");
+        EXPECT_EQ(run.Out, "中國人    中国人 [Zhōng guó rén] /Chinese person/\n");
+      } else if (!opens && file == "kanarom.cnv") {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
         EXPECT_EQ(run.Err, "");
@@ -422,6 +483,31 @@ TEST(RealData, GlossesCommonWordsWithTheirLines) {
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << " in\n" << run.Out;
   Outcome single = Cli(dir, "--data '" + data.string() + "' --single 電腦", "中華民國學生電腦");
   EXPECT_EQ(single.Out.rfind("电脑 [dian4 nao3] /computer/", 0), 0u) << single.Out;
+}
+
+// The whole entries of the real data: the typed form's senses first.
+TEST(RealData, TypedFormsShowTheirOwnSensesFirst) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  const struct {
+    const char* arguments;
+    const char* input;
+    const char* start;  // the start of a line of the output
+  } cases[] = {
+      {"--all", "颱風\n", "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/"},
+      {"--all", "三隻貓\n", "隻    只 [zhī] /classifier for birds and certain animals"},
+      {"--all", "鬆了\n", "鬆    松 [sōng] /loose/"},
+      {"--all -p zhuyin", "頭髮\n", "頭髮    头发 [ㄊㄡˊ ˙ㄈㄚ] /hair (on the head)/"},
+      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"只","headword":"只","readings":[{"traditional":"隻",)"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir, "--data '" + data.string() + "' " + c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    bool found = run.Out.rfind(c.start, 0) == 0 || run.Out.find(std::string("\n") + c.start) != std::string::npos;
+    EXPECT_TRUE(found) << c.start << " in\n" << run.Out;
+  }
 }
 
 TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "annotate/annotate.h"
 #include "codepages/codepage.h"
@@ -19,6 +20,33 @@ namespace {
 
 // How many of the characters that Big5 lacks are kept to be shown.
 constexpr size_t MissingShown = 5;
+
+// The words that --all has shown, each formatted once: by its line's start, the reading style and the text as
+// typed (颱風 and 臺風 show the same line's entries in other orders); "" for a line without entries. Emptied
+// when it holds ShownWordsKept of them, so that memory stays bounded.
+constexpr size_t ShownWordsKept = 1 << 14;
+std::unordered_map<std::string, std::string> ShownWords;
+const entries::EntriesFile* ShownWordsFile = nullptr;
+
+const std::string& ShownWord(const entries::EntriesFile* file, std::string_view line, const std::string& typed,
+                             entries::ReadingStyle style) {
+  if (file != ShownWordsFile || ShownWords.size() >= ShownWordsKept) {
+    ShownWords.clear();
+    ShownWordsFile = file;
+  }
+  int64_t start = MatchLineStart();
+  std::string key(reinterpret_cast<const char*>(&start), sizeof start);
+  key += static_cast<char>(style);
+  key += typed;
+  auto [at, fresh] = ShownWords.try_emplace(std::move(key));
+  if (fresh) {
+    // With entries only the line's head is shown. " [" never stands inside an EUC character.
+    line = line.substr(0, std::min(line.find(" ["), line.size()) + 2);
+    entries::WordEntries found = entries::GatherWord(file, EucToUtf8(line), start, typed);
+    if (!found.Entries.empty()) at->second = entries::FormatWord(found, typed, style) + '\n';
+  }
+  return at->second;
+}
 
 }  // namespace
 
@@ -73,7 +101,7 @@ struct LineGloss {
   size_t ShownTo = 0;   // input bytes before this are in Out already
   bool WordNext = false;
   // The word's line as the reader sees it, shown in place of the dictionary line that the scan writes next.
-  std::string Shown;
+  const std::string* Shown = nullptr;
   bool ShownNext = false;
 
   size_t InputAt(int converted) const { return Big5ToInput[ConvertedToBig5[converted]]; }
@@ -102,20 +130,18 @@ struct LineGloss {
     size_t to = CharEnd(Input, InputAt(end - 1), Opts->Big5);
     std::string typed = TypedText(Input, from, to, Opts->Big5);
     ShownTo = std::max(ShownTo, to);
-    entries::WordEntries found;
-    if (covered > 0 && (Entries || Opts->Json)) {
-      std::string line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                           MatchLineSize));
-      found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
-    }
+    std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                              MatchLineSize));
     if (!Opts->Json) {
       Flush();
       Out += typed;
       WordNext = true;
-      ShownNext = !found.Entries.empty();
-      if (ShownNext) Shown = entries::FormatWord(found, typed, Opts->Style) + '\n';
+      Shown = covered > 0 && Entries ? &ShownWord(Entries, line, typed, Opts->Style) : nullptr;
+      ShownNext = Shown && !Shown->empty();
       return;
     }
+    entries::WordEntries found;
+    if (covered > 0) found = entries::GatherWord(Entries, EucToUtf8(line), Entries ? MatchLineStart() : -1, typed);
     nlohmann::ordered_json word;
     word["text"] = typed;
     word["start"] = CharBase + CharNumber[from];
@@ -163,7 +189,7 @@ struct LineGloss {
       WordNext = false;
     } else if (ShownNext && bytes == MatchLine) {
       Flush();
-      Out += Shown;
+      Out += *Shown;
       ShownNext = false;
     } else if (!Opts->Json) {
       Pending.append(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), count));

@@ -66,7 +66,14 @@ entries::EntriesFile WholeEntries;
 void GlossStream(FILE* in, const std::string* fileName, const Options& options) {
   LinePlace place;
   place.File = fileName;
-  LineCutter cutter(options.Big5, [&](const std::string& piece) {
+  bool textStart = true;
+  LineCutter cutter(options.Big5, [&](const std::string& whole) {
+    // A byte-order mark opens the text: not a character of it.
+    size_t mark = textStart ? ByteOrderMarkBytes(whole, options.Big5) : 0;
+    textStart = false;
+    if (mark == whole.size()) return;
+    std::string dropped = mark ? whole.substr(mark) : std::string();
+    const std::string& piece = mark ? dropped : whole;
     std::string out = GlossLine(piece, options, place, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr);
     fwrite(out.data(), 1, out.size(), stdout);
     if (piece.back() == '\n') {
@@ -145,6 +152,7 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", run->Name.c_str(), strerror(errno));
   if (file != stdin) fclose(file);
   if (failed) return false;
+  run->Input.erase(0, ByteOrderMarkBytes(run->Input, options.Big5));
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }

@@ -46,6 +46,10 @@ size_t CutPoint(const std::string& chunk, bool big5) {
   return chunk.size();
 }
 
+size_t ByteOrderMarkBytes(const std::string& text, bool big5) {
+  return !big5 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 void LineCutter::Put(int c) {
   if (c != EOF) line_ += static_cast<char>(c);
   if (line_.size() >= LineChunk && c != '\n') {

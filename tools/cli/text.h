@@ -19,6 +19,10 @@ size_t CharCount(const std::string& input, size_t to, bool big5);
 // since a trail byte may look like ASCII; a possible lead byte at the very end waits for the next piece.
 size_t CutPoint(const std::string& chunk, bool big5);
 
+// The bytes of a UTF-8 byte-order mark at the start of a text (3), which the program drops; 0 when there is
+// none, and always for Big5 text.
+size_t ByteOrderMarkBytes(const std::string& text, bool big5);
+
 // A line longer than this is glossed in pieces, so that memory stays bounded whatever the input.
 constexpr size_t LineChunk = 4096;
 

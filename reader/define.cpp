@@ -14,8 +14,8 @@ namespace reader {
 
 namespace {
 
-// A listing names at most this many lines, and tests at most this many index entries for them (an English
-// letter begins a run of hundreds of thousands).
+// A listing names at most this many lines, and tests at most this many index entries for them (a common English
+// word begins a run of thousands).
 constexpr size_t MostLines = 100;
 constexpr int MostEntriesTested = 20000;
 
@@ -77,7 +77,7 @@ bool MatchingLines(std::vector<FoundLine>* lines) {
     SearchIndex(FindFirstMode, 0, 0, *k, SearchKey, &status, &entry, &offset, &lineLength, MatchLine);
     bool more = false;
     for (int tested = 0; status == FoundStatus; tested++) {
-      if (lines->size() >= MostLines || tested >= MostEntriesTested) {
+      if (tested >= MostEntriesTested) {
         more = true;
         break;
       }
@@ -129,6 +129,10 @@ LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
   // The lines of the word itself first ("student" before "university student"), the rest in the dictionary's order.
   std::string key = EucToUtf8(reinterpret_cast<const char*>(SearchKey));
   std::stable_partition(lines.begin(), lines.end(), [&](const FoundLine& line) { return IsTheWord(line, key, typed); });
+  if (lines.size() > MostLines) {
+    lines.resize(MostLines);
+    more = true;
+  }
   const entries::EntriesFile* file = Entries(nullptr);
   for (const FoundLine& line : lines)
     shown.push_back(entries::ReaderLine(entries::GatherWord(file, line.Text, line.Start, typed), "", StyleOf(style)));

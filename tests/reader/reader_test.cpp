@@ -206,6 +206,22 @@ TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
   EXPECT_EQ(SplitLines(headless::PaneUtf8(SinglePane))[0], "學生 [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]");
 }
 
+TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
+  // 150 lines whose "student" sorts in the index before the word's own line, which comes last in the dictionary.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 150; i++) lines.push_back("人" + std::to_string(1000 + i) + " [ren2] /student group " + std::to_string(i) + "/");
+  lines.push_back("学生 [xue2 sheng5] /student/");
+  fixture::WriteDictionary(dir_, lines);
+  dir_.Remove(entries::EntriesFileName);
+  Gloss("學生");
+  headless::TypeInto(ResultsPane, 0, 0, "student");
+  Lines_ listed = Define(0, 7);
+  ASSERT_EQ(listed.size(), 101u);
+  EXPECT_EQ(listed[0], "学生  [xué sheng] student");
+  EXPECT_EQ(listed[1], "人1000  [rén] student group 0");
+  EXPECT_EQ(listed[100], "(more lines than these)");
+}
+
 TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
   std::string copied;
   for (int i = 0; i < 40; i++) copied += "學生";

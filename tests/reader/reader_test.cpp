@@ -74,13 +74,13 @@ class Reader : public ::testing::Test {
   fixture::DataDir dir_;
 };
 
-using Lines_ = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
   struct Case {
     const char* name;
     const char* copied;
-    Lines_ shown;
+    TextLines shown;
   };
   const Case cases[] = {
       {"the typed form's entry first", "颱風", {"颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
@@ -98,7 +98,7 @@ TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
       {"nothing copied", "", {""}},
   };
   for (const auto& c : cases) {
-    Lines_ shown = Gloss(c.copied);
+    TextLines shown = Gloss(c.copied);
     EXPECT_EQ(shown, c.shown) << c.name;
     for (const std::string& line : shown) EXPECT_EQ(line.find("NOMATCH"), std::string::npos) << c.name;
   }
@@ -108,7 +108,7 @@ TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
   Gloss("學生颱風");
   struct Case {
     int command;
-    Lines_ shown;
+    TextLines shown;
   };
   const Case cases[] = {
       {CmdToneNumbers, {"學生  [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]",
@@ -129,18 +129,18 @@ TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
 
 TEST_F(Reader, GetGlossetsShowsTheWordsOfTheTextsStartAndSaysHowFarThatWent) {
   // The words that start in the first 20 converted bytes: 學生 中國 人 學生 中國 人 (ten characters), not the rest.
-  Lines_ shown = Gloss("學生中國人學生中國人學生中國人", CmdGetGlossets);
+  TextLines shown = Gloss("學生中國人學生中國人學生中國人", CmdGetGlossets);
   ASSERT_EQ(shown.size(), 7u);
   EXPECT_EQ(shown[5], "人  [rén] person");
   EXPECT_EQ(shown[6], "(glossed the first 10 of 15 characters; Get All Glossets glosses the whole text)");
-  EXPECT_EQ(Gloss("學生", CmdGetGlossets), Lines_{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"});
+  EXPECT_EQ(Gloss("學生", CmdGetGlossets), TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"});
 }
 
 TEST_F(Reader, TheWholeTextIsGlossedInPiecesWithNoWordSplitAtACut) {
   // 9,001 repeats of five characters: ten Big5 bytes each, so that pieces end inside words again and again.
   std::string copied;
   for (int i = 0; i < 9001; i++) copied += "中國人學生";
-  Lines_ shown = Gloss(copied);
+  TextLines shown = Gloss(copied);
   ASSERT_EQ(shown.size(), 3u * 9001);
   for (size_t i = 0; i < shown.size(); i++) {
     const char* expected = i % 3 == 0 ? "中國  [Zhōng guó] China" : i % 3 == 1 ? "人  [rén] person"
@@ -152,7 +152,7 @@ TEST_F(Reader, TheWholeTextIsGlossedInPiecesWithNoWordSplitAtACut) {
 }
 
 TEST_F(Reader, PastAMillionCharactersTheLastLineSaysHowMuchWasGlossed) {
-  Lines_ shown = Gloss(std::string(ReaderCharacterLimit + 5, 'a') + "學生");
+  TextLines shown = Gloss(std::string(ReaderCharacterLimit + 5, 'a') + "學生");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], std::string(ReaderCharacterLimit, 'a'));
   EXPECT_EQ(shown[1], "(glossed 1000000 of 1000007 characters of the copied text)");
@@ -161,13 +161,13 @@ TEST_F(Reader, PastAMillionCharactersTheLastLineSaysHowMuchWasGlossed) {
 TEST_F(Reader, WithoutTheEntriesFileTheDictionaryLinesAreShownAndSaidSo) {
   dir_.Remove(entries::EntriesFileName);
   EXPECT_EQ(Gloss("颱風，學生"),
-            (Lines_{"(cdictentries is missing or cannot be read: the dictionary's own lines are shown)",
+            (TextLines{"(cdictentries is missing or cannot be read: the dictionary's own lines are shown)",
                     "颱風  [tái fēng] stage presence, poise; typhoon", "，", "學生  [xué sheng] student"}));
 }
 
 TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
   Gloss("學生颱風");
-  Lines_ listed = Define(UnitOf("學生"), UnitOf("學生") + 2);
+  TextLines listed = Define(UnitOf("學生"), UnitOf("學生") + 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生"));
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
@@ -178,7 +178,7 @@ TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
   struct Case {
     const char* name;
     const char* typed;  // typed over the start of the results, then selected
-    Lines_ listed;
+    TextLines listed;
   };
   const Case cases[] = {
       {"an English word lists the lines it is in, the word's own first", "student",
@@ -215,7 +215,7 @@ TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
   dir_.Remove(entries::EntriesFileName);
   Gloss("學生");
   headless::TypeInto(ResultsPane, 0, 0, "student");
-  Lines_ listed = Define(0, 7);
+  TextLines listed = Define(0, 7);
   ASSERT_EQ(listed.size(), 101u);
   EXPECT_EQ(listed[0], "学生  [xué sheng] student");
   EXPECT_EQ(listed[1], "人1000  [rén] student group 0");
@@ -227,7 +227,7 @@ TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
   for (int i = 0; i < 40; i++) copied += "學生";
   Gloss("學生");
   headless::TypeInto(ResultsPane, 0, 0, copied);
-  Lines_ listed = Define(0, 80);
+  TextLines listed = Define(0, 80);
   // 19 characters, 38 bytes: a 20th would pass the key's 39 bytes, and half of it would be no character.
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生学生学生学生学生学生学生学生学生学"));
   ASSERT_EQ(listed.size(), 2u);  // the lines of its longest start that any begins with: 學生

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The whole-entries file: opened and checked against its cdicteuc, records found by their line's start.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "entries.h"
@@ -19,21 +23,30 @@ std::string InFolder(const std::string& folder, const char* name) {
   return folder.empty() ? std::string(name) : folder + "/" + name;
 }
 
-// The size and the line count of a file, read in blocks (it is not kept); false when it cannot be read.
-bool SizeAndLines(const std::string& path, uint64_t* size, uint64_t* lines) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  *size = *lines = 0;
+// Whether a regular file has the size and the line count given; its lines are counted, in blocks, only when
+// its size is right, so that a file of another size (however large) is not read. Opened without waiting, so
+// that a FIFO in its place does not hold the program.
+bool HasSizeAndLines(const std::string& path, uint64_t wantedSize, uint64_t wantedLines) {
+  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file < 0) return false;
+  struct stat status;
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) != wantedSize) {
+    close(file);
+    return false;
+  }
+  uint64_t size = 0, lines = 0;
   static constexpr size_t Block = 1 << 16;
   std::vector<char> block(Block);
-  size_t got;
-  while ((got = std::fread(block.data(), 1, Block, file)) > 0) {
-    *size += got;
-    *lines += static_cast<uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
+  for (;;) {
+    ssize_t got = read(file, block.data(), Block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      close(file);
+      return got == 0 && size == wantedSize && lines == wantedLines;
+    }
+    size += static_cast<uint64_t>(got);
+    lines += static_cast<uint64_t>(std::count(block.begin(), block.begin() + got, '\n'));
   }
-  bool failed = std::ferror(file);
-  std::fclose(file);
-  return !failed;
 }
 
 // One text line of a record: ROUTE TAB TRADITIONAL TAB SIMPLIFIED TAB PINYIN TAB /sense/.../.
@@ -124,9 +137,7 @@ bool EntriesFile::Open(const std::string& folder, std::string* problem) {
     *problem = std::string(EntriesFileName) + " is damaged or truncated";
     return false;
   }
-  uint64_t textSize = 0, textLines = 0;
-  if (!SizeAndLines(InFolder(folder, "cdicteuc"), &textSize, &textLines) || textSize != Word(head + 8) ||
-      textLines != Word(head + 12) || records != textLines) {
+  if (records != Word(head + 12) || !HasSizeAndLines(InFolder(folder, "cdicteuc"), Word(head + 8), records)) {
     _lclose(file);
     *problem = std::string(EntriesFileName) + " was made for another cdicteuc";
     return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The whole-entries file: made and read back, checked against its cdicteuc, and damaged in every way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <optional>
@@ -87,10 +88,15 @@ TEST(EntriesFile, RefusesAFileThatIsMissingDamagedOrMadeForAnotherText) {
       {"a cdicteuc of as many bytes in other lines", good, std::string(Text).replace(3, 1, "\n"),
        "cdictentries was made for another cdicteuc"},
       {"no cdicteuc", good, "", "cdictentries was made for another cdicteuc"},
+      {"a FIFO as cdicteuc", good, "fifo", "cdictentries was made for another cdicteuc"},
   };
   for (const auto& c : cases) {
     fixture::DataDir dir;
-    if (!c.text.empty()) dir.Write("cdicteuc", c.text);
+    if (c.text == "fifo") {
+      ASSERT_EQ(mkfifo((dir.Path() / "cdicteuc").c_str(), 0600), 0);  // never written: opening it must not wait
+    } else if (!c.text.empty()) {
+      dir.Write("cdicteuc", c.text);
+    }
     if (c.file) dir.Write(EntriesFileName, *c.file);
     EntriesFile file;
     std::string problem;

@@ -158,7 +158,7 @@ std::string FormatReport(const BuildReport& r) {
           " readings left with nothing)\n";
   text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.dictionary.shortened) + " (" +
           std::to_string(r.dictionary.sensesDropped) + " senses and " + std::to_string(r.dictionary.readingsDropped) + " readings dropped, " +
-          std::to_string(r.dictionary.sensesCut) + " senses longer than a line cut after a word, marked \"...\")\n";
+          std::to_string(r.dictionary.sensesCut) + " senses cut by the limit after a word, marked \"...\")\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

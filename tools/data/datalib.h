@@ -216,7 +216,7 @@ struct DictionaryCounts {
   int shortened = 0;        // lines whose senses did not all fit
   int sensesDropped = 0;    // senses left out to fit
   int readingsDropped = 0;  // readings left out to fit
-  int sensesCut = 0;        // senses cut at a character boundary because even one sense did not fit
+  int sensesCut = 0;        // senses cut by the limit after a word (or, for a first sense, anywhere), marked "..."
   std::array<int, OrderRuleCount> orderRule{};
 };
 struct DictionaryBuild : DictionaryCounts {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "datafolder.h"
@@ -16,12 +17,20 @@ namespace {
 // The line under the empty window's hint, kept for the program's life.
 std::string Note;
 
+// The installed data folder: GLOSSETS_INSTALLED_DATA from the folder that holds the program.
+std::string InstalledDataFolder() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::string();
+  return (program.parent_path() / GLOSSETS_INSTALLED_DATA).lexically_normal().string();
+}
+
 // The data files are opened by bare name: the program works in the first folder that holds them. When none
 // does it stays where it started, so that the boxes name the files as they always do.
 void EnterDataFolder() {
   char start[PATH_MAX];
   std::vector<std::string> candidates = desktop_start::DataFolderCandidates(
-      getcwd(start, sizeof start) ? start : ".", std::getenv("GLOSSETS_DATA"), GLOSSETS_INSTALLED_DATA);
+      getcwd(start, sizeof start) ? start : ".", std::getenv("GLOSSETS_DATA"), InstalledDataFolder());
   std::string found = desktop_start::FindDataFolder(candidates);
   if (found.empty()) {
     Note = desktop_start::TriedFoldersNote(candidates);

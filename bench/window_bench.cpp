@@ -149,7 +149,7 @@ void GetAllGlossetsWarmCache(benchmark::State& state) {
 }
 BENCHMARK(GetAllGlossetsWarmCache)->Unit(benchmark::kMillisecond);
 
-// The reader view of "Get Glossets" on a sentence: the specified command and the reader's words beside it.
+// The reader view of "Get Glossets" on a sentence: the command as ever and the reader's words beside it.
 void ReaderGetGlossetsSentence(benchmark::State& state) {
   fs::path previous;
   if (!StartWindow(state, &previous, true)) return;

@@ -31,13 +31,13 @@ void ShowAllResultsPane(HWND window);
 void OnSingleDefinition(HWND window);
 
 // The reader view's part of the commands: each gives FALSE when the reader view is not on, and the command
-// is then the specified one.
+// is then the plain one.
 void InitViewMenu(HWND window);
 BOOL RunViewCommand(HWND window, int command);
-// After the specified "Get Glossets" or "Get All Glossets": the reader's text in the ResultsPane.
+// After "Get Glossets" or "Get All Glossets" have shown ResultsText: the reader's text in the ResultsPane.
 void ShowReaderResults(HWND window, BOOL whole);
 BOOL ReaderSingleDefinition(HWND window);
-// Every pane at its place: scaled to the client area in the reader view, as specified otherwise.
+// Every pane at its place: scaled to the client area in the reader view, at their fixed places otherwise.
 void PlacePanes(HWND window);
 void ClearReaderView(void);
 

@@ -19,7 +19,7 @@ int Style = StyleToneMarks;
 BOOL ReaderResults = FALSE;
 // The latest gloss, shown while the reader view was off, was of the whole text: the one to show when it is
 // turned on.
-BOOL SpecifiedWhole = FALSE;
+BOOL PlainWhole = FALSE;
 
 // The latest selection that "Single Definition" looked up, so that a new style can list it again. A selection
 // longer than this is cut: its key holds no more than SearchKeySize bytes anyway.
@@ -85,9 +85,9 @@ BOOL RunViewCommand(HWND window, int command) {
     case CmdReaderView:
       if (!Reader) return TRUE;  // nothing to show the results with
       ReaderOn = !ReaderOn;
-      // The ResultsPane shows the one text or the other; the specified one selects in ResultsText's bytes.
+      // The ResultsPane shows the one text or the other; ResultsText's is selected in its bytes.
       // Results glossed while the view was off are glossed for it now, from the clipboard as it is.
-      if (ReaderOn && !ReaderResults && ResultsText) ShowReaderResults(window, SpecifiedWhole);
+      if (ReaderOn && !ReaderResults && ResultsText) ShowReaderResults(window, PlainWhole);
       else if (ReaderOn && ReaderResults) SetWindowTextW(ResultsPane, Reader->Restyle(Style));
       if (!ReaderOn && ReaderResults) SetWindowTextA(ResultsPane, ResultsText ? reinterpret_cast<LPCSTR>(ResultsText) : "");
       break;
@@ -108,7 +108,7 @@ BOOL RunViewCommand(HWND window, int command) {
 
 void ShowReaderResults(HWND window, BOOL whole) {
   ReaderResults = FALSE;
-  SpecifiedWhole = whole;
+  PlainWhole = whole;
   if (!ReaderOn) return;
   // The panes that told of the earlier text go with it.
   if (SinglePane) DestroyWindow(SinglePane);
@@ -120,7 +120,7 @@ void ShowReaderResults(HWND window, BOOL whole) {
 }
 
 BOOL ReaderSingleDefinition(HWND window) {
-  // A ResultsPane that shows the specified text is looked up as specified, in ResultsText's bytes.
+  // A ResultsPane that shows ResultsText is looked up in ResultsText's bytes, as with the reader view off.
   if (!ReaderOn || (ResultsText && !ReaderResults)) return FALSE;
   DWORD start = 0, end = 0;
   if (ResultsPane) SendMessageA(ResultsPane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -25,7 +25,7 @@ enum ShellCommand : int {
 };
 
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
-// with its readings and senses, on by default, the specified text one menu check away ("Reader View"). The shell
+// with its readings and senses, on by default, ResultsText one menu check away ("Reader View"). The shell
 // builds its buffers as it does without it, then asks the view for the Unicode texts to show; each text stays
 // the view's own until its next call, and none is ever null.
 enum ReadingStyle : int { StyleToneMarks, StyleToneNumbers, StyleZhuyin };
@@ -40,7 +40,7 @@ struct ReaderViewCalls {
   // "Clear All": the words are forgotten.
   void (*Clear)(void);
 };
-// Installed before InitInstance; null leaves the specified view alone.
+// Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);
 // The reader view is installed and on.
 BOOL ReaderViewShown(void);

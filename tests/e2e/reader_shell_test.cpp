@@ -108,18 +108,18 @@ TEST_F(ReaderShell, IsOnByDefaultWithToneMarksAndShowsItsTextBesideTheSameResult
     Start(false);
     headless::SetClipboardText(c.copied);
     Run({c.command});
-    std::string specified = Results();
+    std::string plain = Results();
     Start(true);
     headless::SetClipboardText(c.copied);
     Run({c.command});
-    EXPECT_EQ(Results(), specified) << c.name;
+    EXPECT_EQ(Results(), plain) << c.name;
     EXPECT_EQ(headless::PaneUtf8(ResultsPane),
               std::string(c.command == CmdGetAllGlossets ? "all" : "start") + " marks " + c.copied)
         << c.name;
   }
 }
 
-TEST_F(ReaderShell, ReaderViewOffShowsTheSpecifiedTextAndLooksItUpAsSpecified) {
+TEST_F(ReaderShell, ReaderViewOffShowsResultsTextAndLooksUpItsBytes) {
   headless::SetClipboardText("中國人學生");
   Run({CmdGetGlossets});
   Run({CmdReaderView});
@@ -130,7 +130,7 @@ TEST_F(ReaderShell, ReaderViewOffShowsTheSpecifiedTextAndLooksItUpAsSpecified) {
   headless::SelectBytes(ResultsPane, static_cast<int>(at), static_cast<int>(at + 4));
   Run({CmdSingleDefinition});
   EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
-  // A new gloss in the specified view keeps the earlier SinglePane, and the results stay the specified text.
+  // A new gloss with the view off keeps the earlier SinglePane, and the results stay ResultsText.
   HWND single = SinglePane;
   Run({CmdGetGlossets});
   EXPECT_TRUE(headless::IsWindowAlive(single));
@@ -194,7 +194,7 @@ TEST_F(ReaderShell, PanesScaleWithTheWindowWithoutOverlapping) {
   Run({CmdGetGlossets});
   SendMessageA(ResultsPane, EM_SETSEL, 15, 17);
   Run({CmdSingleDefinition});
-  EXPECT_EQ(PlaceOf(ResultsPane), std::make_tuple(10, 0, 630, 300));  // the first size: as specified
+  EXPECT_EQ(PlaceOf(ResultsPane), std::make_tuple(10, 0, 630, 300));  // the first size: the fixed places
   struct Case {
     int width, height;
     std::tuple<int, int, int, int> results, single;
@@ -210,7 +210,7 @@ TEST_F(ReaderShell, PanesScaleWithTheWindowWithoutOverlapping) {
     EXPECT_EQ(PlaceOf(ResultsPane), c.results) << c.width;
     EXPECT_EQ(PlaceOf(SinglePane), c.single) << c.width;
   }
-  // Panes made at a new size take their scaled place at once; the specified view puts them back.
+  // Panes made at a new size take their scaled place at once; the view off puts them back.
   headless::ResizeWindow(MainWindow, 1320, 880);
   Run({CmdRomanize});
   EXPECT_EQ(PlaceOf(RomajiPane), std::make_tuple(20, 460, 1260, 380));
@@ -221,7 +221,7 @@ TEST_F(ReaderShell, PanesScaleWithTheWindowWithoutOverlapping) {
   EXPECT_EQ(PlaceOf(SinglePane), std::make_tuple(10, 302, 630, 118));
 }
 
-TEST_F(ReaderShell, WithoutAReaderViewTheWindowIsAsSpecified) {
+TEST_F(ReaderShell, WithoutAReaderViewTheWindowShowsResultsText) {
   Start(false);
   Stand = Asked{};
   EXPECT_FALSE(ReaderViewShown());
@@ -230,7 +230,7 @@ TEST_F(ReaderShell, WithoutAReaderViewTheWindowIsAsSpecified) {
   EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdReaderView));
   EXPECT_EQ(headless::PaneBytes(ResultsPane), Results());
   Run({CmdSingleDefinition});
-  EXPECT_EQ(headless::PaneBytes(SinglePane), "  NOMATCH  \n");  // nothing selected: the empty key, as specified
+  EXPECT_EQ(headless::PaneBytes(SinglePane), "  NOMATCH  \n");  // nothing selected: the empty key, as ever
   headless::ResizeWindow(MainWindow, 1320, 880);
   EXPECT_EQ(PlaceOf(ResultsPane), std::make_tuple(10, 0, 630, 300));
   EXPECT_TRUE(Stand.Calls.empty());

@@ -488,7 +488,7 @@ TEST_F(Program, TheWindowHasItsTitleAndMenu) {
                                         "View>Reader View=111", "View>-", "View>Tone Marks=112",
                                         "View>Tone Numbers=113", "View>Zhuyin=114", "View>-", "View>Larger Text=115",
                                         "View>Smaller Text=116", "View>Normal Size=117"}));
-    // Without a reader view installed the window shows the specified text, and the item says so.
+    // Without a reader view installed the window shows ResultsText, and the item says so.
     EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdReaderView));
     EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdToneMarks));
     headless::PostCommand(MainWindow, CmdExit);

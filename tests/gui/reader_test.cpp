@@ -75,7 +75,7 @@ TEST_F(ReaderWindow, ShowsTheWordsAsCopiedInTheStylePickedFromTheViewMenu) {
   EXPECT_TRUE(Checked("Zhuyin"));
   EXPECT_FALSE(Checked("Tone Marks"));
   EXPECT_TRUE(results->toPlainText().startsWith(Utf8("颱風  [ㄊㄞˊ ㄈㄥ] typhoon")));
-  // Off: the specified text, as ResultsText holds it.
+  // Off: ResultsText as it is.
   Pick("Reader View");
   EXPECT_FALSE(Checked("Reader View"));
   EXPECT_TRUE(results->toPlainText().contains(Utf8("台风 [tai2 feng1] /stage presence, poise/typhoon/")));

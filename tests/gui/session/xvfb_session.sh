@@ -198,12 +198,12 @@ if [ "$complete" = yes ]; then
   xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
   xdotool key ctrl+End
   shot get-all-glossets-end
-  # Four times as much: more than the results hold, so that their last line says how much was glossed.
+  # Four times as much: more than ResultsText holds; the reader view shows all of it, to its last sign.
   offer_clipboard "$paragraphs$paragraphs$paragraphs$paragraphs"
   pick 1  # Get All Glossets
   xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
   xdotool key ctrl+End
-  shot get-all-glossets-summary
+  shot get-all-glossets-long-end
 
   # With the clipboard emptied, Get All Glossets takes the primary selection of another program.
   pick 4  # Clear All

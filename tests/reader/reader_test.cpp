@@ -222,6 +222,24 @@ TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
   EXPECT_EQ(listed[100], "(more lines than these)");
 }
 
+// The words, the pane's text, the listing and the entries file all go with "Clear All", however often.
+TEST_F(Reader, MemoryStaysFlatOverGlossesAndClearAll) {
+  std::string copied;
+  for (int i = 0; i < 400; i++) copied += "颱風，學生中國人。";
+  auto round = [&] {
+    Gloss(copied);
+    Define(0, 2);
+    for (int command : {CmdZhuyin, CmdToneMarks, CmdClearAll}) headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+  };
+  round();  // the first round's lasting allocations (the layer's records, the memo) are not counted
+  std::optional<size_t> before = fixture::HeapInUse();
+  if (!before) GTEST_SKIP() << "no heap statistics under this allocator";
+  for (int i = 0; i < 20; i++) round();
+  EXPECT_LT(*fixture::HeapInUse(), *before + 64 * 1024);
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
 TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
   std::string copied;
   for (int i = 0; i < 40; i++) copied += "學生";

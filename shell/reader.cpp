@@ -27,6 +27,7 @@ constexpr int SelectionUnits = 256;
 WCHAR LastSelection[SelectionUnits];
 int LastSelectionLength = 0;
 BOOL SingleShown = FALSE;  // the SinglePane holds the reader's listing of LastSelection
+BOOL ReaderSingle = FALSE;  // the SinglePane holds the reader's Unicode text
 
 
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
@@ -59,6 +60,27 @@ void ShowSingle(HWND window, LPCWSTR text) {
   if (SinglePane) DestroyWindow(SinglePane);
   SinglePane = CreatePane(window, nullptr, PaneStyle | WS_BORDER, SinglePanePlace);
   SetWindowTextW(SinglePane, text);
+  ReaderSingle = TRUE;
+}
+
+// The text selected in a pane of the reader's text, as it is now (typing included), into LastSelection; FALSE
+// when nothing is selected there. The selection's positions count the pane's UTF-16 units.
+BOOL TakeSelection(HWND pane) {
+  if (!pane) return FALSE;
+  DWORD start = 0, end = 0;
+  SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  int length = GetWindowTextLengthW(pane);
+  if (end > static_cast<DWORD>(length)) end = static_cast<DWORD>(length);
+  if (start >= end) return FALSE;
+  HGLOBAL block = nullptr;
+  size_t units = static_cast<size_t>(length) + 1;
+  WCHAR* text = static_cast<WCHAR*>(ObtainBlock(GMEM_MOVEABLE, units * sizeof(WCHAR), &block));
+  if (!text) return FALSE;
+  GetWindowTextW(pane, text, static_cast<int>(units));
+  LastSelectionLength = static_cast<int>(end - start < SelectionUnits ? end - start : SelectionUnits);
+  memcpy(LastSelection, text + start, LastSelectionLength * sizeof(WCHAR));
+  ReleaseBlock(&block);
+  return TRUE;
 }
 
 void DefineLastSelection(HWND window) {
@@ -75,7 +97,7 @@ BOOL ReaderViewShown(void) { return ReaderOn; }
 void InitViewMenu(HWND window) {
   ReaderOn = Reader != nullptr;
   Style = StyleToneMarks;
-  ReaderResults = SingleShown = FALSE;
+  ReaderResults = SingleShown = ReaderSingle = FALSE;
   LastSelectionLength = 0;
   ShowChecks(window);
 }
@@ -114,36 +136,27 @@ void ShowReaderResults(HWND window, BOOL whole) {
   if (SinglePane) DestroyWindow(SinglePane);
   if (RomajiPane) DestroyWindow(RomajiPane);
   SinglePane = RomajiPane = nullptr;
-  SingleShown = FALSE;
+  SingleShown = ReaderSingle = FALSE;
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole, Style));
   ReaderResults = TRUE;
 }
 
 BOOL ReaderSingleDefinition(HWND window) {
   // A ResultsPane that shows ResultsText is looked up in ResultsText's bytes, as with the reader view off.
-  if (!ReaderOn || (ResultsText && !ReaderResults)) return FALSE;
-  DWORD start = 0, end = 0;
-  if (ResultsPane) SendMessageA(ResultsPane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  int length = ResultsPane ? GetWindowTextLengthW(ResultsPane) : 0;
-  if (end > static_cast<DWORD>(length)) end = static_cast<DWORD>(length);
-  if (start >= end) {
-    memset(SearchKey, 0, SearchKeySize);
-    if (SinglePane) DestroyWindow(SinglePane);
-    SinglePane = CreatePane(window, reinterpret_cast<const unsigned char*>(NothingSelectedText), PaneStyle | WS_BORDER,
-                            SinglePanePlace);
-    SingleShown = FALSE;
+  if (!ReaderOn || (ResultsText && !ReaderResults)) {
+    ReaderSingle = FALSE;
+    return FALSE;
+  }
+  // The results' selection, else one in the reader's own SinglePane: a word typed there, or part of a line.
+  if (TakeSelection(ResultsPane) || (ReaderSingle && TakeSelection(SinglePane))) {
+    DefineLastSelection(window);
     return TRUE;
   }
-  // The pane's text as it is now, typing included: the selection's positions count its UTF-16 units.
-  HGLOBAL block = nullptr;
-  size_t units = static_cast<size_t>(length) + 1;
-  WCHAR* text = static_cast<WCHAR*>(ObtainBlock(GMEM_MOVEABLE, units * sizeof(WCHAR), &block));
-  if (!text) return TRUE;
-  GetWindowTextW(ResultsPane, text, static_cast<int>(units));
-  LastSelectionLength = static_cast<int>(end - start < SelectionUnits ? end - start : SelectionUnits);
-  memcpy(LastSelection, text + start, LastSelectionLength * sizeof(WCHAR));
-  ReleaseBlock(&block);
-  DefineLastSelection(window);
+  memset(SearchKey, 0, SearchKeySize);
+  WCHAR message[sizeof NothingSelectedText];
+  for (size_t i = 0; i < sizeof NothingSelectedText; i++) message[i] = static_cast<WCHAR>(NothingSelectedText[i]);
+  ShowSingle(window, message);
+  SingleShown = FALSE;
   return TRUE;
 }
 
@@ -156,6 +169,6 @@ void PlacePanes(HWND window) {
 }
 
 void ClearReaderView(void) {
-  ReaderResults = SingleShown = FALSE;
+  ReaderResults = SingleShown = ReaderSingle = FALSE;
   if (Reader) Reader->Clear();
 }

@@ -147,12 +147,12 @@ TEST_F(ReaderShell, ReaderViewOffShowsResultsTextAndLooksUpItsBytes) {
 
 TEST_F(ReaderShell, SingleDefinitionTakesTheSelectedOrTypedTextAndSaysWhenNothingIsSelected) {
   Run({CmdSingleDefinition});  // before any gloss
-  EXPECT_EQ(headless::PaneBytes(SinglePane), "Select a word in the results first.");
+  EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
   EXPECT_EQ(SearchKey[0], 0);
   headless::SetClipboardText("中國人學生");
   Run({CmdGetGlossets});
   Run({CmdSingleDefinition});  // nothing selected in the results
-  EXPECT_EQ(headless::PaneBytes(SinglePane), "Select a word in the results first.");
+  EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
   // The pane reads "start marks 中國人學生": places 15 and 16 are 學生.
   SendMessageA(ResultsPane, EM_SETSEL, 15, 17);
   Run({CmdSingleDefinition});
@@ -169,10 +169,16 @@ TEST_F(ReaderShell, SingleDefinitionTakesTheSelectedOrTypedTextAndSaysWhenNothin
   SendMessageA(ResultsPane, EM_SETSEL, 0, 7);
   Run({CmdSingleDefinition});
   EXPECT_EQ(headless::PaneUtf8(SinglePane), "define zhuyin student");
+  // Nothing selected in the results: a word typed into the reader's SinglePane and selected there.
+  SendMessageA(ResultsPane, EM_SETSEL, 0, 0);
+  headless::TypeInto(SinglePane, 0, 0, "颱風 ");
+  SendMessageA(SinglePane, EM_SETSEL, 0, 2);
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(headless::PaneUtf8(SinglePane), "define zhuyin 颱風");
   Run({CmdClearAll});
   EXPECT_EQ(Stand.Calls.back(), "clear");
   Run({CmdSingleDefinition});
-  EXPECT_EQ(headless::PaneBytes(SinglePane), "Select a word in the results first.");
+  EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
 }
 
 TEST_F(ReaderShell, ANewGlossRemovesThePanesOfTheEarlierText) {

@@ -175,6 +175,12 @@ TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
   EXPECT_EQ(listed[1], "學生會 [xué shēng huì] student union; " + Joined(ManySenses()));
   EXPECT_GT(listed[1].size(), 490u);
 
+  // An English word selected where the results show it.
+  Gloss("學生");
+  listed = Define(UnitOf("student"), UnitOf("student") + 7);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+
   struct Case {
     const char* name;
     const char* typed;  // typed over the start of the results, then selected

@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 2:
       case 3: {
+        HWND pane = input.ConsumeBool() ? ResultsPane : SinglePane;
         int start = input.ConsumeIntegralInRange(-1, 2000);
         int end = input.ConsumeIntegralInRange(-1, 2000);
-        SendMessageA(ResultsPane, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
         fuzz::Run({CmdSingleDefinition});
         fuzz::Require(headless::IsWindowAlive(SinglePane) || !headless::IsWindowAlive(MainWindow),
                       "Single Definition shows its pane");

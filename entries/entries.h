@@ -62,7 +62,7 @@ struct Entry {
   std::string Route;
 };
 
-// The file, read through a read-only mapping; nothing of it is read until a record is asked for.
+// The file, read through a read-only mapping: its header when opened, its table and records as they are asked for.
 class EntriesFile {
  public:
   EntriesFile() = default;

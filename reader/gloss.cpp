@@ -113,7 +113,12 @@ size_t ScanPiece(Scan* scan, size_t start, size_t end, bool whole) {
   size_t mark = Items.size(), shownTo = scan->ShownTo;
   const unsigned char* text = scan->Converted.data();
   int stopped = AnnotateScan(text, limit, IgnoreBytes, scan, OnStep);
-  if (!whole || !cut) return end;
+  if (!whole) {
+    // The text that the start's steps copied through, after its last word, is shown too.
+    scan->AddText(stopped < length ? scan->InputAt(stopped) : scan->Big5ToInput[end]);
+    return end;
+  }
+  if (!cut) return end;
   if (stopped >= length) return end;
   size_t next = start + static_cast<size_t>(scan->Origins[stopped]);
   if (next > start) {

@@ -134,6 +134,12 @@ TEST_F(Reader, GetGlossetsShowsTheWordsOfTheTextsStartAndSaysHowFarThatWent) {
   EXPECT_EQ(shown[5], "人  [rén] person");
   EXPECT_EQ(shown[6], "(glossed the first 10 of 15 characters; Get All Glossets glosses the whole text)");
   EXPECT_EQ(Gloss("學生", CmdGetGlossets), TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"});
+  // Text that the start's steps copy through after its last word shows as well, cut where ResultsText cuts it.
+  EXPECT_EQ(Gloss("學生 in class 3", CmdGetGlossets),
+            (TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "in class 3"}));
+  EXPECT_EQ(Gloss("學生 in a long sentence of English words", CmdGetGlossets),
+            (TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "in a long sente",
+                       "(glossed the first 18 of 38 characters; Get All Glossets glosses the whole text)"}));
 }
 
 TEST_F(Reader, TheWholeTextIsGlossedInPiecesWithNoWordSplitAtACut) {

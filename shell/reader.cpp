@@ -29,7 +29,6 @@ int LastSelectionLength = 0;
 BOOL SingleShown = FALSE;  // the SinglePane holds the reader's listing of LastSelection
 BOOL ReaderSingle = FALSE;  // the SinglePane holds the reader's Unicode text
 
-
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
 
 // A coordinate of the design's client area scaled to the window's, by its edges, so that panes that do not meet at

@@ -104,6 +104,22 @@ TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
   }
 }
 
+TEST_F(Reader, ResultsTextIsTheSameByteForByteInBothViews) {
+  const char* const texts[] = {"颱風，學生", "I am 學生\n\n中國人", "隻😀", ""};
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    for (const char* text : texts) {
+      Gloss(text, command);
+      std::string withReader = reinterpret_cast<const char*>(ResultsText);
+      headless::PostCommand(MainWindow, CmdReaderView);
+      Gloss(text, command);
+      EXPECT_EQ(reinterpret_cast<const char*>(ResultsText), withReader) << text;
+      EXPECT_EQ(headless::PaneBytes(ResultsPane), withReader) << text;
+      headless::PostCommand(MainWindow, CmdReaderView);
+      headless::RunUntilIdle();
+    }
+  }
+}
+
 TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
   Gloss("學生颱風");
   struct Case {

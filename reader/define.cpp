@@ -112,12 +112,12 @@ bool IsTheWord(const FoundLine& line, std::string_view key, std::string_view typ
 }  // namespace
 
 LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
-  std::string typed = Trimmed(Utf16ToUtf8(std::u16string_view(selected, static_cast<size_t>(length))));
+  std::string typed = Trimmed(Utf16ToUtf8(std::u16string_view(Units(selected), static_cast<size_t>(length))));
   std::vector<std::string> shown;
   if (typed.empty()) {
     memset(SearchKey, 0, SearchKeySize);
     Listing = Utf8ToUtf16(NothingSelectedText);
-    return Listing.c_str();
+    return PaneUnits(Listing);
   }
   // The same intake as the clipboard's: to Big5, then through the tables.
   std::vector<unsigned char> converted;
@@ -139,7 +139,7 @@ LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
   if (more) shown.push_back("(more lines than these)");
   if (shown.empty()) shown.push_back("Nothing found for \u201C" + typed + "\u201D.");
   Listing = PaneText(shown);
-  return Listing.c_str();
+  return PaneUnits(Listing);
 }
 
 }  // namespace reader

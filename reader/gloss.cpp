@@ -155,7 +155,7 @@ std::string CopiedText(HWND window) {
   if (OpenClipboard(window)) {
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
       if (const WCHAR* units = static_cast<const WCHAR*>(GlobalLock(data))) {
-        text = Utf16ToUtf8(units);
+        text = Utf16ToUtf8(Units(units));
         found = true;
       }
       GlobalUnlock(data);
@@ -237,7 +237,7 @@ LPCWSTR Format(int style) {
     formed.emplace(std::move(key), std::make_pair(start, Shown.size() - start));
   }
   Shown.shrink_to_fit();
-  return Shown.c_str();
+  return PaneUnits(Shown);
 }
 
 LPCWSTR Gloss(HWND window, BOOL whole, int style) {

@@ -22,6 +22,9 @@ entries::ReadingStyle StyleOf(int style);
 // buffers grow as needed and are kept by the caller); origins receives, for each byte of the result, the
 // position in big5 of its character. Gives the converted length.
 int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted, std::vector<int>* origins);
+// The layer's WCHAR is char16_t; on Windows it is the 16-bit wchar_t, the same units under another type.
+inline LPCWSTR PaneUnits(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
+inline const char16_t* Units(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
 // Lines joined by CR LF, as UTF-16 for the pane.
 std::u16string PaneText(const std::vector<std::string>& lines);
 

@@ -17,6 +17,8 @@
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "tools/desktop/datafolder.h"
+#include "tools/windows/datafolder.h"
 
 namespace {
 
@@ -498,40 +500,48 @@ std::wstring CurrentFolder() {
 }
 
 // The data folder is looked for in the working folder, then GLOSSETS_DATA, then the program's own folder
-// (these tests run beside the data files, in the Windows build's folder).
+// (these tests run beside the data files, in the Windows build's folder); a folder holds the data only with
+// all five files.
 TEST(WindowsDataFolder, IsFoundAsOnLinux) {
   std::wstring start = CurrentFolder();
   wchar_t temporary[MAX_PATH];
   ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
   std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
   std::wstring other = std::wstring(temporary) + L"glossets-other-data";
-  CreateDirectoryW(empty.c_str(), nullptr);
-  CreateDirectoryW(other.c_str(), nullptr);
-  std::wstring otherDictionary = other + L"\\cdicteuc";
-  CloseHandle(CreateFileW(otherDictionary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  std::wstring partial = std::wstring(temporary) + L"glossets-partial-data";
+  for (const std::wstring& folder : {empty, other, partial}) CreateDirectoryW(folder.c_str(), nullptr);
+  std::vector<std::wstring> made;
+  for (const char* name : desktop_start::DataFileNames) {
+    made.push_back(other + L"\\" + Wide(name));
+    if (std::string(name) != "kanarom.cnv") made.push_back(partial + L"\\" + Wide(name));
+  }
+  for (const std::wstring& file : made)
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   struct Case {
     const std::wstring& WorkIn;
     const wchar_t* Variable;  // GLOSSETS_DATA, null for unset
-    std::wstring Found;
+    const std::wstring& Found;
   };
   const Case cases[] = {
-      {start, nullptr, L"."},            // the working folder holds the files
-      {other, start.c_str(), L"."},      // the working folder comes first
-      {empty, other.c_str(), other},     // then GLOSSETS_DATA
-      {empty, empty.c_str(), start},     // a GLOSSETS_DATA without the files is passed over
-      {empty, nullptr, start},           // then the program's own folder
+      {start, nullptr, start},          // the working folder holds the files
+      {other, start.c_str(), other},    // the working folder comes first
+      {empty, other.c_str(), other},    // then GLOSSETS_DATA
+      {empty, empty.c_str(), start},    // a GLOSSETS_DATA without the files is passed over
+      {empty, partial.c_str(), start},  // and one without every file
+      {empty, nullptr, start},          // then the program's own folder
   };
   for (const Case& c : cases) {
     SetCurrentDirectoryW(c.WorkIn.c_str());
     SetEnvironmentVariableW(L"GLOSSETS_DATA", c.Variable);
-    EXPECT_EQ(Narrow(native::FindDataFolder()), Narrow(c.Found));
-    EXPECT_NE(GetFileAttributesW(L"cdicteuc"), INVALID_FILE_ATTRIBUTES);  // now in the working folder
+    std::string note;
+    EXPECT_EQ(windows_start::EnterDataFolder(&note), Narrow(c.Found));
+    EXPECT_EQ(CurrentFolder(), c.Found);
+    EXPECT_EQ(note, "");
   }
   SetEnvironmentVariableW(L"GLOSSETS_DATA", nullptr);
   SetCurrentDirectoryW(start.c_str());
-  DeleteFileW(otherDictionary.c_str());
-  RemoveDirectoryW(other.c_str());
-  RemoveDirectoryW(empty.c_str());
+  for (const std::wstring& file : made) DeleteFileW(file.c_str());
+  for (const std::wstring& folder : {empty, other, partial}) RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ std::vector<std::string> DataFolderCandidates(const std::string& start, const ch
   return candidates;
 }
 
-std::string FindDataFolder(const std::vector<std::string>& candidates) {
+std::string FindDataFolder(const std::vector<std::string>& candidates, bool (*holds)(const std::string& folder)) {
   for (const std::string& folder : candidates)
-    if (HoldsDataFiles(folder)) return folder;
+    if (holds(folder)) return folder;
   return std::string();
 }
 

@@ -19,8 +19,10 @@ bool HoldsDataFiles(const std::string& folder);
 std::vector<std::string> DataFolderCandidates(const std::string& start, const char* fromEnvironment,
                                               const std::string& configured);
 
-// The first candidate that holds the data files, or an empty string when none does.
-std::string FindDataFolder(const std::vector<std::string>& candidates);
+// The first candidate that holds the data files, or an empty string when none does; `holds` tells (Windows
+// asks with the folder's name in UTF-16).
+std::string FindDataFolder(const std::vector<std::string>& candidates,
+                           bool (*holds)(const std::string& folder) = HoldsDataFiles);
 
 // The line under the empty window's hint when no folder held them: which folders were tried.
 std::string TriedFoldersNote(const std::vector<std::string>& candidates);

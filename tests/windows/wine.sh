@@ -75,8 +75,8 @@ case $what in
     linux_cli=$1 data=$2 status=0
     for i in "${!texts[@]}"; do
       "$linux_cli" --data "$data" <"$work/text$i.txt" >"$work/expected" 2>/dev/null
-      if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" 111 106 >"$work/shown"; then
-        echo "FAILED: driving glossets.exe with ${texts[$i]@Q}"
+      if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" 111 106 >"$work/shown" 2>"$work/errors"; then
+        echo "FAILED: driving glossets.exe with ${texts[$i]@Q}: $(cat "$work/errors")"
         status=1
       elif ! cmp -s "$work/expected" "$work/shown"; then
         echo "FAILED: the window shows otherwise than glossets-cli for ${texts[$i]@Q}:"
@@ -87,12 +87,15 @@ case $what in
       fi
     done
     # Started in a folder without the data files, the program finds them in its own folder.
-    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown") &&
+    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
+      2>"$work/errors") &&
       "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
     ;;
   reader)
+    # As in every action, the Wine programs' output goes to files: the first window of a run starts Wine's
+    # own processes, which keep the output they were given, and ctest would wait for its pipe.
     linux_dump=$1 data=$2 status=0
     # Get Glossets and Get All Glossets in the default tone marks over every text, then tone numbers and
     # zhuyin over two. A text beyond the basic plane and one of several pieces join the texts.
@@ -105,8 +108,8 @@ case $what in
         # shellcheck disable=SC2086 # the commands are words
         "$linux_dump" "$data" $commands <"$work/text$i.txt" >"$work/expected"
         # shellcheck disable=SC2086
-        if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" $commands >"$work/shown"; then
-          echo "FAILED: driving glossets.exe with commands $commands and text $i"
+        if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" $commands >"$work/shown" 2>"$work/errors"; then
+          echo "FAILED: driving glossets.exe with commands $commands and text $i: $(cat "$work/errors")"
           status=1
         elif ! cmp -s "$work/expected" "$work/shown"; then
           echo "FAILED: the reader view shows otherwise than on Linux, commands $commands, text $i:"

@@ -2,7 +2,10 @@
 // Benchmark of "Get All Glossets" through the window on the headless backend: 6,399 bytes of real text (the
 // paragraphs of tests/support, repeated) over the generated data of the build, or the folder that
 // GLOSSETS_BENCH_DATA names. Each run is the whole command: capture, conversion, annotation and the pane.
+// With the reader view installed: "Get Glossets" of a sentence, and "Get All Glossets" of 100,000 characters,
+// with the process's peak memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 #include "platform/headless/headless.h"
+#include "reader/reader.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,8 +48,35 @@ std::string RealText() {
   return text;
 }
 
+// The paragraphs in UTF-8, repeated to `characters` characters.
+std::string RealTextOfLength(size_t characters) {
+  std::ifstream file(GLOSSETS_PARAGRAPHS, std::ios::binary);
+  std::ostringstream utf8;
+  utf8 << file.rdbuf();
+  std::string paragraphs = utf8.str(), text;
+  if (paragraphs.empty()) return text;
+  size_t count = 0;
+  while (count < characters) {
+    size_t at = 0;
+    while (at < paragraphs.size() && count < characters) {
+      size_t from = at;
+      NextUtf8(paragraphs, &at);
+      text.append(paragraphs, from, at - from);
+      count++;
+    }
+  }
+  return text;
+}
+
+// The process's peak resident memory so far, in MiB.
+double PeakMebibytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // Starts the window in the data folder; false with the state told why when the data is not there.
-bool StartWindow(benchmark::State& state, fs::path* previous) {
+bool StartWindow(benchmark::State& state, fs::path* previous, bool reader = false) {
   const char* given = std::getenv("GLOSSETS_BENCH_DATA");
   fs::path data = given && *given ? fs::absolute(given) : fs::path(GLOSSETS_DATA_DIR);
   for (const char* name : {"b2jtab.tbl", "suptab.tbl", "cdicteuc", "cdicteuc.xjdx"})
@@ -56,6 +87,7 @@ bool StartWindow(benchmark::State& state, fs::path* previous) {
   *previous = fs::current_path();
   fs::current_path(data);
   headless::Reset();
+  InstallReaderView(reader ? &EntriesReaderView : nullptr);
   HINSTANCE instance = RegisterModule(&ShellResources);
   InitApplication(instance);
   InitInstance(instance, SW_SHOWNORMAL);
@@ -65,6 +97,8 @@ bool StartWindow(benchmark::State& state, fs::path* previous) {
 
 void StopWindow(const fs::path& previous) {
   ClearAll(MainWindow);
+  InstallReaderView(nullptr);
+  CloseReaderView();
   headless::Reset();
   fs::current_path(previous);
 }
@@ -115,6 +149,38 @@ void GetAllGlossetsWarmCache(benchmark::State& state) {
   StopWindow(previous);
 }
 BENCHMARK(GetAllGlossetsWarmCache)->Unit(benchmark::kMillisecond);
+
+// The reader view of "Get Glossets" on a sentence: the command as ever and the reader's words beside it.
+void ReaderGetGlossetsSentence(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous, true)) return;
+  const std::string sentence = "中央氣象局今天上午發布颱風警報，強烈颱風預計明天清晨登陸臺灣東部。";
+  headless::SetClipboardText(sentence);
+  for (auto _ : state) {
+    headless::PostCommand(MainWindow, CmdGetGlossets);
+    headless::RunUntilIdle();
+  }
+  state.counters["pane units"] = GetWindowTextLengthW(ResultsPane);
+  StopWindow(previous);
+}
+BENCHMARK(ReaderGetGlossetsSentence)->Unit(benchmark::kMillisecond);
+
+// The reader view of "Get All Glossets" on 100,000 characters of real text, every word with its entries.
+void ReaderGetAllGlossets100k(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous, true)) return;
+  const std::string text = RealTextOfLength(100000);
+  headless::SetClipboardText(text);
+  for (auto _ : state) {
+    headless::PostCommand(MainWindow, CmdGetAllGlossets);
+    headless::RunUntilIdle();
+  }
+  state.counters["pane units"] = GetWindowTextLengthW(ResultsPane);
+  state.counters["peak MiB"] = PeakMebibytes();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  StopWindow(previous);
+}
+BENCHMARK(ReaderGetAllGlossets100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

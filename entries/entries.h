@@ -121,6 +121,14 @@ WordEntries GatherWord(const EntriesFile* file, std::string_view line, int64_t l
 // "HEADWORD [FORM]... " and the entries, or without entries the line itself, in the style.
 std::string FormatWord(const WordEntries& word, std::string_view typed, ReadingStyle style);
 
+// --- The reader view's line of a word (reader.cpp): the same entries in the same order as FormatWord, laid out
+// for reading: "颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence; poise". The typed text, two spaces,
+// each entry's reading in brackets and its senses joined by "; ", an entry whose traditional form is not the
+// typed text preceded by that form, two spaces between entries. Without entries the dictionary line's readings
+// and senses stand in; without a line (a word no entry holds, a sign) the typed text stands alone. With typed
+// empty (a listing of lines) every entry shows its traditional form, and a line without entries its headword.
+std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingStyle style);
+
 }  // namespace entries
 
 #endif

@@ -3,6 +3,7 @@
 // its listeners.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "blocks.h"
@@ -29,6 +30,21 @@ std::optional<std::string> TextOf(UINT format) {
   if (format == CF_TEXT) return layer::BackendClipboardText();
   if (IsPrimaryFormat(format)) return layer::BackendSelectionText();
   return std::nullopt;
+}
+
+// The clipboard's Unicode text in a block, ended by its first NUL as CF_UNICODETEXT is.
+HANDLE UnicodeTextBlock() {
+  std::optional<std::u16string> text = layer::BackendClipboardUnicode();
+  if (!text) return nullptr;
+  ReleaseBlock(&TextBlock);
+  size_t length = std::min(text->find(u'\0'), text->size());
+  TextBlock = layer::AllocateUnfailing(GMEM_MOVEABLE, (length + 1) * sizeof(WCHAR));
+  WCHAR* units = TextBlock ? static_cast<WCHAR*>(GlobalLock(TextBlock)) : nullptr;
+  if (!units) return nullptr;
+  std::copy(text->begin(), text->begin() + static_cast<std::ptrdiff_t>(length), units);
+  units[length] = 0;
+  GlobalUnlock(TextBlock);
+  return TextBlock;
 }
 
 }  // namespace
@@ -60,6 +76,7 @@ BOOL OpenClipboard(HWND window) {
 
 HANDLE GetClipboardData(UINT format) {
   if (!Open) return nullptr;
+  if (format == CF_UNICODETEXT) return UnicodeTextBlock();
   std::optional<std::string> text = TextOf(format);
   if (!text) return nullptr;
   ReleaseBlock(&TextBlock);
@@ -91,7 +108,10 @@ BOOL CloseClipboard(void) {
   return TRUE;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return TextOf(format).has_value(); }
+BOOL IsClipboardFormatAvailable(UINT format) {
+  if (format == CF_UNICODETEXT) return layer::BackendClipboardUnicode().has_value();
+  return TextOf(format).has_value();
+}
 
 UINT RegisterClipboardFormatA(LPCSTR name) {
   if (!name || !*name) return 0;

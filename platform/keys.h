@@ -7,7 +7,9 @@
 enum class KeyAction { Command, OpenMenu, ZoomIn, ZoomOut, ZoomReset };
 
 // A key in a portable notation ("Ctrl+Shift+G", "F1", "Ctrl+="): it posts WM_COMMAND with Command to the
-// window, or, when Command is 0, runs the backend's Action.
+// window, or runs the backend's Action when it has one. A key with both has a menu item whose command the
+// backend carries out itself (the zoom of the panes' text, which the program leaves to the backend): item and
+// key run the Action.
 struct KeyBinding {
   const char* Keys;
   unsigned Command;
@@ -23,10 +25,10 @@ inline constexpr KeyBinding WindowKeys[] = {
     {"Ctrl+Q", 101, KeyAction::Command},        // Exit
     {"Ctrl+R", 107, KeyAction::Command},        // the romaji pane, which has no menu item
     {"F10", 0, KeyAction::OpenMenu},
-    {"Ctrl+=", 0, KeyAction::ZoomIn},
-    {"Ctrl++", 0, KeyAction::ZoomIn},  // the same key with Shift, and the keypad's plus
-    {"Ctrl+-", 0, KeyAction::ZoomOut},
-    {"Ctrl+0", 0, KeyAction::ZoomReset},
+    {"Ctrl+=", 115, KeyAction::ZoomIn},     // Larger Text
+    {"Ctrl++", 0, KeyAction::ZoomIn},       // the same key with Shift, and the keypad's plus
+    {"Ctrl+-", 116, KeyAction::ZoomOut},    // Smaller Text
+    {"Ctrl+0", 117, KeyAction::ZoomReset},  // Normal Size
 };
 
 // Zoom of the panes' text, in steps of a fifth, within these bounds; not saved.

@@ -69,6 +69,9 @@ void ResetClipboard();
 // Implemented by each backend.
 void BackendCreated(WindowRecord& window);
 void BackendShown(WindowRecord& window);
+// The window's text (SetWindowTextA or W) or its place (MoveWindow) changed.
+void BackendTextChanged(WindowRecord& window);
+void BackendMoved(WindowRecord& window);
 void BackendDestroying(WindowRecord& window);
 // The reader's selection of an EDIT pane, in bytes of its current text; the backend may keep it itself.
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end);
@@ -81,6 +84,8 @@ INT_PTR BackendDialog(HINSTANCE instance, const DLGRES& dialog, LPCSTR name, HWN
 void BackendEndDialog(DialogRecord& record);
 // CF_TEXT bytes (Big5) on the clipboard, or nullopt when it holds no text.
 std::optional<std::string> BackendClipboardText();
+// The clipboard's text as copied (UTF-16), or nullopt when it holds no text.
+std::optional<std::u16string> BackendClipboardUnicode();
 void BackendEmptyClipboard();
 // The primary selection's text as Big5, or nullopt when the platform has none, it holds no text, or the program
 // holds it itself (text selected in its own panes).

@@ -23,6 +23,10 @@ typedef unsigned int UINT;
 typedef WORD ATOM;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+// A UTF-16 unit, as the Windows API's 16-bit WCHAR.
+typedef char16_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
@@ -87,6 +91,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Clipboard.
 #define CF_TEXT 1
+// The clipboard's text as UTF-16, whole and as copied.
+#define CF_UNICODETEXT 13
 BOOL OpenClipboard(HWND owner);
 HANDLE GetClipboardData(UINT format);
 BOOL EmptyClipboard(void);
@@ -113,6 +119,8 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
 #define WM_CLIPBOARDUPDATE 0x031D
+#define SIZE_RESTORED 0
+#define SIZE_MAXIMIZED 2
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define BN_CLICKED 0
@@ -205,6 +213,14 @@ BOOL IsChild(HWND parent, HWND window);
 HWND GetWindow(HWND window, UINT command);  // only GW_CHILD: the oldest live child, or null
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the whole client area, whatever the rect
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// A window's text: an EDIT pane's text or another window's title. An EDIT pane given W text is a Unicode pane:
+// its selection (EM_GETSEL, EM_SETSEL) counts UTF-16 units, as the Windows API counts them for a Unicode
+// control; given A text it holds EUC-CN bytes and counts bytes. Either may be read with GetWindowTextW.
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
+int GetWindowTextW(HWND window, LPWSTR buffer, int bufferMax);
+int GetWindowTextLengthW(HWND window);
 #define GWLP_HINSTANCE (-6)
 LONG_PTR GetWindowLongPtrA(HWND window, int index);  // only GWLP_HINSTANCE: the instance it was created with
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -227,6 +243,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 #define MF_UNCHECKED 0x0000
 #define MF_CHECKED 0x0008
 #define MF_POPUP 0x0010
+#define MFT_RADIOCHECK 0x0200  // an item checked with a radio mark, as one of a group
 #define MF_END 0x0080
 #define MF_SEPARATOR 0x0800
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "codepages/codepage.h"
 #include "layer.h"
 
 namespace {
@@ -42,7 +43,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
   if (message == EM_SETSEL) {
     // A start of -1 removes the selection; an end of -1 selects to the end of the text.
-    size_t size = pane->Pane.Bytes().size();
+    size_t size = pane->Pane.Size();
     long start = static_cast<long>(static_cast<int>(wParam));
     long end = static_cast<long>(static_cast<int>(lParam));
     if (start < 0) {
@@ -225,6 +226,66 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   if (!(check & MF_CHECKED) && at != checked.end()) checked.erase(at);
   layer::BackendMenuChecked(*w, item, (check & MF_CHECKED) != 0);
   return before;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return FALSE;
+  w->X = x;
+  w->Y = y;
+  w->Width = width;
+  w->Height = height;
+  layer::BackendMoved(*w);
+  return TRUE;
+}
+
+// New text leaves an EDIT pane's caret at its start, with nothing selected.
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return FALSE;
+  if (w->IsEdit) {
+    w->Pane = PaneText(std::string_view(text ? text : ""));
+    w->SelStart = w->SelEnd = 0;
+  } else {
+    w->Title = text ? text : "";
+  }
+  layer::BackendTextChanged(*w);
+  return TRUE;
+}
+
+BOOL SetWindowTextW(HWND window, LPCWSTR text) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return FALSE;
+  std::u16string_view units = text ? std::u16string_view(text) : std::u16string_view();
+  if (w->IsEdit) {
+    w->Pane = PaneText(units);
+    w->SelStart = w->SelEnd = 0;
+  } else {
+    // A title keeps the bytes that the rest of the layer shows: EUC-CN.
+    w->Title = Utf8ToEuc(Utf16ToUtf8(units));
+  }
+  layer::BackendTextChanged(*w);
+  return TRUE;
+}
+
+int GetWindowTextW(HWND window, LPWSTR buffer, int bufferMax) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!buffer || bufferMax <= 0) return 0;
+  buffer[0] = 0;
+  if (!w) return 0;
+  std::u16string text = w->IsEdit ? w->Pane.WindowText() : PaneText(w->Title).WindowText();
+  // Cut to the buffer, always terminated, as the real call does.
+  size_t length = std::min(text.size(), static_cast<size_t>(bufferMax - 1));
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), buffer);
+  buffer[length] = 0;
+  return static_cast<int>(length);
+}
+
+int GetWindowTextLengthW(HWND window) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return 0;
+  if (w->IsEdit && w->Pane.Wide()) return static_cast<int>(w->Pane.Size());
+  return static_cast<int>((w->IsEdit ? w->Pane.WindowText() : PaneText(w->Title).WindowText()).size());
 }
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {

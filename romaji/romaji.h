@@ -14,6 +14,11 @@ extern const char RomajiFileName[];
 
 extern unsigned char* RomajiText;
 extern HWND RomajiPane;
+// Where the RomajiPane stands in its parent: over the lower part of the results.
+constexpr int RomajiPaneX = 10;
+constexpr int RomajiPaneY = 230;
+constexpr int RomajiPaneWidth = 630;
+constexpr int RomajiPaneHeight = 190;
 
 // window owns the boxes that tell of a block that cannot be obtained.
 void LoadRomajiTable(HWND window);

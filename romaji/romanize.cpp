@@ -14,11 +14,6 @@ HWND RomajiPane = nullptr;
 static int RomajiLength = 0;
 // Set once a piece did not fit: RomajiText then ends where it was, rather than with a hole.
 static bool RomajiFull = false;
-// Where the RomajiPane stands in its parent: over the lower part of the results.
-constexpr int RomajiPaneX = 10;
-constexpr int RomajiPaneY = 230;
-constexpr int RomajiPaneWidth = 630;
-constexpr int RomajiPaneHeight = 190;
 // The romaji of the run being flushed.
 static unsigned char RunRomaji[RunRomajiSize];
 

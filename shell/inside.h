@@ -13,9 +13,33 @@ extern HGLOBAL SingleTextBlock;
 // "Follow Clipboard" is on: new text from another program is glossed as it comes.
 extern BOOL FollowingClipboard;
 
+// Where a pane stands in the main window, in pixels of its client area.
+struct PanePlace {
+  int X, Y, Width, Height;
+};
+// The results at the top, the single definition's lines below them, for a client area of DesignWidth by
+// DesignHeight; the reader view scales these to the window's size.
+constexpr PanePlace ResultsPanePlace = {10, 0, 630, 300};
+constexpr PanePlace SinglePanePlace = {10, 302, 630, 118};
+constexpr int DesignWidth = 660;
+constexpr int DesignHeight = 440;
+HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place);
+constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // "Get All Glossets": the annotation of the whole ConvertedText into ResultsText, shown as ShowResultsPane does.
 void ShowAllResultsPane(HWND window);
 void OnSingleDefinition(HWND window);
+
+// The reader view's part of the commands: each gives FALSE when the reader view is not on, and the command
+// is then the plain one.
+void InitViewMenu(HWND window);
+BOOL RunViewCommand(HWND window, int command);
+// After "Get Glossets" or "Get All Glossets" have shown ResultsText: the reader's text in the ResultsPane.
+void ShowReaderResults(HWND window, BOOL whole);
+BOOL ReaderSingleDefinition(HWND window);
+// Every pane at its place: scaled to the client area in the reader view, at their fixed places otherwise.
+void PlacePanes(HWND window);
+void ClearReaderView(void);
 
 #endif

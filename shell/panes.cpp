@@ -17,7 +17,6 @@ HWND SinglePane = nullptr;
 
 namespace {
 
-constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 // At most this much text fits before the zeroed tail that ends it.
 constexpr int ResultsTextLimit = ResultsTextZeroed - 1;
 
@@ -95,20 +94,6 @@ void WriteWholeAnnotation() {
   memcpy(ResultsText + cutOut, summary, strlen(summary));
 }
 
-// Where a pane stands in the main window: the results at the top, the single definition's lines below them.
-struct PanePlace {
-  int X, Y, Width, Height;
-};
-constexpr PanePlace ResultsPanePlace = {10, 0, 630, 300};
-constexpr PanePlace SinglePanePlace = {10, 302, 630, 118};
-
-HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place) {
-  HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, place.X, place.Y,
-                              place.Width, place.Height, window, nullptr, ProgramInstance, nullptr);
-  ShowWindow(pane, SW_SHOW);
-  return pane;
-}
-
 // A new ResultsText, zeroed as far as ResultsTextZeroed. The earlier pane keeps its own copy of its text, so
 // the earlier block can go.
 void ObtainResultsText() {
@@ -124,6 +109,13 @@ void ReplaceResultsPane(HWND window) {
 }
 
 }  // namespace
+
+HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place) {
+  HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, place.X, place.Y,
+                              place.Width, place.Height, window, nullptr, ProgramInstance, nullptr);
+  ShowWindow(pane, SW_SHOW);
+  return pane;
+}
 
 void ShowResultsPane(HWND window) {
   ObtainResultsText();

@@ -16,6 +16,16 @@ const MENUITEMRES MenuItems[] = {
     {MF_SEPARATOR, 0, ""},
     {MF_STRING, CmdAbout, "About"},
     {MF_STRING | MF_END, CmdExit, "Exit"},
+    {MF_POPUP, 0, "View"},
+    {MF_STRING, CmdReaderView, "Reader View"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING | MFT_RADIOCHECK, CmdToneMarks, "Tone Marks"},
+    {MF_STRING | MFT_RADIOCHECK, CmdToneNumbers, "Tone Numbers"},
+    {MF_STRING | MFT_RADIOCHECK, CmdZhuyin, "Zhuyin"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, CmdLargerText, "Larger Text"},
+    {MF_STRING, CmdSmallerText, "Smaller Text"},
+    {MF_STRING | MF_END, CmdNormalSize, "Normal Size"},
 };
 
 const MENURES Menus[] = {{"LEXVAN", sizeof MenuItems / sizeof MenuItems[0], MenuItems}};

@@ -15,7 +15,40 @@ enum ShellCommand : int {
   CmdClearAll = 108,
   CmdGetAllGlossets = 109,
   CmdFollowClipboard = 110,
+  CmdReaderView = 111,
+  CmdToneMarks = 112,
+  CmdToneNumbers = 113,
+  CmdZhuyin = 114,
+  // The zoom of the panes' text, which the backend carries out: the program does nothing with these.
+  CmdLargerText = 115,
+  CmdSmallerText = 116,
+  CmdNormalSize = 117,
 };
+
+// The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
+// with its readings and senses, on by default, ResultsText one menu check away ("Reader View"). The shell
+// builds its buffers as it does without it, then asks the view for the Unicode texts to show; each text stays
+// the view's own until its next call, and none is ever null.
+enum ReadingStyle : int { StyleToneMarks, StyleToneNumbers, StyleZhuyin };
+struct ReaderViewCalls {
+  // After "Get Glossets" (whole FALSE: the words the scan starts in the text's first bytes) or "Get All Glossets"
+  // (TRUE: the clipboard's whole text): the ResultsPane's text.
+  LPCWSTR (*Gloss)(HWND window, BOOL whole, int style);
+  // The latest gloss's words in another style.
+  LPCWSTR (*Restyle)(int style);
+  // The SinglePane's text for `length` units of text the reader selected; leaves its key in SearchKey.
+  LPCWSTR (*Define)(HWND window, LPCWSTR selected, int length, int style);
+  // "Clear All": the words are forgotten.
+  void (*Clear)(void);
+};
+// Installed before InitInstance; null leaves the window without it, showing ResultsText.
+void InstallReaderView(const ReaderViewCalls* calls);
+// The reader view is installed and on.
+BOOL ReaderViewShown(void);
+// What "Single Definition" shows in the reader view when nothing is selected.
+extern const char NothingSelectedText[];
+// A line under the empty window's hint (the folders where data files were looked for), or null.
+extern const char* HintNote;
 
 extern const RESOURCETABLE ShellResources;
 // The window class's name, string 1 of the resources, with its NUL.

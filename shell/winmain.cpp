@@ -19,6 +19,8 @@ namespace {
 // What the empty window shows, in grey in the middle of its client area.
 constexpr char HintText[] = "Copy traditional Chinese text, then choose File > Get Glossets (Ctrl+G).";
 constexpr COLORREF HintColor = RGB(0x70, 0x70, 0x70);
+// How far below the hint its note stands: a line and a half of the system font.
+constexpr int HintNoteDrop = 24;
 
 // The romaji table's loader ends the process when its file cannot be opened, writing why to standard output,
 // which a desktop user never sees: the same message is shown in a box first.
@@ -40,11 +42,13 @@ void RunCommand(HWND window, int command) {
       OpenDictionaries(window);
       AnnotateText(window);
       ShowResultsPane(window);
+      ShowReaderResults(window, FALSE);
       break;
     case CmdGetAllGlossets:
       CaptureClipboardOrSelection(window);
       OpenDictionaries(window);
       ShowAllResultsPane(window);
+      ShowReaderResults(window, TRUE);
       break;
     case CmdFollowClipboard:
       FollowingClipboard = !FollowingClipboard;
@@ -55,7 +59,7 @@ void RunCommand(HWND window, int command) {
       CheckMenuItem(GetMenu(window), CmdFollowClipboard, MF_BYCOMMAND | (FollowingClipboard ? MF_CHECKED : MF_UNCHECKED));
       break;
     case CmdSingleDefinition:
-      OnSingleDefinition(window);
+      if (!ReaderSingleDefinition(window)) OnSingleDefinition(window);
       break;
     case CmdRomanize:
       ShowMissingRomajiTable(window);
@@ -73,8 +77,10 @@ void RunCommand(HWND window, int command) {
       PostMessageA(window, WM_CLOSE, 0, 0);
       break;
     default:
+      RunViewCommand(window, command);
       break;
   }
+  if (ReaderViewShown()) PlacePanes(window);
 }
 
 // New text that another program put on the clipboard is glossed as though the reader had picked "Get Glossets";
@@ -123,6 +129,7 @@ BOOL InitInstance(HINSTANCE instance, int showState) {
   MainWindow = CreateWindowExA(0, AppName, "Glossets(C>E) demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                                CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
   if (!MainWindow) return FALSE;
+  InitViewMenu(MainWindow);
   ShowWindow(MainWindow, showState);
   UpdateWindow(MainWindow);
   return TRUE;
@@ -149,6 +156,7 @@ void ClearAll(HWND window) {
   if (ResultsPane) DestroyWindow(ResultsPane);
   if (SinglePane) DestroyWindow(SinglePane);
   if (RomajiPane) DestroyWindow(RomajiPane);
+  ClearReaderView();
 }
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,6 +179,10 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         GetClientRect(window, &client);
         SetTextColor(dc, HintColor);
         DrawTextA(dc, HintText, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (HintNote) {
+          RECT below = {client.left, client.top + HintNoteDrop, client.right, client.bottom + HintNoteDrop};
+          DrawTextA(dc, HintNote, -1, &below, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
       }
       EndPaint(window, &paint);
       return 0;
@@ -182,6 +194,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
+      if (ReaderViewShown()) PlacePanes(window);
+      return 0;
     case WM_KEYDOWN:
     case WM_HSCROLL:
       return 0;

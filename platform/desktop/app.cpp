@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText, BackendEmptyClipboard
-// and BackendSelectionText on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
+// Desktop backend, application: implements BackendWaitForMessage, BackendClipboardText, BackendClipboardUnicode,
+// BackendEmptyClipboard and BackendSelectionText on Qt, and the start-up and test calls of desktop.h. The clipboard is the desktop's
 // (QClipboard's "Clipboard" mode), the primary selection its "Selection" mode where the platform has one (X11);
 // their Unicode text is handed over as Big5, another program's on X11 read by foreign.cpp. Every change of the
 // clipboard is reported to the layer.
@@ -93,6 +93,14 @@ std::optional<std::string> BackendClipboardText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
   if (!data || !data->hasText()) return std::nullopt;
   return Utf8ToBig5(data->text().toStdString());
+}
+
+std::optional<std::u16string> BackendClipboardUnicode() {
+  desktop::EnsureApplication();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!data || !data->hasText()) return std::nullopt;
+  QString text = data->text();
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
 std::optional<std::string> BackendSelectionText() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Desktop backend, windows: implements BackendCreated, BackendShown, BackendDestroying, BackendGetSelection,
-// BackendSetSelection, BackendMenuChecked, BackendInvalidate, BackendClientSize and BackendDrawText on Qt
-// Widgets. A top-level window is a QMainWindow with a white client area, painted by its procedure's WM_PAINT,
-// and a menu bar built from its menu resource; an EDIT pane is a QPlainTextEdit at its fixed pixel place in
-// the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs
+// Desktop backend, windows: implements BackendCreated, BackendShown, BackendTextChanged, BackendMoved,
+// BackendDestroying, BackendGetSelection, BackendSetSelection, BackendMenuChecked, BackendInvalidate,
+// BackendClientSize and BackendDrawText on Qt Widgets. A top-level window is a QMainWindow with a white client
+// area, painted by its procedure's WM_PAINT and sized by it through WM_SIZE, and a menu bar built from its menu
+// resource (a run of MFT_RADIOCHECK items is one group of radio marks); an EDIT pane is a QPlainTextEdit at its
+// pixel place in the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs
 // (every EDIT is multi-line), and class brushes other than white (the program registers one class, with the
 // white brush).
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -67,8 +69,10 @@ QString MenuText(LPCSTR text) { return desktop::EucToQString(text ? text : "").r
 // The menu resource is a flat list: MF_POPUP opens a popup, MF_END closes the innermost open one.
 void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
   std::vector<QMenu*> open;
+  QActionGroup* radios = nullptr;  // the group of the latest run of radio items
   for (int i = 0; i < menu.ItemCount; i++) {
     const MENUITEMRES& item = menu.Items[i];
+    if (!(item.Flags & MFT_RADIOCHECK)) radios = nullptr;
     if (item.Flags & MF_POPUP) {
       QString text = MenuText(item.Text);
       QMenu* popup = open.empty() ? bar->addMenu(text) : open.back()->addMenu(text);
@@ -81,6 +85,15 @@ void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
       QString text = MenuText(item.Text);
       QAction* action = open.empty() ? bar->addAction(text) : open.back()->addAction(text);
       action->setData(static_cast<int>(item.Id));
+      if (item.Flags & MFT_RADIOCHECK) {
+        // Qt draws the radio mark for the items of an exclusive group; which one is checked stays the program's.
+        if (!radios) {
+          radios = new QActionGroup(action->parent());
+          radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        action->setCheckable(true);
+        radios->addAction(action);
+      }
       UINT id = item.Id;
       // A check mark is the program's to set (CheckMenuItem): the one Qt gives a checkable item is taken back.
       QObject::connect(action, &QAction::triggered, action, [window, id, action](bool checked) {
@@ -98,6 +111,11 @@ class ClientArea : public QWidget {
   ClientArea(HWND handle, QWidget* parent) : QWidget(parent), handle_(handle) {}
 
  protected:
+  void resizeEvent(QResizeEvent*) override {
+    bool maximized = window()->isMaximized();
+    SendMessageA(handle_, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(width(), height()));
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     HWND outerWindow = PaintingWindow;
@@ -157,7 +175,6 @@ class Pane : public QPlainTextEdit {
     syncing_ = true;
     setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
     syncing_ = false;
-    shown_ = Text();
   }
 
  protected:
@@ -189,7 +206,9 @@ class Pane : public QPlainTextEdit {
     layer::WindowRecord* record = layer::Find(handle_);
     if (!record) return;
     QString now = Text();
-    const QString& old = shown_;
+    // What the pane showed before the change: the record's shown text, which the document always holds.
+    const std::u16string& before = record->Pane.Shown();
+    QStringView old(before.data(), static_cast<qsizetype>(before.size()));
     qsizetype p = std::clamp<qsizetype>(position, 0, std::min(old.size(), now.size()));
     qsizetype gone = std::clamp<qsizetype>(removed, 0, old.size() - p);
     qsizetype come = std::clamp<qsizetype>(added, 0, now.size() - p);
@@ -218,7 +237,6 @@ class Pane : public QPlainTextEdit {
       typed += ch.isSurrogate() ? u'?' : static_cast<char16_t>(ch.unicode());
     }
     record->Pane.Replace(static_cast<size_t>(p), static_cast<size_t>(gone), typed);
-    shown_ = now;
     if (record->Pane.Shown().size() != static_cast<size_t>(now.size())) {
       // The new bytes joined with their neighbours into other characters: show what the bytes now hold.
       QPointer<Pane> self(this);
@@ -236,7 +254,6 @@ class Pane : public QPlainTextEdit {
 
   HWND handle_;
   bool syncing_ = false;
-  QString shown_;
 };
 
 QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {
@@ -274,8 +291,14 @@ QWidget* CreatePane(layer::WindowRecord& window, QWidget* parent) {
 // The place whose bytes hold `byte`: the place that starts there or the one it falls inside.
 size_t PlaceOf(const PaneText& text, size_t byte, bool roundUp) {
   size_t places = text.Shown().size();
-  size_t place = 0;
-  while (place < places && text.ByteAt(place + 1) <= byte) place++;
+  // The first place that ends after `byte`: positions only grow from place to place.
+  size_t low = 0, high = places;
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (text.ByteAt(middle + 1) <= byte) low = middle + 1;
+    else high = middle;
+  }
+  size_t place = low;
   if (roundUp && place < places && text.ByteAt(place) < byte) place++;
   return place;
 }
@@ -338,6 +361,26 @@ void BackendCreated(WindowRecord& window) {
 
 void BackendShown(WindowRecord& window) {
   if (QWidget* widget = desktop::WidgetOf(window.Handle)) widget->setVisible(window.Visible);
+}
+
+void BackendTextChanged(WindowRecord& window) {
+  QWidget* widget = desktop::WidgetOf(window.Handle);
+  if (auto* pane = dynamic_cast<Pane*>(widget)) {
+    pane->Show(window.Pane.Shown());
+  } else if (widget && !window.Parent) {
+    widget->setWindowTitle(desktop::EucToQString(window.Title));
+  }
+}
+
+void BackendMoved(WindowRecord& window) {
+  QWidget* widget = desktop::WidgetOf(window.Handle);
+  if (!widget) return;
+  if (window.Parent) {
+    widget->setGeometry(window.X, window.Y, window.Width, window.Height);
+  } else {
+    widget->move(window.X, window.Y);
+    widget->resize(window.Width, window.Height);
+  }
 }
 
 void BackendDestroying(WindowRecord& window) {

@@ -82,6 +82,7 @@ void AddKeys(QMainWindow* frame, HWND window) {
     if (item) {
       // The item's own shortcut: shown beside it, and it triggers the item's command.
       item->setShortcut(keys);
+      if (auto run = ActionOf(key.Action)) QObject::connect(item, &QAction::triggered, frame, [frame, run] { run(frame); });
       continue;
     }
     auto* action = new QAction(frame);
@@ -89,8 +90,8 @@ void AddKeys(QMainWindow* frame, HWND window) {
     UINT command = key.Command;
     auto run = ActionOf(key.Action);
     QObject::connect(action, &QAction::triggered, frame, [frame, window, command, run] {
-      if (command) PostMessageA(window, WM_COMMAND, command, 0);
-      else run(frame);
+      if (run) run(frame);
+      else PostMessageA(window, WM_COMMAND, command, 0);
     });
     frame->addAction(action);
   }

@@ -17,6 +17,7 @@
 namespace {
 
 std::optional<std::string> ClipboardBytes;
+std::optional<std::string> ClipboardUnicode;  // the text as copied (UTF-8), when another program gave it so
 std::optional<std::string> SelectionBytes;  // another program's primary selection
 bool SelectionInPanes = false;               // the reader selected text in a pane since
 std::vector<headless::MessageBoxEntry> BoxLog;
@@ -41,10 +42,12 @@ namespace layer {
 
 void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
+void BackendTextChanged(WindowRecord&) {}
+void BackendMoved(WindowRecord&) {}
 void BackendDestroying(WindowRecord&) {}
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
-  size_t size = pane.Pane.Bytes().size();
+  size_t size = pane.Pane.Size();
   *start = std::min(pane.SelStart, size);
   *end = std::min(pane.SelEnd, size);
 }
@@ -79,7 +82,16 @@ void BackendEndDialog(DialogRecord&) {}
 
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
-void BackendEmptyClipboard() { ClipboardBytes.reset(); }
+std::optional<std::u16string> BackendClipboardUnicode() {
+  if (ClipboardUnicode) return Utf8ToUtf16(*ClipboardUnicode);
+  if (ClipboardBytes) return Utf8ToUtf16(Big5ToUtf8(*ClipboardBytes));
+  return std::nullopt;
+}
+
+void BackendEmptyClipboard() {
+  ClipboardBytes.reset();
+  ClipboardUnicode.reset();
+}
 
 std::optional<std::string> BackendSelectionText() {
   if (SelectionInPanes) return std::nullopt;
@@ -116,6 +128,7 @@ void Reset() {
   layer::ResetClipboard();
   layer::ResetMemory();
   ClipboardBytes.reset();
+  ClipboardUnicode.reset();
   SelectionBytes.reset();
   SelectionInPanes = false;
   BoxLog.clear();
@@ -133,6 +146,13 @@ size_t Allocations() { return layer::AllocationCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);
+  ClipboardUnicode.reset();
+  layer::ClipboardChanged(nullptr);
+}
+
+void SetClipboardText(const std::string& utf8) {
+  ClipboardBytes = Utf8ToBig5(utf8);
+  ClipboardUnicode = utf8;
   layer::ClipboardChanged(nullptr);
 }
 std::optional<std::string> Clipboard() { return ClipboardBytes; }
@@ -148,7 +168,13 @@ void CopySelection(HWND pane) {
   size_t start = 0, end = 0;
   layer::BackendGetSelection(*w, &start, &end);
   if (start == end) return;  // nothing selected: a copy leaves the clipboard as it is
-  ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
+  if (w->Pane.Wide()) {
+    ClipboardUnicode = Utf16ToUtf8(std::u16string_view(w->Pane.WindowText()).substr(start, end - start));
+    ClipboardBytes = Utf8ToBig5(*ClipboardUnicode);
+  } else {
+    ClipboardBytes = Utf8ToBig5(EucToUtf8(std::string_view(w->Pane.Bytes()).substr(start, end - start)));
+    ClipboardUnicode.reset();
+  }
   layer::ClipboardChanged(pane);
 }
 
@@ -175,7 +201,8 @@ bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
 std::optional<WindowInfo> Info(HWND window) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return std::nullopt;
-  return WindowInfo{w->ClassName, w->IsEdit ? w->Pane.Bytes() : w->Title, w->Style, w->X, w->Y, w->Width,
+  std::string text = !w->IsEdit ? w->Title : w->Pane.Wide() ? Utf16ToUtf8(w->Pane.WindowText()) : w->Pane.Bytes();
+  return WindowInfo{w->ClassName, text, w->Style, w->X, w->Y, w->Width,
                     w->Height, w->Parent, w->Visible};
 }
 
@@ -208,6 +235,19 @@ std::vector<std::string> MenuLines(HWND window) {
 std::string PaneBytes(HWND pane) {
   layer::WindowRecord* w = layer::Find(pane);
   return w && w->IsEdit ? w->Pane.Bytes() : std::string();
+}
+
+std::string PaneUtf8(HWND pane) {
+  layer::WindowRecord* w = layer::Find(pane);
+  return w && w->IsEdit ? Utf16ToUtf8(w->Pane.WindowText()) : std::string();
+}
+
+void ResizeWindow(HWND window, int width, int height) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return;
+  w->Width = width;
+  w->Height = height;
+  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(width, height));
 }
 
 void SelectBytes(HWND pane, int start, int end) {

@@ -19,6 +19,8 @@ void Reset();
 // Another program puts bytes there: clipboard listeners hear of it.
 void SetClipboard(std::optional<std::string> bytes);
 std::optional<std::string> Clipboard();
+// Another program copies text (UTF-8): CF_UNICODETEXT gives it as it is, CF_TEXT as Big5.
+void SetClipboardText(const std::string& utf8);
 // The primary selection (Big5) that another program holds; nullopt means none.
 void SetSelection(std::optional<std::string> bytes);
 // The reader copies a pane's selection: its text goes to the clipboard as Big5, owned by the pane.
@@ -57,7 +59,7 @@ void ClearDialogLog();
 // Windows.
 struct WindowInfo {
   std::string ClassName;
-  std::string Text;  // title, or an EDIT pane's current bytes
+  std::string Text;  // title, or an EDIT pane's current bytes (UTF-8 for a Unicode pane)
   DWORD Style;
   int X, Y, Width, Height;
   HWND Parent;
@@ -72,8 +74,13 @@ bool MenuItemChecked(HWND window, UINT item);
 // The texts the window's latest paint drew, in order. Paints run whenever the loop has emptied the queue.
 std::vector<std::string> PaintedText(HWND window);
 
+// The reader makes the window's client area this size: it gets WM_SIZE.
+void ResizeWindow(HWND window, int width, int height);
+
 // EDIT panes.
-std::string PaneBytes(HWND pane);
+std::string PaneBytes(HWND pane);  // empty for a Unicode pane
+// The pane's text in UTF-8, line ends as it holds them, whether it holds bytes or Unicode text.
+std::string PaneUtf8(HWND pane);
 // The reader selects bytes; a selection that is not empty becomes the primary selection, held by the program.
 void SelectBytes(HWND pane, int start, int end);
 // The reader types: `removed` shown places from `place` on give way to `typed` (UTF-8).

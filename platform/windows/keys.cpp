@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Windows backend, keys: implements GlossetsGetMessageA. The layer's key table (keys.h) becomes an accelerator
-// table for the keys that post a command, and the zoom keys are the backend's own; the message loop takes
-// both before a key message is dispatched. F10 and Alt+F open the menu as the system does for every window.
+// table for the keys that post a command, and the zoom keys and the View menu's zoom items are the backend's
+// own; the message loop takes them before a message is dispatched. F10 and Alt+F open the menu as the system does for every window.
 #define GLOSSETS_WINDOWS_BACKEND
 #include <cstring>
 #include <string>
@@ -99,6 +99,21 @@ bool Zoomed(const MSG& message, HWND top) {
   return false;
 }
 
+// Runs a zoom command that a View menu item posted (the key table binds it to its zoom); false for any other
+// message. The menu posts its commands, so the loop meets them before the shell would.
+bool ZoomCommand(const MSG& message, HWND top) {
+  if (message.message != WM_COMMAND || message.lParam != 0 || LOWORD(message.wParam) == 0) return false;
+  for (const KeyBinding& binding : WindowKeys) {
+    if (binding.Command != LOWORD(message.wParam)) continue;
+    if (binding.Action == KeyAction::ZoomIn) native::ZoomPanes(top, 1);
+    else if (binding.Action == KeyAction::ZoomOut) native::ZoomPanes(top, -1);
+    else if (binding.Action == KeyAction::ZoomReset) native::ZoomPanes(top, 0);
+    else return false;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace native {
@@ -116,6 +131,7 @@ BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
   for (;;) {
     BOOL got = GetMessageA(message, window, filterMin, filterMax);
     if (got <= 0 || !message->hwnd) return got;
+    if (message->message == WM_COMMAND && ZoomCommand(*message, GetAncestor(message->hwnd, GA_ROOT))) continue;
     if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return got;
     HWND top = GetAncestor(message->hwnd, GA_ROOT);
     if (!top || !IsWindowEnabled(top)) return got;

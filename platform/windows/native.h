@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Windows backend, start-up and test-facing side: the data folder, the pane font and the key table as the
+// Windows backend, start-up and test-facing side: the pane font and the key table as the
 // system takes them.
 #ifndef GLOSSETS_PLATFORM_WINDOWS_NATIVE_H
 #define GLOSSETS_PLATFORM_WINDOWS_NATIVE_H
@@ -10,11 +10,6 @@
 #include "api.h"
 
 namespace native {
-
-// Makes the folder that holds the data files the working folder, looking as the Linux window does: the
-// working folder, then GLOSSETS_DATA when set, then the program's own folder. Gives the folder taken, or
-// the empty string when none holds "cdicteuc" (the working folder stays, and the boxes say what is missing).
-std::wstring FindDataFolder();
 
 // The face name of the panes' font: the first installed of Microsoft YaHei and SimSun, else the first font
 // with Chinese characters that the system has; empty when there is none.

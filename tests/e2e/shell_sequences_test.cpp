@@ -485,7 +485,13 @@ TEST_F(Program, TheWindowHasItsTitleAndMenu) {
     EXPECT_EQ(headless::MenuLines(MainWindow),
               (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109",
                                         "File>Follow Clipboard=110", "File>Single Definition=105",
-                                        "File>Clear All=108", "File>-", "File>About=102", "File>Exit=101"}));
+                                        "File>Clear All=108", "File>-", "File>About=102", "File>Exit=101",
+                                        "View>Reader View=111", "View>-", "View>Tone Marks=112",
+                                        "View>Tone Numbers=113", "View>Zhuyin=114", "View>-", "View>Larger Text=115",
+                                        "View>Smaller Text=116", "View>Normal Size=117"}));
+    // Without a reader view installed the window shows ResultsText, and the item says so.
+    EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdReaderView));
+    EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdToneMarks));
     headless::PostCommand(MainWindow, CmdExit);
   }});
   EXPECT_STREQ(AppName, "lexvan");

@@ -2,6 +2,7 @@
 // Desktop backend behaviours under a probe window procedure, on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -25,6 +26,7 @@
 namespace {
 
 std::vector<std::string> Seen;
+std::vector<std::string> Sizes;  // WM_SIZE as "WIDTHxHEIGHT"
 
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) Seen.push_back("command " + std::to_string(LOWORD(wParam)));
@@ -33,13 +35,16 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return 0;  // the probe keeps its window: the close box alone must not remove it
   }
   if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == WM_SIZE) Sizes.push_back(std::to_string(LOWORD(lParam)) + "x" + std::to_string(HIWORD(lParam)));
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
 const MENUITEMRES ProbeItems[] = {{MF_POPUP, 0, "File"},        {MF_STRING, 7, "Go"},
                                   {MF_SEPARATOR, 0, ""},        {MF_STRING, 8, "Salt & Pepper"},
                                   {MF_STRING | MF_END, 9, "Stop"}, {MF_POPUP, 0, "Fold"},
-                                  {MF_STRING | MF_END, 10, "Last"}};
+                                  {MF_STRING, 10, "Last"},
+                                  {MF_STRING | MFT_RADIOCHECK, 11, "One"},
+                                  {MF_STRING | MFT_RADIOCHECK | MF_END, 12, "Other"}};
 const MENURES ProbeMenus[] = {{"PROBE", sizeof ProbeItems / sizeof ProbeItems[0], ProbeItems}};
 const DLGITEMRES ProbeDialogItems[] = {
     {"STATIC", "Centred", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 9, 154, 8},
@@ -103,12 +108,65 @@ TEST_F(Backend, MainWindowShowsTitleWhiteClientAndRoomForThePanes) {
 TEST_F(Backend, MenuBarFollowsTheResourceAndItemsPostTheirCommands) {
   ASSERT_NE(frame_, nullptr);
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()), (std::vector<std::string>{"File>Go=7", "File>-", "File>Salt & Pepper=8",
-                                                                         "File>Stop=9", "Fold>Last=10"}));
+                                                                         "File>Stop=9", "Fold>Last=10", "Fold>One=11",
+                                                                         "Fold>Other=12"}));
   gui::FindAction(frame_->menuBar(), "Stop")->trigger();
   gui::FindAction(frame_->menuBar(), "Go")->trigger();
   EXPECT_TRUE(Seen.empty());  // posted, not sent: the loop delivers them
   EXPECT_EQ(desktop::RunUntilIdle(), -1);
   EXPECT_EQ(Seen, (std::vector<std::string>{"command 9", "command 7"}));
+}
+
+// A run of radio items shows radio marks, and which one is checked stays the program's to say.
+TEST_F(Backend, RadioItemsAreOneGroupCheckedByTheProgram) {
+  ASSERT_NE(frame_, nullptr);
+  QAction* one = gui::FindAction(frame_->menuBar(), "One");
+  QAction* other = gui::FindAction(frame_->menuBar(), "Other");
+  ASSERT_TRUE(one && other);
+  ASSERT_NE(one->actionGroup(), nullptr);
+  EXPECT_EQ(one->actionGroup(), other->actionGroup());
+  EXPECT_TRUE(one->actionGroup()->isExclusive());  // what makes Qt draw radio marks
+  EXPECT_EQ(gui::FindAction(frame_->menuBar(), "Last")->actionGroup(), nullptr);
+  CheckMenuItem(GetMenu(window_), 11, MF_BYCOMMAND | MF_CHECKED);
+  EXPECT_TRUE(one->isChecked());
+  other->trigger();  // the reader picks the other: the program has not said so yet
+  EXPECT_FALSE(other->isChecked());
+  desktop::RunUntilIdle();
+  EXPECT_EQ(Seen.back(), "command 12");
+  CheckMenuItem(GetMenu(window_), 11, MF_BYCOMMAND | MF_UNCHECKED);
+  CheckMenuItem(GetMenu(window_), 12, MF_BYCOMMAND | MF_CHECKED);
+  EXPECT_FALSE(one->isChecked());
+  EXPECT_TRUE(other->isChecked());
+}
+
+// Unicode text, a new place and a new size reach the widgets; the window hears of its client area's size.
+TEST_F(Backend, UnicodeTextPlacesAndSizesReachTheWidgets) {
+  ASSERT_NE(frame_, nullptr);
+  HWND pane = Pane("\xD6\xD0", PaneStyle);
+  auto* edit = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(SetWindowTextW(pane, u"颱風\r\n台风 /typhoon/"));
+  EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("颱風\n台风 /typhoon/"));
+  PlaceCaret(edit, 3);
+  for (int i = 0; i < 2; i++) QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+  DWORD start = 0, end = 0;
+  SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 4u);  // after 颱風 CR LF, in UTF-16 units
+  EXPECT_EQ(end, 6u);
+  QTest::keyClicks(edit, "x");  // typed over 台风
+  WCHAR read[32];
+  GetWindowTextW(pane, read, 32);
+  EXPECT_EQ(std::u16string(read), u"颱風\r\nx /typhoon/");
+
+  MoveWindow(pane, 15, 20, 900, 400, TRUE);
+  EXPECT_EQ(edit->geometry(), QRect(15, 20, 900, 400));
+  Sizes.clear();
+  frame_->resize(1000, 800);
+  QCoreApplication::processEvents();
+  QWidget* client = desktop::ClientOf(window_);
+  ASSERT_FALSE(Sizes.empty());
+  EXPECT_EQ(Sizes.back(), std::to_string(client->width()) + "x" + std::to_string(client->height()));
+  EXPECT_EQ(client->width(), 1000);
 }
 
 TEST_F(Backend, CloseBoxAsksTheWindowProcedure) {

@@ -101,15 +101,20 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
             (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109", "File>Follow Clipboard=110",
                                       "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
-                                      "File>Exit=101"}));
+                                      "File>Exit=101", "View>Reader View=111", "View>-", "View>Tone Marks=112",
+                                      "View>Tone Numbers=113", "View>Zhuyin=114", "View>-", "View>Larger Text=115",
+                                      "View>Smaller Text=116", "View>Normal Size=117"}));
   // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
   EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
+  EXPECT_EQ(frame_->menuBar()->actions().value(1)->text(), "&View");
   struct Case {
     const char* item;
     const char* keys;
   };
   const Case cases[] = {{"Get Glossets", "Ctrl+G"}, {"Get All Glossets", "Ctrl+Shift+G"}, {"Follow Clipboard", ""},
-                        {"Single Definition", "Ctrl+D"}, {"Clear All", ""}, {"About", "F1"}, {"Exit", "Ctrl+Q"}};
+                        {"Single Definition", "Ctrl+D"}, {"Clear All", ""}, {"About", "F1"}, {"Exit", "Ctrl+Q"},
+                        {"Reader View", ""}, {"Tone Marks", ""}, {"Larger Text", "Ctrl+="}, {"Smaller Text", "Ctrl+-"},
+                        {"Normal Size", "Ctrl+0"}};
   for (const auto& c : cases) {
     QAction* action = gui::FindAction(frame_->menuBar(), c.item);
     ASSERT_NE(action, nullptr) << c.item;
@@ -450,6 +455,15 @@ TEST_F(Program, ZoomKeysResizeThePanesTextOnly) {
   press("Ctrl+0");
   EXPECT_DOUBLE_EQ(results->font().pointSizeF(), size);
   EXPECT_DOUBLE_EQ(Edit(SinglePane)->font().pointSizeF(), size);
+  // The View menu's items do what their keys do.
+  Pick("Larger Text");
+  EXPECT_NEAR(results->font().pointSizeF(), size * 1.2, 0.01);
+  Pick("Smaller Text");
+  Pick("Smaller Text");
+  EXPECT_LT(results->font().pointSizeF(), size);
+  Pick("Normal Size");
+  EXPECT_DOUBLE_EQ(results->font().pointSizeF(), size);
+  EXPECT_EQ(results->toPlainText(), Results);
 }
 
 TEST_F(Program, CloseBoxEndsTheLoopWithZeroAndKeepsTheClipboard) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "codepages/codepage.h"
 #include "platform/blocks.h"
 #include "platform/headless/headless.h"
 #include "platform/panetext.h"
@@ -304,6 +305,132 @@ TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
   EXPECT_EQ(HIWORD(sel), 2);
   SendMessageA(pane, EM_SETSEL, 0, -1);
   EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 8);
+}
+
+// A Unicode pane's places map to UTF-16 units, its line breaks CR LF as the Windows API holds them.
+struct WideCase {
+  const char* name;
+  std::u16string given;
+  std::u16string shown;
+  std::u16string held;          // what GetWindowTextW gives back
+  std::vector<size_t> unitAt;  // for every place 0 .. shown.size()
+};
+
+TEST(PaneTextMapping, UnicodePlacesMapToUnits) {
+  const WideCase cases[] = {
+      {"characters one unit each", u"a颱b", u"a颱b", u"a颱b", {0, 1, 2, 3}},
+      {"CR LF is one break", u"颱\r\n風", u"颱\n風", u"颱\r\n風", {0, 1, 3, 4}},
+      {"CR CR LF is one break, held as CR LF", u"a\r\r\nb", u"a\nb", u"a\r\nb", {0, 1, 3, 4}},
+      {"a lone LF is one break, held as CR LF", u"a\nb", u"a\nb", u"a\r\nb", {0, 1, 3, 4}},
+      {"a lone CR goes", u"\ra\rb", u"ab", u"ab", {0, 1, 2}},
+      {"a pair of surrogates is two places", u"\U0002A6A5x", u"\U0002A6A5x", u"\U0002A6A5x", {0, 1, 2, 3}},
+      {"breaks all the way", u"\r\n\r\n\r\nz", u"\n\n\nz", u"\r\n\r\n\r\nz", {0, 2, 4, 6, 7}},
+  };
+  for (const auto& c : cases) {
+    PaneText text{std::u16string_view(c.given)};
+    EXPECT_TRUE(text.Wide()) << c.name;
+    EXPECT_EQ(text.Shown(), c.shown) << c.name;
+    EXPECT_EQ(text.WindowText(), c.held) << c.name;
+    EXPECT_EQ(text.Size(), c.held.size()) << c.name;
+    for (size_t place = 0; place < c.unitAt.size(); place++) EXPECT_EQ(text.ByteAt(place), c.unitAt[place]) << c.name;
+    EXPECT_EQ(text.ByteAt(c.shown.size() + 5), c.held.size()) << c.name;
+  }
+  PaneText typed{std::u16string_view(u"颱\r\n風")};
+  typed.Replace(2, 1, u"\n台");  // 風 gives way to a break and a character GB 2312 has as well
+  EXPECT_EQ(typed.WindowText(), u"颱\r\n\r\n台");
+  EXPECT_EQ(typed.ByteAt(3), 5u);
+}
+
+TEST_F(Layer, UnicodeTextReplacesAPanesBytesAndIsSelectedInUnits) {
+  HWND window = MakeWindow();
+  HWND pane = CreateWindowExA(0, "EDIT", "\xD6\xD0", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, window, nullptr,
+                              nullptr, nullptr);
+  WCHAR read[16];
+  EXPECT_EQ(GetWindowTextLengthW(pane), 1);  // bytes decoded: 中
+  EXPECT_EQ(GetWindowTextW(pane, read, 16), 1);
+  EXPECT_EQ(std::u16string(read), u"中");
+  headless::SelectBytes(pane, 0, 2);
+  ASSERT_TRUE(SetWindowTextW(pane, u"颱風\r\n台风"));
+  EXPECT_EQ(SendMessageA(pane, EM_GETSEL, 0, 0), MAKELONG(0, 0));  // new text: nothing selected
+  EXPECT_EQ(headless::PaneUtf8(pane), "颱風\r\n台风");
+  EXPECT_EQ(headless::PaneBytes(pane), "");
+  EXPECT_EQ(GetWindowTextLengthW(pane), 6);
+  EXPECT_EQ(GetWindowTextW(pane, read, 4), 3);  // cut to the buffer, terminated
+  EXPECT_EQ(std::u16string(read), u"颱風\r");
+  SendMessageA(pane, EM_SETSEL, 4, -1);
+  DWORD start = 0, end = 0;
+  SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 4u);
+  EXPECT_EQ(end, 6u);
+  headless::TypeInto(pane, 0, 1, "台");  // typed over 颱: the text changes, in units
+  EXPECT_EQ(headless::PaneUtf8(pane), "台風\r\n台风");
+  headless::CopySelection(pane);
+  EXPECT_EQ(headless::Clipboard(), std::nullopt);  // the caret after typing selects nothing
+  SendMessageA(pane, EM_SETSEL, 0, 2);
+  headless::CopySelection(pane);
+  EXPECT_EQ(headless::Clipboard(), Utf8ToBig5("台風"));
+  // A-text makes it a pane of bytes again.
+  ASSERT_TRUE(SetWindowTextA(pane, "a\xD6\xD0"));
+  EXPECT_EQ(headless::PaneBytes(pane), "a\xD6\xD0");
+  SendMessageA(pane, EM_SETSEL, 0, -1);
+  EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 3);
+  EXPECT_FALSE(SetWindowTextW(nullptr, u"x"));
+}
+
+TEST_F(Layer, ClipboardGivesItsWholeTextAsCopiedInUnicode) {
+  HWND window = MakeWindow();
+  std::string copied = "台风 " + std::string(30000, 'x');  // longer than any buffer of the intake
+  headless::SetClipboardText(copied);
+  OpenClipboard(window);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::u16string(static_cast<WCHAR*>(GlobalLock(data))), Utf8ToUtf16(copied));
+  EXPECT_EQ(GlobalSize(data), (copied.size() - 4 + 1) * sizeof(WCHAR));  // 台风 are one unit each
+  GlobalUnlock(data);
+  // CF_TEXT is the same text in Big5, a simplified character that Big5 lacks read as traditional (风 as 風).
+  EXPECT_EQ(std::string(static_cast<char*>(GlobalLock(GetClipboardData(CF_TEXT)))).substr(0, 4), Utf8ToBig5("台風"));
+  EmptyClipboard();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+  CloseClipboard();
+  headless::SetClipboard(Utf8ToBig5("學生"));  // Big5 alone: the Unicode text is its decoding
+  OpenClipboard(window);
+  EXPECT_EQ(std::u16string(static_cast<WCHAR*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)))), u"學生");
+  CloseClipboard();
+}
+
+std::vector<LPARAM> Sizes;
+
+LRESULT CALLBACK SizeRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && wParam == SIZE_RESTORED) Sizes.push_back(lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(Layer, ResizingTheWindowSendsItsClientSizeAndPanesMove) {
+  Sizes.clear();
+  std::vector<LPARAM>& sizes = Sizes;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = SizeRecorder;
+  windowClass.lpszClassName = "sizes";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "sizes", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  headless::ResizeWindow(window, 1000, 700);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(LOWORD(sizes[0]), 1000);
+  EXPECT_EQ(HIWORD(sizes[0]), 700);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 1000);
+  EXPECT_EQ(client.bottom, 700);
+  HWND pane = CreateWindowExA(0, "EDIT", "", WS_CHILD, 1, 2, 3, 4, window, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(MoveWindow(pane, 15, 0, 954, 477, TRUE));
+  auto info = headless::Info(pane);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(std::vector<int>({info->X, info->Y, info->Width, info->Height}), std::vector<int>({15, 0, 954, 477}));
+  EXPECT_FALSE(MoveWindow(nullptr, 0, 0, 1, 1, TRUE));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // glossets-driver: drives the real glossets.exe from another process. Puts a UTF-8 file's text on the
-// clipboard, starts the program, sends it a command, prints the ResultsPane's text as glossets-cli prints a
-// pane (UTF-8, each line break one LF, a last LF), then picks "Exit" and checks the exit code.
-// Usage: glossets-driver PROGRAM TEXT-FILE [COMMAND]; status 0 when all of it went well.
+// clipboard, starts the program, sends it commands in turn (106 when none is named), prints the ResultsPane's
+// text as glossets-cli prints a pane (UTF-8, each line break one LF, a last LF), then picks "Exit" and checks
+// the exit code.
+// Usage: glossets-driver PROGRAM TEXT-FILE [COMMAND...]; status 0 when all of it went well.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "codepages/codepage.h"
 
@@ -68,16 +70,16 @@ std::string PaneText(HWND pane) {
   LRESULT length = SendMessageW(pane, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(SendMessageW(pane, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-  std::string out;
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-    AppendUtf8(out, text[i]);  // the panes hold GB 2312 text, all of it in the basic plane
-  }
+  std::u16string units;
+  for (size_t i = 0; i < text.size(); i++)
+    if (text[i] != L'\r' || i + 1 == text.size() || text[i + 1] != L'\n') units += static_cast<char16_t>(text[i]);
+  // The reader view's text may hold characters beyond the basic plane, as surrogate pairs.
+  std::string out = Utf16ToUtf8(units);
   if (!out.empty() && out.back() != '\n') out += '\n';
   return out;
 }
 
-bool Drive(const char* program, const char* textFile, int command) {
+bool Drive(const char* program, const char* textFile, const std::vector<int>& commands) {
   std::string text;
   if (!ReadText(textFile, &text) || !SetClipboardText(Wide(text))) return false;
   std::wstring commandLine = L"\"" + Wide(program) + L"\"";
@@ -92,8 +94,8 @@ bool Drive(const char* program, const char* textFile, int command) {
     Fail("the program's window did not come");
     TerminateProcess(process.hProcess, 1);
   } else {
-    // Sent, not posted: the call returns once the command has run to its end.
-    SendMessageW(window, WM_COMMAND, command, 0);
+    // Sent, not posted: each call returns once its command has run to its end.
+    for (int command : commands) SendMessageW(window, WM_COMMAND, command, 0);
     HWND pane = FindWindowExW(window, nullptr, L"EDIT", nullptr);
     std::string shown = pane ? PaneText(pane) : "";
     fwrite(shown.data(), 1, shown.size(), stdout);
@@ -116,10 +118,13 @@ bool Drive(const char* program, const char* textFile, int command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    fputs("usage: glossets-driver PROGRAM TEXT-FILE [COMMAND]\n", stderr);
+  if (argc < 3) {
+    fputs("usage: glossets-driver PROGRAM TEXT-FILE [COMMAND...]\n", stderr);
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // LF stays LF
-  return Drive(argv[1], argv[2], argc == 4 ? atoi(argv[3]) : 106) ? 0 : 1;
+  std::vector<int> commands;
+  for (int i = 3; i < argc; i++) commands.push_back(atoi(argv[i]));
+  if (commands.empty()) commands.push_back(106);
+  return Drive(argv[1], argv[2], commands) ? 0 : 1;
 }

@@ -13,10 +13,14 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "platform/files.h"
+#include "platform/frame.h"
 #include "platform/keys.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
+#include "reader/reader.h"
 #include "shell/shell.h"
+#include "tools/desktop/datafolder.h"
+#include "tools/windows/datafolder.h"
 
 namespace {
 
@@ -84,11 +88,26 @@ class WindowsShell : public ::testing::Test {
   static void SetUpTestSuite() {
     if (MainWindow) return;
     HINSTANCE instance = RegisterModule(&ShellResources);
+    InstallReaderView(&EntriesReaderView);
     ASSERT_TRUE(InitApplication(instance));
     ASSERT_TRUE(InitInstance(instance, SW_SHOWNORMAL));
     Pump();
   }
-  void SetUp() override { Command(CmdClearAll); }
+  // The window as glossets.exe opens it, the reader view installed; the tests of ResultsText turn it off.
+  void SetUp() override {
+    Command(CmdClearAll);
+    if (ReaderViewShown()) Command(CmdReaderView);
+  }
+};
+
+// The reader view on, as the window starts.
+class WindowsReaderView : public WindowsShell {
+ protected:
+  void SetUp() override {
+    Command(CmdClearAll);
+    if (!ReaderViewShown()) Command(CmdReaderView);
+    Command(CmdToneMarks);
+  }
 };
 
 TEST_F(WindowsShell, RunsUnderTheCodePageAsked) {
@@ -491,6 +510,162 @@ TEST_F(WindowsShell, CliLeavesTheClipboardAlone) {
   EXPECT_EQ(Narrow(text), "學生");
 }
 
+// Get Glossets and Get All Glossets in the reader view: the words as they were copied, readings in the style
+// chosen, signs alone on their lines, whatever the system's code page.
+TEST_F(WindowsReaderView, ShowsTheWordsAsCopied) {
+  struct Case {
+    const char* Copied;
+    std::vector<int> Commands;
+    std::vector<const char*> Lines;  // lines of the pane, in order, among others
+  };
+  const Case cases[] = {
+      {"中華民國的學生用電腦", {CmdGetGlossets},
+       {"中華民國  [Zhōng huá Mín guó] Republic of China", "學生  [xué sheng] student; schoolchild",
+        "電腦  [diàn nǎo] computer; CL:臺|台[tái]"}},
+      {"臺北的天氣很好。", {CmdGetAllGlossets},
+       {"臺北  [Tái běi] Taipei, capital of Taiwan  台北 [Tái běi] Taipei, capital of Taiwan", "天氣  [tiān qì] weather",
+        "。"}},
+      {"臺北的天氣很好。", {CmdZhuyin, CmdGetAllGlossets}, {"天氣  [ㄊㄧㄢ ㄑㄧˋ] weather"}},
+      {"学生", {CmdGetGlossets, CmdToneNumbers}, {"学生  學生 [xue2 sheng5] student; schoolchild"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Copied);
+    Command(CmdToneMarks);
+    CopyText(c.Copied);
+    for (int command : c.Commands) Command(command);
+    ASSERT_NE(ResultsPane, nullptr);
+    std::string shown = "\n" + Shown(ResultsPane) + "\n";
+    size_t at = 0;
+    for (const char* line : c.Lines) {
+      at = shown.find("\n" + std::string(line) + "\n", at);
+      EXPECT_NE(at, std::string::npos) << line << " in\n" << shown;
+    }
+    EXPECT_EQ(shown.find("NOMATCH"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+  }
+}
+
+// The text that the reader selects in the reader view, counted in the control's UTF-16 units, is looked up
+// whole and listed in the SinglePane; with nothing selected the pane says so.
+TEST_F(WindowsReaderView, SingleDefinitionOfASelection) {
+  struct Case {
+    const char* Selected;  // the start of a line of the results; empty: nothing selected
+    const char* First;     // the SinglePane's first line
+  };
+  const Case cases[] = {
+      {"學生", "學生 [xué sheng] student; schoolchild"},
+      {"電腦", "電腦 [diàn nǎo] computer; CL:臺|台[tái]"},
+      {"", NothingSelectedText},
+  };
+  CopyText("中華民國的學生用電腦");
+  Command(CmdGetGlossets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Selected);
+    std::wstring text = L"\r\n" + WindowText(ResultsPane);
+    std::wstring wanted = Wide(c.Selected);
+    size_t at = wanted.empty() ? 0 : text.find(L"\r\n" + wanted + L"  ");
+    ASSERT_NE(at, std::wstring::npos);
+    SendMessageW(ResultsPane, EM_SETSEL, at, at + wanted.size());
+    Command(CmdSingleDefinition);
+    ASSERT_NE(SinglePane, nullptr);
+    std::string shown = Shown(SinglePane);
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), c.First) << shown;
+  }
+  // A new gloss takes away the SinglePane of the earlier text.
+  Command(CmdGetGlossets);
+  EXPECT_EQ(SinglePane, nullptr);
+  EXPECT_EQ(Panes().size(), 1u);
+}
+
+// The View menu: "Reader View" checked, the three styles radio items of which one is checked, the zoom items
+// with their keys beside them; the zoom items run the backend's zoom when the menu posts them.
+TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
+  HMENU bar = GetMenu(MainWindow);
+  wchar_t title[64];
+  GetMenuStringW(bar, 1, title, 64, MF_BYPOSITION);
+  EXPECT_EQ(Narrow(title), "&View");
+  HMENU view = GetSubMenu(bar, 1);
+  const std::vector<std::string> shown = {"Reader View", "", "Tone Marks", "Tone Numbers", "Zhuyin", "",
+                                          "Larger Text\tCtrl+=", "Smaller Text\tCtrl+-", "Normal Size\tCtrl+0"};
+  ASSERT_EQ(GetMenuItemCount(view), static_cast<int>(shown.size()));
+  for (int i = 0; i < static_cast<int>(shown.size()); i++) {
+    wchar_t text[64] = L"";
+    GetMenuStringW(view, i, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(Narrow(text), shown[i]);
+  }
+  Command(CmdToneNumbers);
+  struct Case {
+    UINT Item;
+    bool Radio, Checked;
+  };
+  const Case cases[] = {{CmdReaderView, false, true}, {CmdToneMarks, true, false}, {CmdToneNumbers, true, true},
+                        {CmdZhuyin, true, false}, {CmdLargerText, false, false}};
+  for (const Case& c : cases) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE;
+    ASSERT_TRUE(GetMenuItemInfoW(view, c.Item, FALSE, &info));
+    EXPECT_EQ((info.fType & MFT_RADIOCHECK) != 0, c.Radio) << c.Item;
+    EXPECT_EQ((info.fState & MFS_CHECKED) != 0, c.Checked) << c.Item;
+  }
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  // The menu posts its commands; the program's own loop takes them.
+  auto pick = [](int command) {
+    PostMessageW(MainWindow, WM_COMMAND, command, 0);
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  };
+  const std::pair<int, int> steps[] = {{CmdLargerText, 1}, {CmdLargerText, 2}, {CmdSmallerText, 1}, {CmdNormalSize, 0}};
+  for (auto [command, step] : steps) {
+    pick(command);
+    EXPECT_EQ(native::ZoomStep(MainWindow), step) << command;
+  }
+  EXPECT_EQ(Shown(ResultsPane).rfind("學生  [xue2 sheng5]", 0), 0u);  // the commands reached no pane
+}
+
+// In the reader view the panes follow the window's size, scaled from their places at 660 x 440; off, they
+// stay where they are.
+TEST_F(WindowsReaderView, PanesFollowTheWindowsSize) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  auto resize = [](int width, int height) {
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, GetWindowLongW(MainWindow, GWL_STYLE), TRUE, GetWindowLongW(MainWindow, GWL_EXSTYLE));
+    SetWindowPos(MainWindow, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Pump(20);
+  };
+  auto paneRect = [] {
+    RECT rect;
+    GetWindowRect(ResultsPane, &rect);
+    MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  RECT design = paneRect();
+  // Half as large again: within the screen of Wine's null driver (1024 x 768).
+  const int width = DefaultClientWidth * 3 / 2, height = DefaultClientHeight * 3 / 2;
+  resize(width, height);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  ASSERT_EQ(client.right, width);
+  ASSERT_EQ(client.bottom, height);  // the menu bar stays one line at this width
+  RECT scaled = paneRect();
+  EXPECT_EQ(scaled.left, design.left * width / DefaultClientWidth);
+  EXPECT_EQ(scaled.right, design.right * width / DefaultClientWidth);
+  EXPECT_EQ(scaled.top, design.top * height / DefaultClientHeight);
+  EXPECT_EQ(scaled.bottom, design.bottom * height / DefaultClientHeight);
+  Command(CmdReaderView);  // off: back at its place
+  RECT off = paneRect();
+  EXPECT_EQ(off.right - off.left, design.right - design.left);
+  resize(DefaultClientWidth, DefaultClientHeight);
+  Command(CmdReaderView);
+}
+
 std::wstring CurrentFolder() {
   std::wstring folder(MAX_PATH, L'\0');
   folder.resize(GetCurrentDirectoryW(MAX_PATH, folder.data()));
@@ -498,40 +673,48 @@ std::wstring CurrentFolder() {
 }
 
 // The data folder is looked for in the working folder, then GLOSSETS_DATA, then the program's own folder
-// (these tests run beside the data files, in the Windows build's folder).
+// (these tests run beside the data files, in the Windows build's folder); a folder holds the data only with
+// all five files.
 TEST(WindowsDataFolder, IsFoundAsOnLinux) {
   std::wstring start = CurrentFolder();
   wchar_t temporary[MAX_PATH];
   ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
   std::wstring empty = std::wstring(temporary) + L"glossets-no-data";
   std::wstring other = std::wstring(temporary) + L"glossets-other-data";
-  CreateDirectoryW(empty.c_str(), nullptr);
-  CreateDirectoryW(other.c_str(), nullptr);
-  std::wstring otherDictionary = other + L"\\cdicteuc";
-  CloseHandle(CreateFileW(otherDictionary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  std::wstring partial = std::wstring(temporary) + L"glossets-partial-data";
+  for (const std::wstring& folder : {empty, other, partial}) CreateDirectoryW(folder.c_str(), nullptr);
+  std::vector<std::wstring> made;
+  for (const char* name : desktop_start::DataFileNames) {
+    made.push_back(other + L"\\" + Wide(name));
+    if (std::string(name) != "kanarom.cnv") made.push_back(partial + L"\\" + Wide(name));
+  }
+  for (const std::wstring& file : made)
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   struct Case {
     const std::wstring& WorkIn;
     const wchar_t* Variable;  // GLOSSETS_DATA, null for unset
-    std::wstring Found;
+    const std::wstring& Found;
   };
   const Case cases[] = {
-      {start, nullptr, L"."},            // the working folder holds the files
-      {other, start.c_str(), L"."},      // the working folder comes first
-      {empty, other.c_str(), other},     // then GLOSSETS_DATA
-      {empty, empty.c_str(), start},     // a GLOSSETS_DATA without the files is passed over
-      {empty, nullptr, start},           // then the program's own folder
+      {start, nullptr, start},          // the working folder holds the files
+      {other, start.c_str(), other},    // the working folder comes first
+      {empty, other.c_str(), other},    // then GLOSSETS_DATA
+      {empty, empty.c_str(), start},    // a GLOSSETS_DATA without the files is passed over
+      {empty, partial.c_str(), start},  // and one without every file
+      {empty, nullptr, start},          // then the program's own folder
   };
   for (const Case& c : cases) {
     SetCurrentDirectoryW(c.WorkIn.c_str());
     SetEnvironmentVariableW(L"GLOSSETS_DATA", c.Variable);
-    EXPECT_EQ(Narrow(native::FindDataFolder()), Narrow(c.Found));
-    EXPECT_NE(GetFileAttributesW(L"cdicteuc"), INVALID_FILE_ATTRIBUTES);  // now in the working folder
+    std::string note;
+    EXPECT_EQ(windows_start::EnterDataFolder(&note), Narrow(c.Found));
+    EXPECT_EQ(CurrentFolder(), c.Found);
+    EXPECT_EQ(note, "");
   }
   SetEnvironmentVariableW(L"GLOSSETS_DATA", nullptr);
   SetCurrentDirectoryW(start.c_str());
-  DeleteFileW(otherDictionary.c_str());
-  RemoveDirectoryW(other.c_str());
-  RemoveDirectoryW(empty.c_str());
+  for (const std::wstring& file : made) DeleteFileW(file.c_str());
+  for (const std::wstring& folder : {empty, other, partial}) RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

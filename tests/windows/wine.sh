@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the Windows programs' tests under Wine, in one prefix for the whole run.
-# Usage: wine.sh STATE WINDOWS-BUILD setup | cleanup | shell CODE-PAGE | window LINUX-CLI DATA | cli LINUX-CLI DATA
+# Usage: wine.sh STATE WINDOWS-BUILD setup | cleanup | shell CODE-PAGE | window LINUX-CLI DATA
+#                | reader LINUX-READER-DUMP DATA | cli LINUX-CLI DATA
 #   setup    makes a fresh prefix in a temporary folder, with the null graphics driver (no display needed)
 #            and a wineserver that stays for the run, and writes its path to STATE; cleanup removes both.
 #   shell    the in-process tests of the shell under an ANSI code page (1252, 950, 936);
-#   window   glossets.exe driven from another process: its ResultsPane against the Linux CLI's output;
+#   window   glossets.exe driven from another process, the reader view turned off: its ResultsPane against
+#            the Linux CLI's output;
+#   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
+#            same text, dumped from the headless backend;
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options.
 # Gives 77 (skipped) when Wine or the Windows build is missing.
 set -uo pipefail
@@ -71,8 +75,8 @@ case $what in
     linux_cli=$1 data=$2 status=0
     for i in "${!texts[@]}"; do
       "$linux_cli" --data "$data" <"$work/text$i.txt" >"$work/expected" 2>/dev/null
-      if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" >"$work/shown"; then
-        echo "FAILED: driving glossets.exe with ${texts[$i]@Q}"
+      if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" 111 106 >"$work/shown" 2>"$work/errors"; then
+        echo "FAILED: driving glossets.exe with ${texts[$i]@Q}: $(cat "$work/errors")"
         status=1
       elif ! cmp -s "$work/expected" "$work/shown"; then
         echo "FAILED: the window shows otherwise than glossets-cli for ${texts[$i]@Q}:"
@@ -83,9 +87,39 @@ case $what in
       fi
     done
     # Started in a folder without the data files, the program finds them in its own folder.
-    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt >"$work/shown") &&
+    (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
+      2>"$work/errors") &&
       "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
+    exit $status
+    ;;
+  reader)
+    # As in every action, the Wine programs' output goes to files: the first window of a run starts Wine's
+    # own processes, which keep the output they were given, and ctest would wait for its pipe.
+    linux_dump=$1 data=$2 status=0
+    # Get Glossets and Get All Glossets in the default tone marks over every text, then tone numbers and
+    # zhuyin over two. A text beyond the basic plane and one of several pieces join the texts.
+    texts+=("學生🙂讀書" "$(for n in $(seq 1200); do printf '中國人學生'; done)")
+    for i in "${!texts[@]}"; do printf '%s\n' "${texts[$i]}" >"$work/text$i.txt"; done
+    for commands in "106" "109" "113 109" "114 106"; do
+      chosen=("${!texts[@]}")
+      case $commands in 11[34]*) chosen=(0 4) ;; esac
+      for i in "${chosen[@]}"; do
+        # shellcheck disable=SC2086 # the commands are words
+        "$linux_dump" "$data" $commands <"$work/text$i.txt" >"$work/expected"
+        # shellcheck disable=SC2086
+        if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" $commands >"$work/shown" 2>"$work/errors"; then
+          echo "FAILED: driving glossets.exe with commands $commands and text $i: $(cat "$work/errors")"
+          status=1
+        elif ! cmp -s "$work/expected" "$work/shown"; then
+          echo "FAILED: the reader view shows otherwise than on Linux, commands $commands, text $i:"
+          diff "$work/expected" "$work/shown" | head -20
+          status=1
+        else
+          echo "same: commands $commands, text $i ($(wc -l <"$work/shown") lines)"
+        fi
+      done
+    done
     exit $status
     ;;
   cli)

@@ -34,12 +34,20 @@ std::string WithMnemonic(const std::string& title, std::set<char>& taken) {
   return title;
 }
 
-// The item's text with the key of its command after a tab, where the key table has one.
+// The item's text with the key of its command after a tab, where the key table has one (the zoom items' keys
+// are the backend's own, bound to the same commands).
 std::string ItemText(const MENUITEMRES& item) {
   std::string text = item.Text;
   for (const KeyBinding& key : WindowKeys)
-    if (key.Command == item.Id && key.Action == KeyAction::Command) return text + "\t" + key.Keys;
+    if (key.Command != 0 && key.Command == item.Id) return text + "\t" + key.Keys;
   return text;
+}
+
+// An extended menu's item type (MFT_STRING, MFT_SEPARATOR and MFT_RADIOCHECK have the values of MF_STRING,
+// MF_SEPARATOR and the layer's MFT_RADIOCHECK): a radio item shows its check as a dot, which a plain MENU
+// cannot say.
+std::string ItemType(const MENUITEMRES& item) {
+  return std::to_string(item.Flags & (MF_SEPARATOR | MFT_RADIOCHECK));
 }
 
 std::string Script(const RESOURCETABLE& table) {
@@ -54,7 +62,7 @@ std::string Script(const RESOURCETABLE& table) {
   for (int m = 0; m < table.MenuCount; m++) {
     const MENURES& menu = table.Menus[m];
     std::set<char> taken;
-    rc += "\n" + std::string(menu.Name) + " MENU\nBEGIN\n";
+    rc += "\n" + std::string(menu.Name) + " MENUEX\nBEGIN\n";
     bool inPopup = false;
     for (int i = 0; i < menu.ItemCount; i++) {
       const MENUITEMRES& item = menu.Items[i];
@@ -65,9 +73,9 @@ std::string Script(const RESOURCETABLE& table) {
         continue;
       }
       if (item.Flags & MF_SEPARATOR)
-        rc += "    MENUITEM SEPARATOR\n";
+        rc += "    MENUITEM \"\", 0, " + ItemType(item) + "\n";
       else
-        rc += "    MENUITEM " + Quoted(ItemText(item)) + ", " + std::to_string(item.Id) + "\n";
+        rc += "    MENUITEM " + Quoted(ItemText(item)) + ", " + std::to_string(item.Id) + ", " + ItemType(item) + "\n";
       if (item.Flags & MF_END && inPopup) {
         rc += "  END\n";
         inPopup = false;

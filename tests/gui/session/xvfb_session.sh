@@ -4,7 +4,9 @@
 # step and checks what a script can see: the window and its title, text drawn where each pane belongs, the
 # About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".
 # With the generated data, also "Get All Glossets" on the paragraphs of PARAGRAPHS, the zoom keys, the primary
-# selection and "Follow Clipboard".
+# selection and "Follow Clipboard"; and a third session started in another folder, its data named by
+# GLOSSETS_DATA: the reader view of the paragraphs, the View menu, the three reading styles, a window made as
+# large as the screen, and "Single Definition" of a word typed into the results.
 # Usage: xvfb_session.sh GLOSSETS FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER PARAGRAPHS
 # The second session uses the keys only: F10 and Alt+F open the menu (the screenshots show the shortcuts in
 # it), Ctrl+G glosses, Ctrl+R shows the romaji pane (command 107, which has no menu item) and Ctrl+Q ends.
@@ -85,8 +87,13 @@ offer_clipboard() {
 
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 
+# Starts the program in the data folder, or in the folder given second with GLOSSETS_DATA naming the data.
 start() {
-  (cd "$data" && exec "$1") >"$work/app.log" 2>&1 &
+  if [ -n "${2:-}" ]; then
+    (cd "$2" && GLOSSETS_DATA=$data exec "$1") >"$work/app.log" 2>&1 &
+  else
+    (cd "$data" && exec "$1") >"$work/app.log" 2>&1 &
+  fi
   app=$!
   pids+=("$app")
   window=
@@ -192,12 +199,12 @@ if [ "$complete" = yes ]; then
   xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
   xdotool key ctrl+End
   shot get-all-glossets-end
-  # Four times as much: more than the results hold, so that their last line says how much was glossed.
+  # Four times as much: more than ResultsText holds; the reader view shows all of it, to its last sign.
   offer_clipboard "$paragraphs$paragraphs$paragraphs$paragraphs"
   pick 1  # Get All Glossets
   xdotool mousemove $((cx + 300)) $((cy + 150)) click 1
   xdotool key ctrl+End
-  shot get-all-glossets-summary
+  shot get-all-glossets-long-end
 
   # With the clipboard emptied, Get All Glossets takes the primary selection of another program.
   pick 4  # Clear All
@@ -258,6 +265,51 @@ shot romaji
 has_text $((cx + 14)) $((cy + 234)) 600 60 || fail "no text in the RomajiPane after Ctrl+R"
 xdotool key ctrl+q
 wait_exit
+
+# Session 3: the reader view, with the data found through GLOSSETS_DATA.
+if [ "$complete" = yes ]; then
+  offer_clipboard "$paragraphs"
+  start "$glossets" /
+  xdotool windowfocus "$window"
+  sleep 0.2
+  xdotool key ctrl+shift+g
+  sleep 1
+  [ "$(visible_windows "$app" | wc -l)" -eq 1 ] || fail "a box appeared though GLOSSETS_DATA names the data"
+  shot reader-view
+  has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no reader view of the paragraphs"
+  # The View menu, opened with the mouse; its items reached with the arrow keys.
+  view() {
+    xdotool mousemove $((wx + 58)) $((wy + menu_height / 2)) click 1
+    sleep 0.5
+    for _ in $(seq "$1"); do xdotool key Down; done
+  }
+  view 0
+  shot view-menu
+  [ "$(visible_windows "$app" | wc -l)" -eq 2 ] || fail "the View menu did not open"
+  xdotool key Escape
+  sleep 0.3
+  for style in 4:zhuyin 3:tone-numbers 2:tone-marks; do
+    view "${style%%:*}"
+    xdotool key Return
+    sleep 0.5
+    shot "reader-${style#*:}"
+  done
+  is_blank $((cx + 645)) $((cy + 4)) 12 280 || fail "something right of the panes before the window grew"
+  xdotool windowsize "$window" 1024 740
+  sleep 1
+  shot reader-large-window
+  # The ResultsPane reaches across the window now: its scroll bar stands near the right edge.
+  has_text $((cx + 960)) $((cy + 100)) 30 200 || fail "the ResultsPane did not grow with the window"
+  xdotool mousemove $((cx + 300)) $((cy + 100)) click 1
+  xdotool key ctrl+Home
+  xdotool type --delay 30 student
+  xdotool key shift+Home ctrl+d
+  sleep 1
+  shot reader-single-definition-typed
+  has_text $((cx + 20)) $((cy + 560)) 900 100 || fail "no SinglePane in the lower part of the grown window"
+  xdotool key ctrl+q
+  wait_exit
+fi
 
 echo "screenshots in $shots:"
 ls "$shots"

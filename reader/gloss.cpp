@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: MIT
+// Reader view, the results: the clipboard's whole text as copied, scanned by the annotation in pieces, each word
+// shown as it was copied with its entries, other text on lines of its own.
+#include <climits>
+#include <cstring>
+#include <unordered_map>
+
+#include "../annotate/annotate.h"
+#include "../codepages/codepage.h"
+#include "../convert/convert.h"
+#include "../engine/engine.h"
+#include "inside.h"
+
+namespace reader {
+
+namespace {
+
+// The text is converted and scanned a piece of this many Big5 bytes at a time, so that the conversion's
+// buffer stays small whatever the text's length.
+constexpr size_t PieceBytes = 4096;
+// One Big5 character converts into at most this many bytes (a supplement string).
+constexpr size_t MostConvertedBytes = 255;
+
+// What the view shows, line by line: a word with its dictionary line, other text as it was copied, the blank
+// line of a paragraph's end, or a note of the view's own.
+struct Item {
+  enum Kind { Word, Text, Break, Note } What;
+  std::string Typed;       // the word or the text (UTF-8)
+  std::string Line;        // a word's dictionary line (UTF-8), empty when no line holds it
+  int64_t LineStart = -1;  // where that line starts in the dictionary
+  size_t InputStart = 0;   // where the word starts in the copied text
+};
+
+std::vector<Item> Items;
+std::u16string Shown;
+entries::EntriesFile EntriesOfData;
+bool EntriesTried = false;
+std::string EntriesProblem;
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The scan of the copied text: UTF-8, its Big5 form with the UTF-8 position of each Big5 byte's character.
+struct Scan {
+  std::string Input;
+  std::string Big5;
+  std::vector<size_t> Big5ToInput;
+  // The piece being scanned: where it starts in Big5, its conversion and each converted byte's Big5 offset.
+  size_t PieceStart = 0;
+  std::vector<unsigned char> Converted;  // kept from piece to piece, NUL-terminated at Length
+  std::vector<int> Origins;
+  int Length = 0;
+  size_t ShownTo = 0;  // the copied text before this is in Items
+
+  size_t InputAt(int converted) const { return Big5ToInput[PieceStart + static_cast<size_t>(Origins[converted])]; }
+
+  size_t CharEnd(size_t at) const {
+    NextUtf8(Input, &at);
+    return at;
+  }
+
+  // The copied text from ShownTo to `to` that is no word: each of its lines that holds more than blanks on a
+  // line of its own, a blank line where a line of the text ended.
+  void AddText(size_t to) {
+    if (to <= ShownTo) return;
+    std::string_view text(Input.data() + ShownTo, to - ShownTo);
+    ShownTo = to;
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find_first_of("\r\n", at);
+      bool broken = end != std::string_view::npos;
+      if (!broken) end = text.size();
+      std::string_view line = text.substr(at, end - at);
+      while (!line.empty() && Blank(line.front())) line.remove_prefix(1);
+      while (!line.empty() && Blank(line.back())) line.remove_suffix(1);
+      if (!line.empty()) Items.push_back(Item{Item::Text, std::string(line), "", -1, 0});
+      if (!broken) break;
+      if (!Items.empty() && Items.back().What != Item::Break) Items.push_back(Item{Item::Break, "", "", -1, 0});
+      at = end + 1;
+      if (text[end] == '\r' && at < text.size() && text[at] == '\n') at++;
+    }
+  }
+
+  void OnStep(int start, int covered) {
+    int last = std::min(start + (covered > 0 ? covered : 1), Length) - 1;
+    size_t from = InputAt(start), to = CharEnd(InputAt(last));
+    AddText(from);
+    Item word{Item::Word, Input.substr(from, to - from), "", -1, from};
+    if (covered > 0) {
+      std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                                 MatchLineSize));
+      word.Line = EucToUtf8(line);
+      word.LineStart = MatchLineStart();
+    }
+    Items.push_back(std::move(word));
+    ShownTo = std::max(ShownTo, to);
+  }
+};
+
+void IgnoreBytes(const unsigned char*, int, void*) {}
+
+void OnStep(int start, int covered, void* context) { static_cast<Scan*>(context)->OnStep(start, covered); }
+
+// Converts and scans one piece [start, end) of the Big5 text; a step starts only below limit, or, when the
+// piece ends before the text does, only where its 20-byte key lies wholly in the piece, so that the word at the
+// cut is found as in the uncut text. Gives where the next piece starts.
+size_t ScanPiece(Scan* scan, size_t start, size_t end, bool whole) {
+  scan->PieceStart = start;
+  scan->Length = ConvertForScan(std::string_view(scan->Big5).substr(start, end - start), &scan->Converted,
+                                &scan->Origins);
+  int length = scan->Length;
+  bool cut = end < scan->Big5.size();
+  int limit = !whole ? ScanLimit : cut && length > WordKeyBytes ? length - WordKeyBytes : INT_MAX;
+  size_t mark = Items.size(), shownTo = scan->ShownTo;
+  const unsigned char* text = scan->Converted.data();
+  int stopped = AnnotateScan(text, limit, IgnoreBytes, scan, OnStep);
+  if (!whole) {
+    // The text that the start's steps copied through, after its last word, is shown too.
+    scan->AddText(stopped < length ? scan->InputAt(stopped) : scan->Big5ToInput[end]);
+    return end;
+  }
+  if (!cut) return end;
+  if (stopped >= length) return end;
+  size_t next = start + static_cast<size_t>(scan->Origins[stopped]);
+  if (next > start) {
+    // The character where the scan stopped is scanned again from its start with the next piece: what was found
+    // within it goes.
+    size_t from = scan->Big5ToInput[next];
+    while (Items.size() > mark && Items.back().What == Item::Word && Items.back().InputStart >= from) Items.pop_back();
+    scan->ShownTo = std::min(scan->ShownTo, from);
+    return next;
+  }
+  // One character fills the piece's converted text: the piece is taken whole.
+  Items.resize(mark);
+  scan->ShownTo = shownTo;
+  AnnotateScan(text, INT_MAX, IgnoreBytes, scan, OnStep);
+  return end;
+}
+
+// Counts the characters of UTF-8 text, up to `limit`; gives the byte where the limit is reached.
+size_t CountCharacters(std::string_view text, size_t limit, size_t* count) {
+  size_t at = 0;
+  *count = 0;
+  while (at < text.size() && *count < limit) {
+    NextUtf8(text, &at);
+    ++*count;
+  }
+  return at;
+}
+
+// The clipboard's whole text as copied; without Unicode text, the Big5 text that the capture took (the primary
+// selection's, when the clipboard had none).
+std::string CopiedText(HWND window) {
+  std::string text;
+  bool found = false;
+  if (OpenClipboard(window)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const WCHAR* units = static_cast<const WCHAR*>(GlobalLock(data))) {
+        text = Utf16ToUtf8(Units(units));
+        found = true;
+      }
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+  }
+  if (!found && ClipboardText) text = Big5ToUtf8(reinterpret_cast<const char*>(ClipboardText));
+  return text;
+}
+
+void Collect(HWND window, bool whole) {
+  Items.clear();
+  Scan scan;
+  scan.Input = CopiedText(window);
+  size_t total = 0;
+  CountCharacters(scan.Input, SIZE_MAX, &total);
+  size_t kept = 0, keptBytes = CountCharacters(scan.Input, whole ? ReaderCharacterLimit : SIZE_MAX, &kept);
+  std::string_view glossed(scan.Input.data(), keptBytes);
+  scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
+  scan.Big5ToInput.push_back(keptBytes);  // the end, for a piece that ends there
+  size_t at = 0;
+  while (at < scan.Big5.size()) {
+    size_t end = std::min(scan.Big5.size(), at + PieceBytes);
+    while (end < scan.Big5.size() && end > at + 1 && scan.Big5ToInput[end] == scan.Big5ToInput[end - 1]) end--;
+    at = ScanPiece(&scan, at, end, whole);
+    if (!whole) break;
+  }
+  if (whole) {
+    scan.AddText(keptBytes);
+    if (kept < total) {
+      Items.push_back(Item{Item::Note, "(glossed " + std::to_string(kept) + " of " + std::to_string(total) +
+                                           " characters of the copied text)", "", -1, 0});
+    }
+    return;
+  }
+  // "Get Glossets" glosses the words that start in the text's first bytes: the note says how far that went.
+  if (scan.ShownTo < glossed.size() && glossed.find_first_not_of(" \t\r\n", scan.ShownTo) != std::string_view::npos) {
+    size_t shown = 0;
+    CountCharacters(std::string_view(scan.Input.data(), scan.ShownTo), SIZE_MAX, &shown);
+    size_t last = glossed.find_last_not_of(" \t\r\n") + 1, upTo = 0;
+    CountCharacters(std::string_view(scan.Input.data(), last), SIZE_MAX, &upTo);
+    Items.push_back(Item{Item::Note, "(glossed the first " + std::to_string(shown) + " of " + std::to_string(upTo) +
+                                         " characters; Get All Glossets glosses the whole text)", "", -1, 0});
+  }
+}
+
+// The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
+LPCWSTR Format(int style) {
+  entries::ReadingStyle reading = StyleOf(style);
+  std::string problem;
+  const entries::EntriesFile* file = Entries(&problem);
+  size_t before = Shown.size();
+  std::u16string().swap(Shown);  // the pane holds its own copy
+  Shown.reserve(before);
+  auto add = [](std::string_view line) {
+    if (!Shown.empty()) Shown += u"\r\n";
+    AppendUtf16(Shown, line);
+  };
+  if (!problem.empty()) add("(" + problem + ": the dictionary's own lines are shown)");
+  // Typed text and line start: where the line first formed for them stands in Shown.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> formed;
+  for (const Item& item : Items) {
+    if (item.What != Item::Word) {
+      add(item.Typed);
+      continue;
+    }
+    std::string key = item.Typed + '\0' + std::to_string(item.LineStart);
+    auto found = formed.find(key);
+    if (found != formed.end()) {
+      Shown += u"\r\n";
+      Shown.append(Shown, found->second.first, found->second.second);
+      continue;
+    }
+    entries::WordEntries word;
+    if (!item.Line.empty()) word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
+    add("");
+    size_t start = Shown.size();
+    AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading));
+    formed.emplace(std::move(key), std::make_pair(start, Shown.size() - start));
+  }
+  Shown.shrink_to_fit();
+  return PaneUnits(Shown);
+}
+
+LPCWSTR Gloss(HWND window, BOOL whole, int style) {
+  Collect(window, whole);
+  return Format(style);
+}
+
+void Clear() {
+  std::vector<Item>().swap(Items);
+  std::u16string().swap(Shown);
+  ForgetEntries();
+}
+
+}  // namespace
+
+const entries::EntriesFile* Entries(std::string* problem) {
+  if (!EntriesTried) {
+    EntriesTried = true;
+    EntriesProblem.clear();
+    EntriesOfData.Open("", &EntriesProblem);
+  }
+  if (problem) *problem = EntriesOfData.IsOpen() ? "" : EntriesProblem;
+  return EntriesOfData.IsOpen() ? &EntriesOfData : nullptr;
+}
+
+void ForgetEntries() {
+  EntriesOfData.Close();
+  EntriesTried = false;
+}
+
+entries::ReadingStyle StyleOf(int style) {
+  return style == StyleToneNumbers ? entries::ReadingStyle::Numbers
+         : style == StyleZhuyin    ? entries::ReadingStyle::Zhuyin
+                                   : entries::ReadingStyle::Marks;
+}
+
+int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted, std::vector<int>* origins) {
+  std::string text(big5);  // NUL-terminated for the conversion
+  size_t room = text.size() * MostConvertedBytes + 1;
+  // The buffers only grow: the conversion writes its NUL and traces every byte it writes.
+  if (converted->size() < room) converted->resize(room);
+  if (origins->size() < room) origins->resize(room);
+  return ConvertBig5Text(reinterpret_cast<const unsigned char*>(text.c_str()), converted->data(),
+                         static_cast<int>(room), origins->data());
+}
+
+std::u16string PaneText(const std::vector<std::string>& lines) {
+  std::u16string text;
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (i > 0) text += u"\r\n";
+    AppendUtf16(text, lines[i]);
+  }
+  return text;
+}
+
+}  // namespace reader
+
+const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear};
+
+void CloseReaderView() { reader::ForgetEntries(); }

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Reader view: the results as a reader reads them, each word of the copied text as it was copied with its
+// entries in the chosen reading style, and "Single Definition" of what the reader selects or types.
+#ifndef GLOSSETS_READER_H
+#define GLOSSETS_READER_H
+
+#include <cstddef>
+
+#include "../shell/shell.h"
+
+// The calls that a window's front installs with InstallReaderView before InitInstance.
+extern const ReaderViewCalls EntriesReaderView;
+// Lets go of the entries file; the front calls it once the loop has ended (the close box ends it without
+// "Clear All").
+void CloseReaderView();
+
+// "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
+// says how many it glossed.
+constexpr size_t ReaderCharacterLimit = 1000000;
+
+#endif

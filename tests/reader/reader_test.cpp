@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+// The reader view through the window on the headless backend: words as copied with their entries in the chosen
+// style, signs and other text alone, the whole text in pieces, and "Single Definition" of what is selected or
+// typed, over a small dictionary with its entries file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codepages/codepage.h"
+#include "engine/engine.h"
+#include "entries/entries.h"
+#include "platform/headless/headless.h"
+#include "reader/reader.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+#include "support/reader_fixture.h"
+
+namespace {
+
+using fixture::Joined;
+using fixture::ManySenses;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (true) {
+    size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    fixture::WriteReaderData(dir_);
+    InstallReaderView(&EntriesReaderView);
+    HINSTANCE instance = RegisterModule(&ShellResources);
+    InitApplication(instance);
+    InitInstance(instance, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (headless::IsWindowAlive(MainWindow)) ClearAll(MainWindow);
+    InstallReaderView(nullptr);
+    CloseReaderView();
+    headless::Reset();
+  }
+  static std::vector<std::string> Gloss(const std::string& copied, int command = CmdGetAllGlossets) {
+    headless::SetClipboardText(copied);
+    headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+    return SplitLines(headless::PaneUtf8(ResultsPane));
+  }
+  // Selects units [start, end) of the ResultsPane and runs "Single Definition".
+  static std::vector<std::string> Define(int start, int end) {
+    SendMessageA(ResultsPane, EM_SETSEL, start, end);
+    headless::PostCommand(MainWindow, CmdSingleDefinition);
+    headless::RunUntilIdle();
+    return SplitLines(headless::PaneUtf8(SinglePane));
+  }
+  static int UnitOf(const std::string& utf8) {
+    std::u16string pane = Utf8ToUtf16(headless::PaneUtf8(ResultsPane));
+    size_t at = pane.find(Utf8ToUtf16(utf8));
+    EXPECT_NE(at, std::u16string::npos) << utf8;
+    return static_cast<int>(at);
+  }
+
+  fixture::DataDir dir_;
+};
+
+using TextLines = std::vector<std::string>;
+
+TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
+  struct Case {
+    const char* name;
+    const char* copied;
+    TextLines shown;
+  };
+  const Case cases[] = {
+      {"the typed form's entry first", "颱風", {"颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+      {"the other form as typed", "臺風", {"臺風  [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"simplified as copied: every entry names its form", "台风",
+       {"台风  臺風 [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"a classifier typed", "隻", {"隻  [zhī] classifier for birds  只 [zhǐ] only; merely"}},
+      {"signs and characters without an entry alone", "學生，好中國人。",
+       {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "，", "好", "中國  [Zhōng guó] China",
+        "人  [rén] person", "。"}},
+      {"other text on its own line, a paragraph's end a blank line", "I am 學生\n\n  and 中國 \r\n人",
+       {"I am", "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "", "and", "中國  [Zhōng guó] China", "",
+        "人  [rén] person"}},
+      {"a character Big5 lacks, as copied", "學生😀", {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "😀"}},
+      {"nothing copied", "", {""}},
+  };
+  for (const auto& c : cases) {
+    TextLines shown = Gloss(c.copied);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    for (const std::string& line : shown) EXPECT_EQ(line.find("NOMATCH"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(Reader, ResultsTextIsTheSameByteForByteInBothViews) {
+  const char* const texts[] = {"颱風，學生", "I am 學生\n\n中國人", "隻😀", ""};
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    for (const char* text : texts) {
+      Gloss(text, command);
+      std::string withReader = reinterpret_cast<const char*>(ResultsText);
+      headless::PostCommand(MainWindow, CmdReaderView);
+      Gloss(text, command);
+      EXPECT_EQ(reinterpret_cast<const char*>(ResultsText), withReader) << text;
+      EXPECT_EQ(headless::PaneBytes(ResultsPane), withReader) << text;
+      headless::PostCommand(MainWindow, CmdReaderView);
+      headless::RunUntilIdle();
+    }
+  }
+}
+
+TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
+  Gloss("學生颱風");
+  struct Case {
+    int command;
+    TextLines shown;
+  };
+  const Case cases[] = {
+      {CmdToneNumbers, {"學生  [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]",
+                        "颱風  [tai2 feng1] typhoon  臺風 [tai2 feng1] stage presence, poise"}},
+      {CmdZhuyin, {"學生  [ㄒㄩㄝˊ ˙ㄕㄥ] student; see 學生會|学生会[ㄒㄩㄝˊ ㄕㄥ ㄏㄨㄟˋ]",
+                   "颱風  [ㄊㄞˊ ㄈㄥ] typhoon  臺風 [ㄊㄞˊ ㄈㄥ] stage presence, poise"}},
+      {CmdToneMarks, {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]",
+                      "颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+  };
+  for (const auto& c : cases) {
+    headless::PostCommand(MainWindow, c.command);
+    headless::RunUntilIdle();
+    EXPECT_EQ(SplitLines(headless::PaneUtf8(ResultsPane)), c.shown) << c.command;
+    // A new gloss keeps the style.
+    EXPECT_EQ(Gloss("學生颱風"), c.shown) << c.command;
+  }
+}
+
+TEST_F(Reader, GetGlossetsShowsTheWordsOfTheTextsStartAndSaysHowFarThatWent) {
+  // The words that start in the first 20 converted bytes: 學生 中國 人 學生 中國 人 (ten characters), not the rest.
+  TextLines shown = Gloss("學生中國人學生中國人學生中國人", CmdGetGlossets);
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(shown[5], "人  [rén] person");
+  EXPECT_EQ(shown[6], "(glossed the first 10 of 15 characters; Get All Glossets glosses the whole text)");
+  EXPECT_EQ(Gloss("學生", CmdGetGlossets), TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"});
+  // Text that the start's steps copy through after its last word shows as well, cut where ResultsText cuts it.
+  EXPECT_EQ(Gloss("學生 in class 3", CmdGetGlossets),
+            (TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "in class 3"}));
+  EXPECT_EQ(Gloss("學生 in a long sentence of English words", CmdGetGlossets),
+            (TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "in a long sente",
+                       "(glossed the first 18 of 38 characters; Get All Glossets glosses the whole text)"}));
+}
+
+TEST_F(Reader, TheWholeTextIsGlossedInPiecesWithNoWordSplitAtACut) {
+  // 9,001 repeats of five characters: ten Big5 bytes each, so that pieces end inside words again and again.
+  std::string copied;
+  for (int i = 0; i < 9001; i++) copied += "中國人學生";
+  TextLines shown = Gloss(copied);
+  ASSERT_EQ(shown.size(), 3u * 9001);
+  for (size_t i = 0; i < shown.size(); i++) {
+    const char* expected = i % 3 == 0 ? "中國  [Zhōng guó] China" : i % 3 == 1 ? "人  [rén] person"
+                                                                                : "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]";
+    ASSERT_EQ(shown[i], expected) << "line " << i;
+  }
+  // ResultsText still holds what fits, and says so.
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(ResultsText)).find("(glossed "), std::string::npos);
+}
+
+TEST_F(Reader, PastAMillionCharactersTheLastLineSaysHowMuchWasGlossed) {
+  TextLines shown = Gloss(std::string(ReaderCharacterLimit + 5, 'a') + "學生");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], std::string(ReaderCharacterLimit, 'a'));
+  EXPECT_EQ(shown[1], "(glossed 1000000 of 1000007 characters of the copied text)");
+}
+
+TEST_F(Reader, WithoutTheEntriesFileTheDictionaryLinesAreShownAndSaidSo) {
+  dir_.Remove(entries::EntriesFileName);
+  EXPECT_EQ(Gloss("颱風，學生"),
+            (TextLines{"(cdictentries is missing or cannot be read: the dictionary's own lines are shown)",
+                    "颱風  [tái fēng] stage presence, poise; typhoon", "，", "學生  [xué sheng] student"}));
+}
+
+TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
+  Gloss("學生颱風");
+  TextLines listed = Define(UnitOf("學生"), UnitOf("學生") + 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生"));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+  // Whole from the entries file: every sense, however long the line.
+  EXPECT_EQ(listed[1], "學生會 [xué shēng huì] student union; " + Joined(ManySenses()));
+  EXPECT_GT(listed[1].size(), 490u);
+
+  // An English word selected where the results show it.
+  Gloss("學生");
+  listed = Define(UnitOf("student"), UnitOf("student") + 7);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+
+  struct Case {
+    const char* name;
+    const char* typed;  // typed over the start of the results, then selected
+    TextLines listed;
+  };
+  const Case cases[] = {
+      {"an English word lists the lines it is in, the word's own first", "student",
+       {"學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]", "大學生 [dà xué shēng] university student",
+        "學生會 [xué shēng huì] student union; " + Joined(ManySenses())}},
+      {"simplified typed, through the intake", "台风",
+       {"臺風 [tái fēng] stage presence, poise  颱風 [tái fēng] typhoon"}},
+      {"the typed form's entry first", "颱風", {"颱風 [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise"}},
+      {"blanks around a word", "  中國 ", {"中國 [Zhōng guó] China"}},
+      {"a word no line begins with lists the lines of its start", "人好", {"人 [rén] person"}},
+      {"nothing found", "xyz", {"Nothing found for \u201Cxyz\u201D."}},
+      {"blanks only", "   ", {"Select a word in the results first."}},
+  };
+  for (const auto& c : cases) {
+    Gloss("學生");
+    std::u16string typed = Utf8ToUtf16(c.typed);
+    headless::TypeInto(ResultsPane, 0, 0, c.typed);
+    EXPECT_EQ(Define(0, static_cast<int>(typed.size())), c.listed) << c.name;
+  }
+  // The style applies to the listing, and a new style lists it again.
+  Gloss("學生");
+  Define(0, 2);
+  headless::PostCommand(MainWindow, CmdToneNumbers);
+  headless::RunUntilIdle();
+  EXPECT_EQ(SplitLines(headless::PaneUtf8(SinglePane))[0], "學生 [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]");
+}
+
+TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
+  // 150 lines whose "student" sorts in the index before the word's own line, which comes last in the dictionary.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 150; i++) lines.push_back("人" + std::to_string(1000 + i) + " [ren2] /student group " + std::to_string(i) + "/");
+  lines.push_back("学生 [xue2 sheng5] /student/");
+  fixture::WriteDictionary(dir_, lines);
+  dir_.Remove(entries::EntriesFileName);
+  Gloss("學生");
+  headless::TypeInto(ResultsPane, 0, 0, "student");
+  TextLines listed = Define(0, 7);
+  ASSERT_EQ(listed.size(), 101u);
+  EXPECT_EQ(listed[0], "学生  [xué sheng] student");
+  EXPECT_EQ(listed[1], "人1000  [rén] student group 0");
+  EXPECT_EQ(listed[100], "(more lines than these)");
+}
+
+// The words, the pane's text, the listing and the entries file all go with "Clear All", however often.
+TEST_F(Reader, MemoryStaysFlatOverGlossesAndClearAll) {
+  std::string copied;
+  for (int i = 0; i < 400; i++) copied += "颱風，學生中國人。";
+  auto round = [&] {
+    Gloss(copied);
+    Define(0, 2);
+    for (int command : {CmdZhuyin, CmdToneMarks, CmdClearAll}) headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+  };
+  round();  // the first round's lasting allocations (the layer's records, the memo) are not counted
+  std::optional<size_t> before = fixture::HeapInUse();
+  if (!before) GTEST_SKIP() << "no heap statistics under this allocator";
+  for (int i = 0; i < 20; i++) round();
+  EXPECT_LT(*fixture::HeapInUse(), *before + 64 * 1024);
+  EXPECT_EQ(headless::LiveBlocks(), 0u);
+}
+
+TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
+  std::string copied;
+  for (int i = 0; i < 40; i++) copied += "學生";
+  Gloss("學生");
+  headless::TypeInto(ResultsPane, 0, 0, copied);
+  TextLines listed = Define(0, 80);
+  // 19 characters, 38 bytes: a 20th would pass the key's 39 bytes, and half of it would be no character.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SearchKey)), Euc("学生学生学生学生学生学生学生学生学生学"));
+  ASSERT_EQ(listed.size(), 2u);  // the lines of its longest start that any begins with: 學生
+  EXPECT_EQ(listed[0], "學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]");
+}
+
+}  // namespace

@@ -118,17 +118,10 @@ void GlossLine(const std::string& input) {
   std::vector<size_t> big5ToInput;
   cli::MissingCharacters missing;
   std::string big5 = cli::IntakeBig5(input, false, &big5ToInput, &missing);
-  static std::vector<unsigned char> converted;
-  static std::vector<int> origins;
-  size_t room = big5.size() * 128 + 2;
-  if (converted.size() < room) {
-    converted.resize(room);
-    origins.resize(room);
-  }
-  const unsigned char* text = converted.data();
-  int length = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                               static_cast<int>(room), origins.data());
-  auto inputAt = [&](int at) { return big5ToInput[origins[at]]; };
+  cli::ScanText scan = cli::ConvertForScan(big5);
+  const unsigned char* text = scan.Text;
+  int length = scan.Length;
+  auto inputAt = [&](int at) { return big5ToInput[scan.Origins[at]]; };
   size_t shownTo = 0;
   size_t outStart = Out.size();
   static const std::string NoMatch = "          NOMATCH  ";

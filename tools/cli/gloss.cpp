@@ -55,6 +55,21 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
   return out;
 }
 
+ScanText ConvertForScan(const std::string& big5) {
+  // One Big5 character can become at most 255 bytes. The buffers are kept from call to call: the conversion
+  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier text is read.
+  static std::vector<unsigned char> converted;
+  static std::vector<int> origins;
+  size_t room = big5.size() * 128 + 2;
+  if (converted.size() < room) {
+    converted.resize(room);
+    origins.resize(room);
+  }
+  int length = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
+                               static_cast<int>(room), origins.data());
+  return ScanText{converted.data(), origins.data(), length};
+}
+
 namespace {
 
 // One line of input glossed with the annotation's own word steps, each converted byte traced back to the
@@ -275,19 +290,10 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
   gloss.CharBase = place.CharBase;
   gloss.FileName = place.File;
   std::string big5 = IntakeBig5(line, options.Big5, &gloss.Big5ToInput, missing);
-  // One Big5 character can become at most 255 bytes. The buffers are kept from line to line: the conversion
-  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier line is read.
-  static std::vector<unsigned char> converted;
-  static std::vector<int> origins;
-  size_t room = big5.size() * 128 + 2;
-  if (converted.size() < room) {
-    converted.resize(room);
-    origins.resize(room);
-  }
-  gloss.Converted = converted.data();
-  gloss.ConvertedToBig5 = origins.data();
-  gloss.ConvertedLength = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                                          static_cast<int>(room), origins.data());
+  ScanText scan = ConvertForScan(big5);
+  gloss.Converted = scan.Text;
+  gloss.ConvertedToBig5 = scan.Origins;
+  gloss.ConvertedLength = scan.Length;
   skip = std::min(skip, gloss.ConvertedLength);
   // A character that an earlier piece's scan stood inside has been shown already.
   if (skip > 0) gloss.ShownTo = CharEnd(line, 0, options.Big5);
@@ -297,12 +303,12 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
       return;
     }
     int start = stopped;
-    while (start > 0 && origins[start - 1] == origins[stopped]) start--;
+    while (start > 0 && scan.Origins[start - 1] == scan.Origins[stopped]) start--;
     *stop = Stop{gloss.InputAt(stopped), stopped - start};
   };
   if (options.Raw) {
     std::string annotated;
-    stoppedAt(ScanPiece(converted.data(), gloss.ConvertedLength, skip, mayStop, first, CollectRaw, &annotated));
+    stoppedAt(ScanPiece(scan.Text, gloss.ConvertedLength, skip, mayStop, first, CollectRaw, &annotated));
     return annotated;
   }
   if (options.Json) {
@@ -312,7 +318,7 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
     gloss.CharNumber[line.size()] = count;
   }
   stoppedAt(ScanPiece(
-      converted.data(), gloss.ConvertedLength, skip, mayStop, first,
+      scan.Text, gloss.ConvertedLength, skip, mayStop, first,
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
       &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); }));
   gloss.Flush();

@@ -28,6 +28,14 @@ std::string PaneOutput(const std::string& bytes, bool raw);
 // The input as the program reads it (Big5), with the position in the input of each Big5 byte's character;
 // counts into *missing the characters that Big5 lacks.
 std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>* origins, MissingCharacters* missing);
+// Big5 text converted to the dictionary's encoding (NUL-terminated), with the Big5 byte that each converted
+// byte came from. The buffers are kept from call to call and reused by the next one.
+struct ScanText {
+  const unsigned char* Text;
+  const int* Origins;
+  int Length;
+};
+ScanText ConvertForScan(const std::string& big5);
 
 // Where a line, or a piece of a long one, stands: its number in its file, the characters of the line before
 // the piece, and the file's name when files are named (null otherwise).

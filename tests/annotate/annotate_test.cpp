@@ -34,7 +34,7 @@ const std::vector<std::string> Lines = {
 
 std::string Line(int n) { return Euc(Lines[n]) + "\n"; }
 
-class AnnotateTextTest : public ::testing::Test {
+class Annotation : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Reset();
@@ -69,7 +69,7 @@ struct AnnotateCase {
   const char* what;
 };
 
-TEST_F(AnnotateTextTest, WritesEachWordWithItsLine) {
+TEST_F(Annotation, WritesEachWordWithItsLine) {
   const AnnotateCase cases[] = {
       {Euc("中国人ok"), Euc("中国") + Four + Line(2) + Euc("人") + Eight + NoMatch + "ok", "worked example"},
       {"", "", "empty text"},
@@ -90,7 +90,7 @@ TEST_F(AnnotateTextTest, WritesEachWordWithItsLine) {
   EXPECT_TRUE(headless::MessageBoxLog().empty());
 }
 
-TEST_F(AnnotateTextTest, WordCoversWholeCharactersOfItsHeadwordOnly) {
+TEST_F(Annotation, WordCoversWholeCharactersOfItsHeadwordOnly) {
   const AnnotateCase cases[] = {
       {Euc("中国 大学"), Euc("中国") + Four + Line(2) + " " + Euc("大学") + Four + Line(3), "a space after a word"},
       {Euc("三K党人"), Euc("三K党") + Four + Line(6) + Euc("人") + Eight + NoMatch, "ASCII inside the headword"},
@@ -105,7 +105,7 @@ TEST_F(AnnotateTextTest, WordCoversWholeCharactersOfItsHeadwordOnly) {
   for (const auto& c : cases) EXPECT_EQ(Annotate(c.text), c.annotated) << c.what;
 }
 
-TEST_F(AnnotateTextTest, StopsAtTheEndOfTheTextAfterALoneHighByte) {
+TEST_F(Annotation, StopsAtTheEndOfTheTextAfterALoneHighByte) {
   Annotate("ab\xD6");
   std::string written(reinterpret_cast<const char*>(AnnotatedText), 40);
   std::string expected = std::string("ab\xD6") + '\0' + Eight + NoMatch;
@@ -113,14 +113,14 @@ TEST_F(AnnotateTextTest, StopsAtTheEndOfTheTextAfterALoneHighByte) {
   EXPECT_EQ(written, expected);
 }
 
-TEST_F(AnnotateTextTest, MissingConvertedTextIsTheEmptyText) {
+TEST_F(Annotation, MissingConvertedTextIsTheEmptyText) {
   ConvertedText = nullptr;
   AnnotateText(Owner);
   ASSERT_NE(AnnotatedText, nullptr);
   EXPECT_EQ(AnnotatedText[0], 0);
 }
 
-TEST_F(AnnotateTextTest, BlockThatCannotBeObtainedIsReported) {
+TEST_F(Annotation, BlockThatCannotBeObtainedIsReported) {
   headless::FailAllocation(1);
   EXPECT_EQ(Annotate(Euc("中国")), "<missing>");
   ASSERT_EQ(headless::MessageBoxLog().size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(AnnotateTextTest, BlockThatCannotBeObtainedIsReported) {
   EXPECT_EQ(box.Style, static_cast<UINT>(MB_OK));
 }
 
-TEST_F(AnnotateTextTest, MemoryStaysLevelFromRunToRun) {
+TEST_F(Annotation, MemoryStaysLevelFromRunToRun) {
   Annotate(Euc("中国"));
   size_t afterOne = headless::LiveBlocks();
   Annotate(Euc("大学"));
@@ -146,7 +146,7 @@ void Collect(const unsigned char* bytes, int count, void* context) {
   static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
 }
 
-TEST_F(AnnotateTextTest, ScanCoreTakesAnyLimitAndSink) {
+TEST_F(Annotation, ScanCoreTakesAnyLimitAndSink) {
   std::string text = "abcdefghijklmnopqrst" + Euc("中国") + "!";
   std::string whole;
   AnnotateScan(reinterpret_cast<const unsigned char*>(text.c_str()), 1000, Collect, &whole);

@@ -35,7 +35,7 @@ TEST(Big5Index, NumbersEveryCodeAndRejectsTheRest) {
         << std::hex << c.lead << " " << c.trail;
 }
 
-class ConvertBig5CharTest : public ::testing::Test {
+class Big5Char : public ::testing::Test {
  protected:
   void SetUp() override {
     tables.Entry(13973, 0xB0, 0xA1);
@@ -87,7 +87,7 @@ struct ConvertCase {
   const char* what;
 };
 
-TEST_F(ConvertBig5CharTest, GivesTheEntryTheSupplementOrAMarker) {
+TEST_F(Big5Char, GivesTheEntryTheSupplementOrAMarker) {
   const ConvertCase cases[] = {
       {13973, "\xB0\xA1", "last entry"},
       {13974, "?m", "first number past the table"},
@@ -110,7 +110,7 @@ TEST_F(ConvertBig5CharTest, GivesTheEntryTheSupplementOrAMarker) {
   for (const auto& c : cases) EXPECT_EQ(Convert(c.number), c.replacement) << c.what;
 }
 
-TEST_F(ConvertBig5CharTest, MissingTablesReadAsZero) {
+TEST_F(Big5Char, MissingTablesReadAsZero) {
   SupplementTable = nullptr;
   EXPECT_EQ(Convert(1), "") << "supplement table missing";
   EXPECT_EQ(Convert(5), "\xA0\x41");
@@ -126,9 +126,9 @@ struct TextCase {
   const char* what;
 };
 
-using ConvertBig5TextTest = ConvertBig5CharTest;
+using Big5Text = Big5Char;
 
-TEST_F(ConvertBig5TextTest, NeverWritesPastItsOutput) {
+TEST_F(Big5Text, NeverWritesPastItsOutput) {
   const TextCase cases[] = {
       {"abc", 4, "abc", "fits exactly"},
       {"abcd", 4, "abc", "plain bytes cut"},
@@ -146,7 +146,7 @@ TEST_F(ConvertBig5TextTest, NeverWritesPastItsOutput) {
   }
 }
 
-TEST_F(ConvertBig5TextTest, StopsBeforeAnExpansionThatWouldNotFit) {
+TEST_F(Big5Text, StopsBeforeAnExpansionThatWouldNotFit) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "\xA1\x48";  // number 9: 255 bytes each
   std::vector<unsigned char> out(ConversionOutputSize, 0xEE);
@@ -155,7 +155,7 @@ TEST_F(ConvertBig5TextTest, StopsBeforeAnExpansionThatWouldNotFit) {
   EXPECT_EQ(out[length], 0);
 }
 
-TEST_F(ConvertBig5TextTest, TracesEachByteBackToTheCharacterItCameFrom) {
+TEST_F(Big5Text, TracesEachByteBackToTheCharacterItCameFrom) {
   // a, a supplement of 7 bytes (number 1), a bad lead byte, a two-byte character (number 13973), then an
   // empty supplement (number 10), which leaves no byte to trace.
   const std::string text = "a\xA1\x40\xA0\xF9\xFE\xA1\x49z";

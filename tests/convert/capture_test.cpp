@@ -22,7 +22,7 @@ std::string Text(const unsigned char* bytes) {
   return bytes ? std::string(reinterpret_cast<const char*>(bytes)) : std::string("<missing>");
 }
 
-class CaptureClipboardTest : public ::testing::Test {
+class ClipboardCapture : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Reset();
@@ -65,7 +65,7 @@ struct CaptureCase {
   const char* what;
 };
 
-TEST_F(CaptureClipboardTest, ConvertsBig5AndPassesTheRestThrough) {
+TEST_F(ClipboardCapture, ConvertsBig5AndPassesTheRestThrough) {
   tables.WriteFiles();
   const CaptureCase cases[] = {
       {"", "", "empty text"},
@@ -87,13 +87,13 @@ TEST_F(CaptureClipboardTest, ConvertsBig5AndPassesTheRestThrough) {
 }
 
 // The copy stops at the text's NUL: the clipboard's block ends there, and reading on would overrun it.
-TEST_F(CaptureClipboardTest, TextEndsAtItsFirstNul) {
+TEST_F(ClipboardCapture, TextEndsAtItsFirstNul) {
   tables.WriteFiles();
   EXPECT_EQ(Capture(std::string("ab\0\xA4\x40", 5)), "ab");
   EXPECT_EQ(Text(ClipboardText), "ab");
 }
 
-TEST_F(CaptureClipboardTest, NoClipboardTextGivesTheEmptyText) {
+TEST_F(ClipboardCapture, NoClipboardTextGivesTheEmptyText) {
   tables.WriteFiles();
   EXPECT_EQ(Capture(std::nullopt), "");
   EXPECT_EQ(Text(ClipboardText), "");
@@ -103,7 +103,7 @@ TEST_F(CaptureClipboardTest, NoClipboardTextGivesTheEmptyText) {
 
 // The fronts' way in: the tables loaded on their own, then any text converted into the caller's buffer with
 // the origin of each byte; the clipboard is not read.
-TEST_F(CaptureClipboardTest, TablesLoadAloneAndTextConvertsIntoTheCallersBuffer) {
+TEST_F(ClipboardCapture, TablesLoadAloneAndTextConvertsIntoTheCallersBuffer) {
   tables.WriteFiles();
   headless::SetClipboard(std::string("\xA4\x40"));
   LoadConversionTables(Owner);
@@ -121,7 +121,7 @@ TEST_F(CaptureClipboardTest, TablesLoadAloneAndTextConvertsIntoTheCallersBuffer)
 
 // How much of the clipboard's text the first bytes of its conversion stand for: whole characters, a
 // character that expands counted once its first byte is reached.
-TEST_F(CaptureClipboardTest, CopiedBytesWithinCountsWholeCharacters) {
+TEST_F(ClipboardCapture, CopiedBytesWithinCountsWholeCharacters) {
   tables.WriteFiles();
   EXPECT_EQ(CopiedBytesWithin(0), -1);  // no clipboard text yet
   Capture("a\xA1\x40\xA4\x40" "b");     // a {qiu2} 0xD2 0xBB b
@@ -139,7 +139,7 @@ struct MissingCase {
   Boxes boxes;
 };
 
-TEST_F(CaptureClipboardTest, MissingTableFilesAreReportedAndReadAsZero) {
+TEST_F(ClipboardCapture, MissingTableFilesAreReportedAndReadAsZero) {
   const MissingCase cases[] = {
       {false, true, "a", {{"Cannot open b2j1 index file:", "edict"}}},
       {true, false, "a\xD2\xBB", {{"Cannot open b2j2 index file:", "edict"}}},
@@ -155,7 +155,7 @@ TEST_F(CaptureClipboardTest, MissingTableFilesAreReportedAndReadAsZero) {
   }
 }
 
-TEST_F(CaptureClipboardTest, ShortTableFileLeavesTheRestZero) {
+TEST_F(ClipboardCapture, ShortTableFileLeavesTheRestZero) {
   tables.Entry(473, 0xD2, 0xBC);  // 0xA4 0x41, beyond the cut below
   tables.WriteFiles();
   EXPECT_EQ(Capture("\xA4\x40\xA4\x41"), "\xD2\xBB\xD2\xBC");
@@ -173,7 +173,7 @@ struct FailureCase {
   std::string converted;
 };
 
-TEST_F(CaptureClipboardTest, EachBlockThatCannotBeObtainedIsReportedAndCountsAsMissing) {
+TEST_F(ClipboardCapture, EachBlockThatCannotBeObtainedIsReportedAndCountsAsMissing) {
   tables.WriteFiles();
   const FailureCase cases[] = {
       {1, "malloc failed for b2j1 buffers!", "a<>"},
@@ -192,7 +192,7 @@ TEST_F(CaptureClipboardTest, EachBlockThatCannotBeObtainedIsReportedAndCountsAsM
   EXPECT_EQ(Text(ConversionOutput), "a\xD2\xBB<{qiu2}>") << "the conversion still ran";
 }
 
-TEST_F(CaptureClipboardTest, OverlongTextIsCutToEachBuffer) {
+TEST_F(ClipboardCapture, OverlongTextIsCutToEachBuffer) {
   tables.WriteFiles();
   Capture(std::string(30000, 'a'));
   EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(ClipboardText)), 19999u);
@@ -212,7 +212,7 @@ TEST_F(CaptureClipboardTest, OverlongTextIsCutToEachBuffer) {
   EXPECT_EQ(Text(ConvertedText), std::string(6399, 'x'));
 }
 
-TEST_F(CaptureClipboardTest, MemoryStaysLevelFromRunToRun) {
+TEST_F(ClipboardCapture, MemoryStaysLevelFromRunToRun) {
   tables.WriteFiles();
   Capture("a");
   size_t afterOne = headless::LiveBlocks();

@@ -80,7 +80,7 @@ CliRun Cli(const BuiltData& data, const std::string& arguments, const std::strin
 
 }  // namespace
 
-TEST(EntriesFile, RecordsTheWholeEntriesOfEachLine) {
+TEST(BuildDictionary, RecordsTheWholeEntriesOfEachLine) {
   BuiltData data(Merging);
   entries::EntriesFile file;
   std::string problem;
@@ -106,7 +106,7 @@ TEST(EntriesFile, RecordsTheWholeEntriesOfEachLine) {
   EXPECT_FALSE(file.Find(static_cast<int64_t>(data.text.size()), &found));
 }
 
-TEST(GlossetsCli, PrintsTheWholeEntriesTheTypedFormFirst) {
+TEST(CommandLineBuiltData, PrintsTheWholeEntriesTheTypedFormFirst) {
   BuiltData data(Merging);
   const struct {
     const char* input;
@@ -146,7 +146,7 @@ TEST(GlossetsCli, PrintsTheWholeEntriesTheTypedFormFirst) {
   EXPECT_EQ(word["readings"][1]["traditional"], "只");
 }
 
-TEST(GlossetsCli, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
+TEST(CommandLineBuiltData, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
   BuiltData data(Merging);
   BuiltData other(std::string(Merging) + "四 四 [si4] /four/\n");
   const std::string line = "颱風    台风 [tái fēng] /stage presence, poise/typhoon/\n\n";

@@ -632,7 +632,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
   }
 }
 
-TEST(RealData, GlossesCommonWordsWithTheirLines) {
+TEST(CommandLineRealData, GlossesCommonWordsWithTheirLines) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
@@ -647,7 +647,7 @@ TEST(RealData, GlossesCommonWordsWithTheirLines) {
 }
 
 // The whole entries of the real data: the typed form's senses first.
-TEST(RealData, TypedFormsShowTheirOwnSensesFirst) {
+TEST(CommandLineRealData, TypedFormsShowTheirOwnSensesFirst) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
@@ -671,7 +671,7 @@ TEST(RealData, TypedFormsShowTheirOwnSensesFirst) {
   }
 }
 
-TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
+TEST(CommandLineRealData, JsonOfASentenceParsesAndGivesBackTheText) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
@@ -703,7 +703,7 @@ TEST(RealData, JsonOfASentenceParsesAndGivesBackTheText) {
   EXPECT_TRUE(student) << run.Out;
 }
 
-TEST(RealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
+TEST(CommandLineRealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
@@ -725,7 +725,7 @@ TEST(RealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
   }
 }
 
-TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
+TEST(CommandLineRealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
@@ -755,7 +755,7 @@ TEST(RealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   }
 }
 
-TEST(RealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
+TEST(CommandLineRealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;

@@ -12,7 +12,7 @@
 namespace romajitest {
 namespace {
 
-class KanaromTest : public RomajiTest {
+class Kanarom : public RomajiTest {
  protected:
   void SetUp() override {
     RomajiTest::SetUp();
@@ -34,7 +34,7 @@ int LoadedRecords(int first, int last) {
   return count;
 }
 
-TEST_F(KanaromTest, LoadsEveryEntryWithinTheLimits) {
+TEST_F(Kanarom, LoadsEveryEntryWithinTheLimits) {
   EXPECT_LE(file_.size(), static_cast<size_t>(RomajiFileRead));
   int entries = 0;
   int escapeLines = 0;
@@ -53,7 +53,7 @@ TEST_F(KanaromTest, LoadsEveryEntryWithinTheLimits) {
   EXPECT_EQ(hiragana + katakana, entries);
 }
 
-TEST_F(KanaromTest, EveryKanaOfRowsFourAndFiveRomanizes) {
+TEST_F(Kanarom, EveryKanaOfRowsFourAndFiveRomanizes) {
   std::vector<std::string> kana = {"\xA1\xBC"};
   for (unsigned code = 0xA4A1; code <= 0xA4F3; code++) kana.push_back({char(code >> 8), char(code & 0xFF)});
   for (unsigned code = 0xA5A1; code <= 0xA5F6; code++) kana.push_back({char(code >> 8), char(code & 0xFF)});
@@ -65,7 +65,7 @@ TEST_F(KanaromTest, EveryKanaOfRowsFourAndFiveRomanizes) {
 }
 
 // A sequence listed after an entry for its first character would never match.
-TEST_F(KanaromTest, EveryEntryIsReachedBeforeItsPrefixes) {
+TEST_F(Kanarom, EveryEntryIsReachedBeforeItsPrefixes) {
   for (int r = 0; r < RomajiRecords; r++) {
     if (IsBlank(r)) continue;
     std::string expected = RomajiOf(r);
@@ -77,7 +77,7 @@ TEST_F(KanaromTest, EveryEntryIsReachedBeforeItsPrefixes) {
   }
 }
 
-TEST_F(KanaromTest, WordsComeOutInHepburn) {
+TEST_F(Kanarom, WordsComeOutInHepburn) {
   const std::vector<std::pair<std::string, std::string>> words = {
       {"コンピューター", "KONPYU-TA-"}, {"きって", "kitte"},         {"ちょっと", "chotto"},
       {"まっちゃ", "matcha"},           {"きんえん", "kin'en"},        {"ティッシュ", "TISSHU"},

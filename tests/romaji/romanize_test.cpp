@@ -8,7 +8,7 @@
 namespace romajitest {
 namespace {
 
-using RomanizeResultsTest = RomajiTest;
+using Romanization = RomajiTest;
 
 struct RomanizeCase {
   const char* Name;
@@ -22,7 +22,7 @@ std::string Repeat(const std::string& text, int count) {
   return repeated;
 }
 
-TEST_F(RomanizeResultsTest, WorkedExampleByteForByte) {
+TEST_F(Romanization, WorkedExampleByteForByte) {
   const std::string results = "A " + EucJp("きゃっと") + " " + EucJp("カッ") + ".\r\n";
   const std::string tail = EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" + EucJp("と") + "\tto\n$katakana\n" +
                            EucJp("カ") + "\tka\n" + EucJp("ッ") + "\t*\n";
@@ -33,7 +33,7 @@ TEST_F(RomanizeResultsTest, WorkedExampleByteForByte) {
   EXPECT_EQ(Romanize(results), "A ki##tto KAT.\r\n");
 }
 
-TEST_F(RomanizeResultsTest, RunsOfKanaFollowTheTableAndItsRules) {
+TEST_F(Romanization, RunsOfKanaFollowTheTableAndItsRules) {
   LoadTable("$h\n" + EucJp("しゃ") + "\tsha\n" + EucJp("し") + "\tshi\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" +
             "$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") + "\t-\n");
   const std::vector<RomanizeCase> cases = {
@@ -65,12 +65,12 @@ TEST_F(RomanizeResultsTest, RunsOfKanaFollowTheTableAndItsRules) {
   for (unsigned char byte : PendingKana) ASSERT_EQ(byte, 0);
 }
 
-TEST_F(RomanizeResultsTest, FirstMatchingRecordWinsWhateverItsLength) {
+TEST_F(Romanization, FirstMatchingRecordWinsWhateverItsLength) {
   LoadTable(EucJp("き") + "\tki\n" + EucJp("きゃ") + "\tkya\n" + EucJp("ゃ") + "\tya\n");
   EXPECT_EQ(Romanize(EucJp("きゃ")), "kiya");
 }
 
-TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
+TEST_F(Romanization, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
   LoadTable(EucJp("か") + "\tkakaka\n");
   // Each ka grows to six bytes: the text fills up after 4,999 pairs and the ka of the next.
   std::string text = Romanize(Repeat(EucJp("か") + "\xD6\xD0", 7000));
@@ -82,7 +82,7 @@ TEST_F(RomanizeResultsTest, RomajiTextStopsAtItsSizeWithoutCuttingACharacter) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(RomajiText)), std::string(RomajiTextSize - 1, 'a'));
 }
 
-TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) {
+TEST_F(Romanization, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) {
   LoadTable(EucJp("か") + "\tka\n");
   Romanize(EucJp("か") + "\r\n");
   HWND first = RomajiPane;
@@ -103,7 +103,7 @@ TEST_F(RomanizeResultsTest, ShowsRomajiTextInANewPaneThatReplacesTheEarlierOne) 
   EXPECT_EQ(headless::Children(MainWindow()), std::vector<HWND>{RomajiPane});
 }
 
-TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
+TEST_F(Romanization, NoResultsGiveAnEmptyPane) {
   LoadTable(EucJp("か") + "\tka\n");
   RomanizeResults(MainWindow(), nullptr);
   ASSERT_NE(RomajiText, nullptr);
@@ -113,7 +113,7 @@ TEST_F(RomanizeResultsTest, NoResultsGiveAnEmptyPane) {
   EXPECT_TRUE(headless::IsWindowAlive(RomajiPane));
 }
 
-TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
+TEST_F(Romanization, RepeatedCommandsDoNotGrowMemory) {
   WriteFile("kanarom.cnv", EucJp("か") + "\tka\n");
   LoadRomajiTable(MainWindow());
   Romanize(EucJp("か"));
@@ -129,7 +129,7 @@ TEST_F(RomanizeResultsTest, RepeatedCommandsDoNotGrowMemory) {
   ReleaseRomajiText();  // a second release passes over the null handle
 }
 
-TEST_F(RomanizeResultsTest, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane) {
+TEST_F(Romanization, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane) {
   LoadTable(EucJp("か") + "\tka\n");
   headless::FailAllocation(1);
   EXPECT_EQ(Romanize(EucJp("か") + "abc"), "");

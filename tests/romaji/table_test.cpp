@@ -9,7 +9,7 @@
 namespace romajitest {
 namespace {
 
-using LoadRomajiTableTest = RomajiTest;
+using RomajiTableLoad = RomajiTest;
 
 struct Record {
   int Index;
@@ -23,7 +23,7 @@ struct LoaderCase {
   std::vector<Record> Expected;
 };
 
-TEST_F(LoadRomajiTableTest, ReadsLinesIntoTheirRecords) {
+TEST_F(RomajiTableLoad, ReadsLinesIntoTheirRecords) {
   const std::string ka = EucJp("か"), ki = EucJp("き"), kya = EucJp("きゃ"), kaKata = EucJp("カ");
   const std::vector<LoaderCase> cases = {
       {"comments are skipped", "# " + ki + "\tki\n" + ka + "\tka\n", {{0, ka, "ka"}, {1, " ", " "}}},
@@ -65,7 +65,7 @@ std::string Entries(const std::string& kana, const std::string& prefix, int coun
   return lines;
 }
 
-TEST_F(LoadRomajiTableTest, KatakanaSectionEndsLoadingAtItsTwoHundredTwentiethEntry) {
+TEST_F(RomajiTableLoad, KatakanaSectionEndsLoadingAtItsTwoHundredTwentiethEntry) {
   LoadTable("$h\n" + Entries(EucJp("か"), "h", 10) + "$k\n" + Entries(EucJp("カ"), "k", 230));
   EXPECT_EQ(RomajiOf(9), "h9");
   EXPECT_EQ(RomajiOf(250), "k0");
@@ -73,7 +73,7 @@ TEST_F(LoadRomajiTableTest, KatakanaSectionEndsLoadingAtItsTwoHundredTwentiethEn
   EXPECT_TRUE(IsBlank(470));
 }
 
-TEST_F(LoadRomajiTableTest, SecondHiraganaSectionStartsAtRecordZeroWithTheKatakanaLimit) {
+TEST_F(RomajiTableLoad, SecondHiraganaSectionStartsAtRecordZeroWithTheKatakanaLimit) {
   LoadTable("$h\n" + Entries(EucJp("か"), "a", 10) + "$k\n" + Entries(EucJp("カ"), "k", 5) + "$h\n" +
             Entries(EucJp("き"), "b", 225));
   EXPECT_EQ(RomajiOf(0), "b0");
@@ -82,14 +82,14 @@ TEST_F(LoadRomajiTableTest, SecondHiraganaSectionStartsAtRecordZeroWithTheKataka
   EXPECT_EQ(RomajiOf(254), "k4");
 }
 
-TEST_F(LoadRomajiTableTest, HiraganaSectionOfThreeHundredEntriesEndsLoading) {
+TEST_F(RomajiTableLoad, HiraganaSectionOfThreeHundredEntriesEndsLoading) {
   LoadTable(Entries(EucJp("か"), "h", 300) + "$k\n" + Entries(EucJp("カ"), "k", 5));
   EXPECT_EQ(RomajiOf(250), "h250");
   EXPECT_EQ(RomajiOf(299), "h299");
   EXPECT_TRUE(IsBlank(300));
 }
 
-TEST_F(LoadRomajiTableTest, ReadsOnlyTheFirst4592BytesAndLeavesOutALineCutThere) {
+TEST_F(RomajiTableLoad, ReadsOnlyTheFirst4592BytesAndLeavesOutALineCutThere) {
   const std::string entry = EucJp("か") + "\tka\n";
   std::string file = entry;
   const std::string comment = "#" + std::string(70, '-') + "\n";
@@ -103,7 +103,7 @@ TEST_F(LoadRomajiTableTest, ReadsOnlyTheFirst4592BytesAndLeavesOutALineCutThere)
   EXPECT_TRUE(IsBlank(1));
 }
 
-TEST_F(LoadRomajiTableTest, EachLoadStartsAfreshWithoutGrowingMemory) {
+TEST_F(RomajiTableLoad, EachLoadStartsAfreshWithoutGrowingMemory) {
   LoadTable(EucJp("か") + "\tka\n" + EucJp("き") + "\tki\n");
   size_t blocks = headless::LiveBlocks();
   LoadTable(EucJp("く") + "\tku\n");
@@ -112,7 +112,7 @@ TEST_F(LoadRomajiTableTest, EachLoadStartsAfreshWithoutGrowingMemory) {
   EXPECT_EQ(headless::LiveBlocks(), blocks);
 }
 
-TEST_F(LoadRomajiTableTest, ReleasingForgetsTheBlocks) {
+TEST_F(RomajiTableLoad, ReleasingForgetsTheBlocks) {
   LoadTable(EucJp("か") + "\tka\n");
   ReleaseRomajiFileBuffer();
   ReleaseRomajiTable();
@@ -123,7 +123,7 @@ TEST_F(LoadRomajiTableTest, ReleasingForgetsTheBlocks) {
   EXPECT_EQ(headless::LiveBlocks(), 0u);
 }
 
-TEST_F(LoadRomajiTableTest, BlockThatCannotBeObtainedIsReportedAndLeavesATableThatMatchesNothing) {
+TEST_F(RomajiTableLoad, BlockThatCannotBeObtainedIsReportedAndLeavesATableThatMatchesNothing) {
   WriteFile("kanarom.cnv", EucJp("か") + "\tka\n");
   headless::FailAllocation(1);  // the file buffer
   LoadRomajiTable(MainWindow());
@@ -149,7 +149,7 @@ TEST_F(LoadRomajiTableTest, BlockThatCannotBeObtainedIsReportedAndLeavesATableTh
   }
 }
 
-TEST_F(LoadRomajiTableTest, MissingFileEndsTheProcessWithALineOnStandardOutput) {
+TEST_F(RomajiTableLoad, MissingFileEndsTheProcessWithALineOnStandardOutput) {
   // Standard output goes to standard error in the child, where the death test reads it.
   EXPECT_EXIT(
       {

@@ -438,7 +438,7 @@ TEST_F(Shell, WindowsAndBlocksStayFewOverALongSessionInAnyOrder) {
 }
 
 // The whole program through WinMain: a script answers each idle turn.
-class Program : public ::testing::Test {
+class ShellProgram : public ::testing::Test {
  protected:
   void SetUp() override { headless::Reset(); }
   void TearDown() override { headless::Reset(); }
@@ -453,7 +453,7 @@ int RunProgram(std::vector<std::function<void()>> turns) {
   return WinMain(RegisterModule(&ShellResources), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
 }
 
-TEST_F(Program, ExitRightAfterStartEmptiesTheClipboardAndEndsWithZero) {
+TEST_F(ShellProgram, ExitRightAfterStartEmptiesTheClipboardAndEndsWithZero) {
   headless::SetClipboard(std::string("text"));
   int code = RunProgram({[] { headless::PostCommand(MainWindow, CmdExit); }});
   EXPECT_EQ(code, 0);
@@ -463,7 +463,7 @@ TEST_F(Program, ExitRightAfterStartEmptiesTheClipboardAndEndsWithZero) {
   EXPECT_TRUE(headless::MessageBoxLog().empty());
 }
 
-TEST_F(Program, TheCloseBoxEndsWithZeroAndKeepsTheClipboard) {
+TEST_F(ShellProgram, TheCloseBoxEndsWithZeroAndKeepsTheClipboard) {
   fixture::WriteStandardData(dir_);
   headless::SetClipboard(Utf8ToBig5("中國"));
   int code = RunProgram({[] { headless::PostCommand(MainWindow, CmdGetGlossets); },
@@ -474,7 +474,7 @@ TEST_F(Program, TheCloseBoxEndsWithZeroAndKeepsTheClipboard) {
   ClearAll(nullptr);  // lets go of what the run left, as the process would at its end
 }
 
-TEST_F(Program, TheWindowHasItsTitleAndMenu) {
+TEST_F(ShellProgram, TheWindowHasItsTitleAndMenu) {
   RunProgram({[] {
     auto info = headless::Info(MainWindow);
     ASSERT_TRUE(info);

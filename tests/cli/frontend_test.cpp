@@ -99,7 +99,7 @@ TEST(ShownWords, KeepsTheMostRecentlyUsedWithinItsBounds) {
 }
 
 // The real data folder entered, the tables loaded, the dictionary and its whole entries opened; skips without it.
-class RealGloss : public ::testing::Test {
+class GlossLineRealData : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::path data = GLOSSETS_DATA_DIR;
@@ -131,7 +131,7 @@ class RealGloss : public ::testing::Test {
 };
 
 // 颱風 and 臺風 reach the same line, and each shows its own entry first, also when the other was shown before.
-TEST_F(RealGloss, EachTypedFormOfALineShowsItsOwnEntryFirst) {
+TEST_F(GlossLineRealData, EachTypedFormOfALineShowsItsOwnEntryFirst) {
   for (bool json : {false, true}) {
     cli::Options options;
     options.All = !json;
@@ -149,7 +149,7 @@ TEST_F(RealGloss, EachTypedFormOfALineShowsItsOwnEntryFirst) {
 
 // Forms kept from line to line, with a store small enough to let go of most, print what formatting each word
 // afresh prints: real running text, in each reading style, with the whole entries and without.
-TEST_F(RealGloss, KeptFormsPrintWhatFormattingAfreshPrints) {
+TEST_F(GlossLineRealData, KeptFormsPrintWhatFormattingAfreshPrints) {
   std::vector<std::string> lines = fixture::CatalogueLines();
   std::ifstream paragraphs(std::string(GLOSSETS_SOURCE_DIR) + "/tests/support/paragraphs.txt");
   for (std::string line; std::getline(paragraphs, line);) lines.push_back(line);

@@ -91,7 +91,7 @@ Outputs RunOver(const std::vector<std::string>& text, bool memo, bool walk = tru
   return out;
 }
 
-TEST(SearchMemo, RealDictionaryGivesTheSameOutputsWithAndWithoutIt) {
+TEST(MemoRealData, RealDictionaryGivesTheSameOutputsWithAndWithoutIt) {
   if (!std::filesystem::exists(DataFile("cdicteuc")) || !std::filesystem::exists(DataFile("cdicteuc.xjdx")))
     GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;
   headless::Reset();
@@ -115,7 +115,7 @@ TEST(SearchMemo, RealDictionaryGivesTheSameOutputsWithAndWithoutIt) {
 // The walk that searches each longer prefix inside the run of the one before gives what a search of the whole
 // index for each prefix gives, the memo on (as the program runs) and off (the walk's own searches alone): every
 // headword of the dictionary run together, and real running text where the system has it.
-TEST(PrefixWalk, RealDictionaryGivesTheSameOutputsAsTheSearchesOfEachPrefix) {
+TEST(PrefixWalkRealData, RealDictionaryGivesTheSameOutputsAsTheSearchesOfEachPrefix) {
   if (!std::filesystem::exists(DataFile("cdicteuc")) || !std::filesystem::exists(DataFile("cdicteuc.xjdx")) ||
       !std::filesystem::exists(DataFile("b2jtab.tbl")))
     GTEST_SKIP() << "no data files in " << GLOSSETS_DATA_DIR;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "blocks.h"
-#include "layer.h"
+#include "inside.h"
 
 namespace {
 

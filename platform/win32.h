@@ -63,7 +63,6 @@ typedef DWORD COLORREF;
 
 // Memory blocks.
 #define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
 #define GMEM_DISCARDABLE 0x0100
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
 LPVOID GlobalLock(HGLOBAL block);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/counters.h"
 #include "engine/engine.h"
 #include "support/fixture.h"
 #include "engine/indexbuild.h"

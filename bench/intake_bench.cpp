@@ -21,6 +21,7 @@
 
 #include "annotate/annotate.h"
 #include "convert/convert.h"
+#include "engine/counters.h"
 #include "engine/engine.h"
 #include "engine/indexbuild.h"
 #include "codepages/codepage.h"

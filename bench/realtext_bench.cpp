@@ -18,6 +18,7 @@
 #include "annotate/annotate.h"
 #include "codepages/codepage.h"
 #include "convert/convert.h"
+#include "engine/counters.h"
 #include "engine/engine.h"
 #include "platform/headless/headless.h"
 #include "support.h"

@@ -57,18 +57,6 @@ struct DictSlotRecord {
 };
 extern DictSlotRecord DictSlot[MaxDictionaries];
 
-// Pages read from the files since program start (a measure for benchmarks and tests).
-extern int64_t PagesRead;
-// Whether mode-1 searches are answered from the memo of recent searches when they repeat one (on by default;
-// the answers are the same, only the pages read differ); the prefix searches asked for (mode 1, and those of
-// the walk below), and those it answered.
-extern bool SearchMemoOn;
-extern int64_t PrefixSearches;
-extern int64_t MemoHits;
-// Whether LookupLongest searches each longer prefix of its key inside the index run of the one before (on by
-// default), rather than by a search over the whole index for each; the answers are the same.
-extern bool PrefixWalkOn;
-
 void OpenDictionaries(HWND window);
 // Bytes of the EUC character that a byte begins: 1 below 0x80, 3 for 0x8F, else 2.
 int CharWidth(unsigned char lead);

@@ -3,6 +3,7 @@
 #ifndef GLOSSETS_ENGINE_INSIDE_H
 #define GLOSSETS_ENGINE_INSIDE_H
 
+#include "counters.h"
 #include "engine.h"
 
 // A page is read into a frame of PageSize bytes; the frames come FramesPerBlock to a cache block.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "blocks.h"
-#include "layer.h"
+#include "inside.h"
 
 namespace {
 

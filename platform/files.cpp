@@ -218,13 +218,11 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 LONG _llseek(HFILE file, LONG offset, int origin) {
   MappedFile* map = MappingOf(file);
   if (map != nullptr && origin != FILE_END) {
-    int64_t at = (origin == FILE_CURRENT ? map->Position : 0) + offset;
-    if (at < 0) return HFILE_ERROR;
-    map->Position = at;
-    return static_cast<LONG>(at);
+    if (offset < 0) return HFILE_ERROR;
+    map->Position = offset;
+    return offset;
   }
-  int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
-  off_t at = lseek(file, offset, whence);
+  off_t at = lseek(file, offset, origin == FILE_END ? SEEK_END : SEEK_SET);
   if (at >= 0 && map != nullptr) map->Position = at;
   return at < 0 ? HFILE_ERROR : static_cast<LONG>(at);
 }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "blocks.h"
-#include "layer.h"
+#include "inside.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
   return layer::AllocateUnfailing(flags, bytes);
 }
 
-HGLOBAL layer::AllocateUnfailing(UINT flags, size_t bytes) {
-  void* address = (flags & GMEM_ZEROINIT) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
+// The flags change nothing: every block moves only by its handle and is kept until it is freed.
+HGLOBAL layer::AllocateUnfailing(UINT /*flags*/, size_t bytes) {
+  void* address = malloc(bytes ? bytes : 1);
   if (!address) return nullptr;
   uintptr_t handle = NextHandle;
   NextHandle += 0x10;

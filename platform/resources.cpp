@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "layer.h"
+#include "inside.h"
 
 namespace {
 

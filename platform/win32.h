@@ -63,7 +63,6 @@ typedef DWORD COLORREF;
 
 // Memory blocks.
 #define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
 #define GMEM_DISCARDABLE 0x0100
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
 LPVOID GlobalLock(HGLOBAL block);
@@ -76,10 +75,10 @@ size_t GlobalSize(HGLOBAL block);
 #define OF_READ 0x0000
 #define HFILE_ERROR ((HFILE)-1)
 #define FILE_BEGIN 0
-#define FILE_CURRENT 1
 #define FILE_END 2
 HFILE _lopen(LPCSTR name, int mode);
 UINT _lread(HFILE file, LPVOID buffer, UINT count);
+// Moves to `offset` from the start (FILE_BEGIN) or the end (FILE_END), the two origins the program seeks by.
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
 

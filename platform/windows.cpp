@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "codepages/codepage.h"
-#include "layer.h"
+#include "inside.h"
 
 namespace {
 

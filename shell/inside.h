@@ -3,6 +3,7 @@
 #ifndef GLOSSETS_SHELL_INSIDE_H
 #define GLOSSETS_SHELL_INSIDE_H
 
+#include "../platform/frame.h"
 #include "shell.h"
 
 constexpr int SelectionTextSize = 40000;
@@ -17,12 +18,10 @@ extern BOOL FollowingClipboard;
 struct PanePlace {
   int X, Y, Width, Height;
 };
-// The results at the top, the single definition's lines below them, for a client area of DesignWidth by
-// DesignHeight; the reader view scales these to the window's size.
+// The results at the top, the single definition's lines below them, for the client area that the main window
+// gets by default (DefaultClientWidth by DefaultClientHeight); the reader view scales these to the window's size.
 constexpr PanePlace ResultsPanePlace = {10, 0, 630, 300};
 constexpr PanePlace SinglePanePlace = {10, 302, 630, 118};
-constexpr int DesignWidth = 660;
-constexpr int DesignHeight = 440;
 HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place);
 constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 

@@ -39,8 +39,10 @@ void Place(HWND pane, PanePlace place, const RECT& client) {
   if (!pane) return;
   if (ReaderOn) {
     int width = client.right - client.left, height = client.bottom - client.top;
-    int left = Scale(place.X, width, DesignWidth), right = Scale(place.X + place.Width, width, DesignWidth);
-    int top = Scale(place.Y, height, DesignHeight), bottom = Scale(place.Y + place.Height, height, DesignHeight);
+    int left = Scale(place.X, width, DefaultClientWidth);
+    int right = Scale(place.X + place.Width, width, DefaultClientWidth);
+    int top = Scale(place.Y, height, DefaultClientHeight);
+    int bottom = Scale(place.Y + place.Height, height, DefaultClientHeight);
     place = PanePlace{left, top, right - left, bottom - top};
   }
   MoveWindow(pane, place.X, place.Y, place.Width, place.Height, TRUE);

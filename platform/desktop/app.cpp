@@ -9,7 +9,7 @@
 #include <QMimeData>
 
 #include "codepages/codepage.h"
-#include "../layer.h"
+#include "../inside.h"
 #include "desktop.h"
 #include "widgets.h"
 

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <strings.h>
 
-#include "../layer.h"
+#include "../inside.h"
 #include "widgets.h"
 
 namespace {

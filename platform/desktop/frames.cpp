@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "../frame.h"
+#include "../inside.h"
 #include "../keys.h"
-#include "../layer.h"
 #include "desktop.h"
 #include "widgets.h"
 

@@ -12,7 +12,7 @@
 
 #include "codepages/codepage.h"
 #include "../frame.h"
-#include "../layer.h"
+#include "../inside.h"
 
 namespace {
 

@@ -70,8 +70,7 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
-  int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
-  long long at = _lseeki64(file, offset, whence);
+  long long at = _lseeki64(file, offset, origin == FILE_END ? SEEK_END : SEEK_SET);
   return at < 0 ? HFILE_ERROR : static_cast<LONG>(at);
 }
 

@@ -2,6 +2,7 @@
 // Page cache and dictionary files: positions, frames, eviction, page boundaries, failures and reopening.
 #include <climits>
 
+#include "engine/counters.h"
 #include "fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // Longest-match and all-matches lookups over small dictionaries.
 #include <random>
 
+#include "engine/counters.h"
 #include "fixture.h"
 #include "walk.h"
 

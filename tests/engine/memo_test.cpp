@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The memo of recent searches: answers as the search would, and forgets whenever the dictionary may change.
+#include "engine/counters.h"
 #include "fixture.h"
 
 namespace {

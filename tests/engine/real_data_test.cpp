@@ -13,6 +13,7 @@
 #include "annotate/annotate.h"
 #include "codepages/codepage.h"
 #include "convert/convert.h"
+#include "engine/counters.h"
 #include "engine/engine.h"
 #include "platform/headless/headless.h"
 #include "support/fixture.h"

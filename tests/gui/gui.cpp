@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/layer.h"
+#include "platform/inside.h"
 
 namespace gui {
 

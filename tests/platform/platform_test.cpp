@@ -93,7 +93,8 @@ TEST_F(Layer, FilesThatShrinkOrGrowWhileOpenReadWhatTheyHoldNow) {
   EXPECT_EQ(_llseek(file, 2 * 12288, FILE_BEGIN), 2 * 12288);
   ASSERT_EQ(_lread(file, buffer.data(), 12288), 12288u);
   EXPECT_EQ(std::string(buffer.data(), 12288), pages.substr(2 * 12288, 12288));
-  EXPECT_EQ(_llseek(file, -12288, FILE_CURRENT), 2 * 12288);
+  ASSERT_EQ(_lread(file, buffer.data(), 12288), 12288u);
+  EXPECT_EQ(std::string(buffer.data(), 12288), pages.substr(3 * 12288, 12288)) << "a read goes on where the last ended";
   EXPECT_EQ(_llseek(file, 0, FILE_END), 5 * 12288);
   EXPECT_EQ(_llseek(file, -1, FILE_BEGIN), HFILE_ERROR);
 

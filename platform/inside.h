@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Inside of the layer: window records shared by both backends, and the calls each backend implements.
-#ifndef GLOSSETS_PLATFORM_LAYER_H
-#define GLOSSETS_PLATFORM_LAYER_H
+#ifndef GLOSSETS_PLATFORM_INSIDE_H
+#define GLOSSETS_PLATFORM_INSIDE_H
 
 #include <optional>
 #include <string>

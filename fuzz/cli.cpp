@@ -29,11 +29,7 @@ bool ValidUtf8(const std::string& text) {
   return true;
 }
 
-std::string Convert(const std::string& big5) {
-  std::vector<unsigned char> out(big5.size() * 255 + 2);
-  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), out.data(), static_cast<int>(out.size()));
-  return reinterpret_cast<char*>(out.data());
-}
+std::string Convert(const std::string& big5) { return reinterpret_cast<const char*>(cli::ConvertForScan(big5).Text); }
 
 }  // namespace
 

@@ -56,11 +56,11 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
 }
 
 ScanText ConvertForScan(const std::string& big5) {
-  // One Big5 character can become at most 255 bytes. The buffers are kept from call to call: the conversion
-  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier text is read.
+  // The buffers are kept from call to call: the conversion ends its text with a NUL and traces every byte it
+  // writes, so nothing of an earlier text is read.
   static std::vector<unsigned char> converted;
   static std::vector<int> origins;
-  size_t room = big5.size() * 128 + 2;
+  size_t room = ConvertedRoom(big5.size());
   if (converted.size() < room) {
     converted.resize(room);
     origins.resize(room);

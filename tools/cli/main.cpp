@@ -299,10 +299,7 @@ size_t FindInResults(const std::string& text, std::string* wanted) {
   if (at != std::string::npos) return at;
   // Traditional text as the results show it: converted through the tables, like the clipboard.
   std::string big5 = Utf8ToBig5(text);
-  std::vector<unsigned char> converted(big5.size() * 128 + 2, 0);
-  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                  static_cast<int>(converted.size()));
-  *wanted = reinterpret_cast<const char*>(converted.data());
+  *wanted = reinterpret_cast<const char*>(ConvertForScan(big5).Text);
   return FindWholeCharacters(results, *wanted);
 }
 

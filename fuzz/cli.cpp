@@ -92,7 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDictionaries(MainWindow);
     opened = true;
   }
-  std::string shown = cli::GlossLine(original.substr(0, 1024), big5, false);
+  cli::Options lineOptions;
+  lineOptions.All = true;
+  lineOptions.Big5 = big5;
+  cli::MissingCharacters lineMissing;
+  std::string shown = cli::GlossLine(original.substr(0, 1024), lineOptions, cli::LinePlace{}, &lineMissing);
   fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
   fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
 

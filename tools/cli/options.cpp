@@ -57,7 +57,7 @@ bool ParseRange(const std::string& text, int* start, int* end) {
   return number(text.substr(0, colon), start) && number(text.substr(colon + 1), end) && *start <= *end;
 }
 
-// What the options read so far have set beside Options itself.
+// The options as read so far, and what the checks between them need beside: whether --pinyin was given.
 struct Reading {
   Options* Opts;
   bool PinyinGiven = false;

@@ -22,7 +22,7 @@
 #include "engine/engine.h"
 #include "entries/entries.h"
 #include "gloss.h"
-#include "platform/panetext.h"
+#include "platform/headless/headless.h"
 #include "text.h"
 
 namespace {
@@ -103,7 +103,7 @@ struct HeadwordTable {
       size_t end = Text.find('\n', LineStart[line]);
       if (end == std::string::npos) end = Text.size();
       std::string euc = "    " + Text.substr(LineStart[line], end - LineStart[line]) + "\n";
-      Formatted[line] = entries::StyleReadingsInText(ShownUtf8(euc), entries::ReadingStyle::Marks);
+      Formatted[line] = entries::StyleReadingsInText(headless::ShownUtf8(euc), entries::ReadingStyle::Marks);
       IsFormatted[line] = true;
     }
     return Formatted[line];

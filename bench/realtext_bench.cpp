@@ -56,7 +56,7 @@ const std::vector<std::vector<unsigned char>>& TextLines() {
     std::string line;
     while (std::getline(in, line)) {
       std::string big5 = Utf8ToBig5(line);
-      std::vector<unsigned char> out(big5.size() * 128 + 2);
+      std::vector<unsigned char> out(ConvertedRoom(big5.size()));
       ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), out.data(), static_cast<int>(out.size()));
       converted.push_back(std::move(out));
     }

@@ -3,6 +3,8 @@
 #ifndef GLOSSETS_CONVERT_H
 #define GLOSSETS_CONVERT_H
 
+#include <cstddef>
+
 #include "../platform/win32.h"
 #include "big5.h"
 
@@ -14,6 +16,9 @@ constexpr int ConvertedTextSize = 6400;
 extern unsigned char* ClipboardText;
 extern unsigned char* ConvertedText;
 
+// The room that converting a Big5 text of `bytes` bytes whole can take: a pair becomes at most a 255-byte
+// supplement string and a lone byte at most "?" and a mark, so 128 a byte always does; 2 more: the NUL and one spare.
+constexpr size_t ConvertedRoom(size_t bytes) { return bytes * 128 + 2; }
 // The fronts' way in: converts NUL-terminated Big5 text into out (outSize bytes, NUL-terminated, never overrun)
 // as the capture converts the clipboard's; gives the length. origins, when given (outSize entries), receives
 // for each byte written the position in text of the byte or character it came from, so that converted words

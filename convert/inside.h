@@ -21,6 +21,7 @@ extern HGLOBAL ConvertedTextBlock;
 
 // One character's replacement with its NUL: a supplement string is at most 255 bytes.
 constexpr int ReplacementSize = 256;
+static_assert(ConvertedRoom(2) - ConvertedRoom(0) >= ReplacementSize - 1, "a pair's room holds its replacement");
 
 void ConvertBig5Char(int number, unsigned char* out);
 // One character of NUL-terminated Big5 text (a byte below 0xA0, a pair, or a byte that opens no pair) into

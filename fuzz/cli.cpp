@@ -29,11 +29,7 @@ bool ValidUtf8(const std::string& text) {
   return true;
 }
 
-std::string Convert(const std::string& big5) {
-  std::vector<unsigned char> out(big5.size() * 255 + 2);
-  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), out.data(), static_cast<int>(out.size()));
-  return reinterpret_cast<char*>(out.data());
-}
+std::string Convert(const std::string& big5) { return reinterpret_cast<const char*>(cli::ConvertForScan(big5).Text); }
 
 }  // namespace
 
@@ -96,7 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDictionaries(MainWindow);
     opened = true;
   }
-  std::string shown = cli::GlossLine(original.substr(0, 1024), big5, false);
+  cli::Options lineOptions;
+  lineOptions.All = true;
+  lineOptions.Big5 = big5;
+  cli::MissingCharacters lineMissing;
+  std::string shown = cli::GlossLine(original.substr(0, 1024), lineOptions, cli::LinePlace{}, &lineMissing);
   fuzz::Require(ValidUtf8(shown), "the output is whole UTF-8 characters");
   fuzz::Require(shown.empty() || shown.back() == '\n', "the output ends its line");
 

@@ -18,8 +18,6 @@ namespace {
 // The text is converted and scanned a piece of this many Big5 bytes at a time, so that the conversion's
 // buffer stays small whatever the text's length.
 constexpr size_t PieceBytes = 4096;
-// One Big5 character converts into at most this many bytes (a supplement string).
-constexpr size_t MostConvertedBytes = 255;
 
 // What the view shows, line by line: a word with its dictionary line, other text as it was copied, the blank
 // line of a paragraph's end, or a note of the view's own.
@@ -276,7 +274,7 @@ entries::ReadingStyle StyleOf(int style) {
 
 int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted, std::vector<int>* origins) {
   std::string text(big5);  // NUL-terminated for the conversion
-  size_t room = text.size() * MostConvertedBytes + 1;
+  size_t room = ConvertedRoom(text.size());
   // The buffers only grow: the conversion writes its NUL and traces every byte it writes.
   if (converted->size() < room) converted->resize(room);
   if (origins->size() < room) origins->resize(room);

@@ -242,6 +242,15 @@ std::string PaneUtf8(HWND pane) {
   return w && w->IsEdit ? Utf16ToUtf8(w->Pane.WindowText()) : std::string();
 }
 
+std::string ShownUtf8(std::string_view bytes) { return ::ShownUtf8(bytes); }
+
+std::vector<size_t> ShownPlaces(std::string_view bytes) {
+  PaneText pane(bytes);
+  std::vector<size_t> places(pane.Shown().size() + 1);
+  for (size_t place = 0; place < places.size(); place++) places[place] = pane.ByteAt(place);
+  return places;
+}
+
 void ResizeWindow(HWND window, int width, int height) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../win32.h"
@@ -81,6 +82,10 @@ void ResizeWindow(HWND window, int width, int height);
 std::string PaneBytes(HWND pane);  // empty for a Unicode pane
 // The pane's text in UTF-8, line ends as it holds them, whether it holds bytes or Unicode text.
 std::string PaneUtf8(HWND pane);
+// What a pane holding these EUC-CN bytes shows, in UTF-8, each line break one LF.
+std::string ShownUtf8(std::string_view bytes);
+// The byte where each place that a pane holding these bytes shows begins, in order, then the bytes' count.
+std::vector<size_t> ShownPlaces(std::string_view bytes);
 // The reader selects bytes; a selection that is not empty becomes the primary selection, held by the program.
 void SelectBytes(HWND pane, int start, int end);
 // The reader types: `removed` shown places from `place` on give way to `typed` (UTF-8).

@@ -18,11 +18,7 @@
 
 namespace {
 
-std::string Convert(const std::string& big5) {
-  std::vector<unsigned char> out(big5.size() * 2 + 2);
-  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), out.data(), static_cast<int>(out.size()));
-  return reinterpret_cast<char*>(out.data());
-}
+std::string Convert(const std::string& big5) { return reinterpret_cast<const char*>(cli::ConvertForScan(big5).Text); }
 
 TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
   struct Case {

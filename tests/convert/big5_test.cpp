@@ -155,6 +155,28 @@ TEST_F(Big5Text, StopsBeforeAnExpansionThatWouldNotFit) {
   EXPECT_EQ(out[length], 0);
 }
 
+TEST_F(Big5Text, TheRoomForATextHoldsItsWholeConversion) {
+  // Pairs into 255-byte supplements (numbers 9, and 11 cut to 255), lone lead bytes into "?q", both mixed.
+  const struct {
+    std::string text;
+    const char* what;
+  } cases[] = {
+      {Repeat('\0', 0), "empty"},
+      {"\xA1\x48\xA1\x48\xA1\x48\xA1\x4A", "longest supplements"},
+      {"\xA0\xA0\xA0", "lone lead bytes"},
+      {"\xA1\x48\xA0\xA1\x4A\xA1", "both, ending in a lead byte without its trail"},
+  };
+  for (const auto& c : cases) {
+    const auto* text = reinterpret_cast<const unsigned char*>(c.text.c_str());
+    std::vector<unsigned char> whole(c.text.size() * ReplacementSize + 1);
+    int wholeLength = ConvertBig5Text(text, whole.data(), static_cast<int>(whole.size()));
+    size_t room = ConvertedRoom(c.text.size());
+    std::vector<unsigned char> out(room + 16, 0xEE);
+    EXPECT_EQ(ConvertBig5Text(text, out.data(), static_cast<int>(room)), wholeLength) << c.what;
+    EXPECT_EQ(AsString(out.data()), AsString(whole.data())) << c.what;
+  }
+}
+
 TEST_F(Big5Text, TracesEachByteBackToTheCharacterItCameFrom) {
   // a, a supplement of 7 bytes (number 1), a bad lead byte, a two-byte character (number 13973), then an
   // empty supplement (number 10), which leaves no byte to trace.

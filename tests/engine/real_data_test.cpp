@@ -42,7 +42,7 @@ std::vector<std::string> CatalogueText() {
   std::vector<std::string> lines;
   for (const std::string& line : fixture::CatalogueLines()) {
     std::string big5 = Utf8ToBig5(line);
-    std::vector<unsigned char> converted(big5.size() * 128 + 2);
+    std::vector<unsigned char> converted(ConvertedRoom(big5.size()));
     int n = ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
                             static_cast<int>(converted.size()));
     lines.emplace_back(reinterpret_cast<const char*>(converted.data()), n);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// glossets-cli front: the program's own handling of the options, and a line glossed as --all prints it.
+// glossets-cli front: the program's own handling of the options, as it prints the help, the version or a usage error.
 #include "frontend.h"
 
 #include <cstdio>
@@ -26,15 +26,6 @@ int ParseOptions(const std::vector<std::string>& args, Options* options) {
       break;
   }
   return -1;
-}
-
-std::string GlossLine(const std::string& line, bool big5, bool raw) {
-  Options options;
-  options.Big5 = big5;
-  options.Raw = raw;
-  options.All = true;
-  MissingCharacters missing;
-  return GlossLine(line, options, LinePlace{}, &missing);
 }
 
 }  // namespace cli

@@ -17,8 +17,6 @@ int UsageError(const std::string& reason);
 // Reads the arguments after the program's name as the program does, printing the help, the version or the
 // usage error: -1 means go on, anything else is the exit status.
 int ParseOptions(const std::vector<std::string>& args, Options* options);
-// One line or piece of --all (tone marks), or of --all --raw.
-std::string GlossLine(const std::string& line, bool big5, bool raw);
 
 }  // namespace cli
 

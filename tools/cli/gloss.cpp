@@ -11,7 +11,7 @@
 #include "codepages/codepage.h"
 #include "convert/convert.h"
 #include "engine/engine.h"
-#include "platform/panetext.h"
+#include "platform/headless/headless.h"
 #include "text.h"
 
 namespace cli {
@@ -25,7 +25,7 @@ constexpr size_t MissingShown = 5;
 
 std::string PaneOutput(const std::string& bytes, bool raw) {
   if (raw) return bytes;
-  std::string out = ShownUtf8(bytes);
+  std::string out = headless::ShownUtf8(bytes);
   if (!out.empty() && out.back() != '\n') out += '\n';
   return out;
 }
@@ -56,11 +56,11 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
 }
 
 ScanText ConvertForScan(const std::string& big5) {
-  // One Big5 character can become at most 255 bytes. The buffers are kept from call to call: the conversion
-  // ends its text with a NUL and traces every byte it writes, so nothing of an earlier text is read.
+  // The buffers are kept from call to call: the conversion ends its text with a NUL and traces every byte it
+  // writes, so nothing of an earlier text is read.
   static std::vector<unsigned char> converted;
   static std::vector<int> origins;
-  size_t room = big5.size() * 128 + 2;
+  size_t room = ConvertedRoom(big5.size());
   if (converted.size() < room) {
     converted.resize(room);
     origins.resize(room);
@@ -111,7 +111,7 @@ struct LineGloss {
       Pending.clear();
       return;
     }
-    std::string shown = ShownUtf8(Pending);
+    std::string shown = headless::ShownUtf8(Pending);
     Out += entries::StyleReadingsInText(shown, Opts->Style);
     Pending.clear();
   }
@@ -155,7 +155,7 @@ struct LineGloss {
     entries::WordEntries found = entries::GatherWord(Entries, EucToUtf8(decoded), lineStart, typed);
     std::string form;
     if (!Opts->Json) {
-      form = found.Entries.empty() ? entries::StyleReadingsInText(ShownUtf8(line), Opts->Style)
+      form = found.Entries.empty() ? entries::StyleReadingsInText(headless::ShownUtf8(line), Opts->Style)
                                    : entries::FormatWord(found, typed, Opts->Style) + '\n';
     } else {
       entries::DictionaryEntry entry;

@@ -21,7 +21,6 @@
 #include "engine/engine.h"
 #include "frontend.h"
 #include "platform/headless/headless.h"
-#include "platform/panetext.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
 #include "tools/common/output.h"
@@ -53,12 +52,9 @@ void ReportMissing() {
 // The first place where `wanted` stands in the results as whole characters, as the pane shows them.
 size_t FindWholeCharacters(const std::string& results, const std::string& wanted) {
   if (wanted.empty()) return std::string::npos;
-  PaneText pane(results);
-  size_t place = 0;
-  for (size_t at = results.find(wanted); at != std::string::npos; at = results.find(wanted, at + 1)) {
-    while (place < pane.Shown().size() && pane.ByteAt(place) < at) place++;
-    if (pane.ByteAt(place) == at) return at;
-  }
+  std::vector<size_t> places = headless::ShownPlaces(results);
+  for (size_t at = results.find(wanted); at != std::string::npos; at = results.find(wanted, at + 1))
+    if (std::binary_search(places.begin(), places.end(), at)) return at;
   return std::string::npos;
 }
 
@@ -299,10 +295,7 @@ size_t FindInResults(const std::string& text, std::string* wanted) {
   if (at != std::string::npos) return at;
   // Traditional text as the results show it: converted through the tables, like the clipboard.
   std::string big5 = Utf8ToBig5(text);
-  std::vector<unsigned char> converted(big5.size() * 128 + 2, 0);
-  ConvertBig5Text(reinterpret_cast<const unsigned char*>(big5.c_str()), converted.data(),
-                  static_cast<int>(converted.size()));
-  *wanted = reinterpret_cast<const char*>(converted.data());
+  *wanted = reinterpret_cast<const char*>(ConvertForScan(big5).Text);
   return FindWholeCharacters(results, *wanted);
 }
 

@@ -2,6 +2,8 @@
 // glossets-cli's options: long and short forms, values attached or apart, and the checks between them.
 #include "options.h"
 
+#include <utility>
+
 namespace cli {
 
 namespace {
@@ -55,132 +57,205 @@ bool ParseRange(const std::string& text, int* start, int* end) {
   return number(text.substr(0, colon), start) && number(text.substr(colon + 1), end) && *start <= *end;
 }
 
-// Each option: its long name, its short letter (0: none), and whether it takes a value.
+// The options as read so far, and what the checks between them need beside: whether --pinyin was given.
+struct Reading {
+  Options* Opts;
+  bool PinyinGiven = false;
+};
+
+// What an option does with its value (empty for one that takes none), `shown` naming it as typed: Run goes on
+// to the next option, Error stops with *error set, Help and Version stop there.
+using OptionAction = Parsed (*)(const std::string& shown, const std::string& value, Reading* reading,
+                                std::string* error);
+
+Parsed Refuse(std::string* error, std::string reason) {
+  *error = std::move(reason);
+  return Parsed::Error;
+}
+
+// Each option: its long name, its short letter (0: none), whether it takes a value, and its action.
 struct KnownOption {
   const char* Long;
   char Short;
   bool TakesValue;
+  OptionAction Act;
 };
 constexpr KnownOption KnownOptions[] = {
-    {"help", 'h', false},   {"version", 'V', false}, {"all", 'a', false},    {"json", 'j', false},
-    {"pinyin", 'p', true},  {"single", 's', true},   {"select", 0, true},    {"romaji", 0, false},
-    {"big5", 'b', false},   {"raw", 0, false},       {"data", 'd', true},
+    {"help", 'h', false, [](const std::string&, const std::string&, Reading*, std::string*) { return Parsed::Help; }},
+    {"version", 'V', false,
+     [](const std::string&, const std::string&, Reading*, std::string*) { return Parsed::Version; }},
+    {"all", 'a', false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->All = true;
+       return Parsed::Run;
+     }},
+    {"json", 'j', false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Json = r->Opts->All = true;
+       return Parsed::Run;
+     }},
+    {"pinyin", 'p', true,
+     [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
+       if (!entries::ParseReadingStyle(value, &r->Opts->Style))
+         return Refuse(error, shown + " takes marks, numbers or zhuyin");
+       r->PinyinGiven = true;
+       return Parsed::Run;
+     }},
+    {"single", 's', true,
+     [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
+       if (value.empty()) return Refuse(error, shown + " needs a word");
+       r->Opts->Actions.push_back(Action{Action::Single, 0, 0, value});
+       return Parsed::Run;
+     }},
+    {"select", 0, true,
+     [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
+       Action action{Action::Select, 0, 0, {}};
+       if (!ParseRange(value, &action.Start, &action.End))
+         return Refuse(error, shown + " needs START:END, byte positions from 0 to 65535 with START <= END");
+       r->Opts->Actions.push_back(action);
+       return Parsed::Run;
+     }},
+    {"romaji", 0, false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Actions.push_back(Action{Action::Romaji, 0, 0, {}});
+       return Parsed::Run;
+     }},
+    {"big5", 'b', false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Big5 = true;
+       return Parsed::Run;
+     }},
+    {"raw", 0, false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Raw = true;
+       return Parsed::Run;
+     }},
+    {"data", 'd', true,
+     [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
+       if (value.empty()) return Refuse(error, shown + " needs a folder");
+       r->Opts->DataDir = value;
+       return Parsed::Run;
+     }},
 };
+
+// One option as typed: its entry, its name as typed (for the messages) and its value.
+struct GivenOption {
+  const KnownOption* Known = nullptr;
+  std::string Shown;
+  std::string Value;
+};
+
+// The words of the command line, one option at a time, the files between them set aside: --name,
+// --name=value, -x, -xVALUE, -x VALUE, and letters grouped as -xy; after "--" every word is a file, and "-"
+// (standard input) is one anywhere.
+class OptionWords {
+ public:
+  OptionWords(const std::vector<std::string>& args, std::vector<std::string>* files) : args_(args), files_(files) {}
+  enum class Next { Option, End, Error };
+  // The next option into *given; Error with *error set for one that is unknown or has a value where it
+  // takes none, or none where it takes one.
+  Next Read(GivenOption* given, std::string* error) {
+    while (letter_ == 0) {
+      if (word_ >= args_.size()) return Next::End;
+      const std::string& arg = args_[word_];
+      if (filesOnly_ || arg == "-" || arg.empty() || arg[0] != '-') {
+        files_->push_back(arg);
+        word_++;
+      } else if (arg == "--") {
+        filesOnly_ = true;
+        word_++;
+      } else {
+        letter_ = 1;
+      }
+    }
+    const std::string& arg = args_[word_];
+    given->Known = nullptr;
+    given->Value.clear();
+    bool hasValue = false;
+    if (arg[1] == '-') {
+      std::string name = arg.substr(2);
+      size_t equals = name.find('=');
+      if (equals != std::string::npos) {
+        given->Value = name.substr(equals + 1);
+        name.resize(equals);
+        hasValue = true;
+      }
+      for (const KnownOption& known : KnownOptions)
+        if (name == known.Long) given->Known = &known;
+      given->Shown = "--" + name;
+      letter_ = arg.size();
+    } else {
+      for (const KnownOption& known : KnownOptions)
+        if (known.Short == arg[letter_]) given->Known = &known;
+      given->Shown = std::string("-") + arg[letter_];
+      letter_++;
+      // The rest of the word is the value of a letter that takes one.
+      if (given->Known && given->Known->TakesValue && letter_ < arg.size()) {
+        given->Value = arg.substr(letter_);
+        hasValue = true;
+        letter_ = arg.size();
+      }
+    }
+    if (letter_ >= arg.size()) {
+      letter_ = 0;
+      word_++;
+    }
+    if (!given->Known) {
+      *error = "unknown option " + given->Shown;
+      return Next::Error;
+    }
+    if (given->Known->TakesValue && !hasValue) {
+      if (word_ >= args_.size()) {
+        *error = given->Shown + " needs a value";
+        return Next::Error;
+      }
+      given->Value = args_[word_++];
+    } else if (!given->Known->TakesValue && hasValue) {
+      *error = given->Shown + " takes no value";
+      return Next::Error;
+    }
+    return Next::Option;
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::vector<std::string>* files_;
+  size_t word_ = 0;    // the word being read
+  size_t letter_ = 0;  // where the next option of that word starts; 0 before the word is begun
+  bool filesOnly_ = false;
+};
+
+// The checks between options, once every option is read.
+Parsed CheckTogether(const Reading& reading, std::string* error) {
+  const Options& options = *reading.Opts;
+  if (options.All && !options.Actions.empty())
+    return Refuse(error, std::string(options.Json ? "--json" : "--all") + " goes with no other command");
+  if (options.Json && options.Raw) return Refuse(error, "--json and --raw do not go together");
+  if (reading.PinyinGiven && (!options.All || options.Raw))
+    return Refuse(error, "--pinyin goes with --all or --json, and not with --raw");
+  return Parsed::Run;
+}
 
 }  // namespace
 
 const char* HelpText() { return Help; }
 
 Parsed ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
-  bool pinyinGiven = false;
-  bool optionsEnd = false;
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& arg = args[i];
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      options->Files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // One or more options in this argument: --name, --name=value, -x, -xVALUE, -xy.
-    size_t at = 1;
-    while (at < arg.size()) {
-      const KnownOption* known = nullptr;
-      std::string shown, value;
-      bool hasValue = false;
-      if (arg[1] == '-') {
-        std::string name = arg.substr(2);
-        size_t equals = name.find('=');
-        if (equals != std::string::npos) {
-          value = name.substr(equals + 1);
-          name.resize(equals);
-          hasValue = true;
-        }
-        for (const KnownOption& s : KnownOptions)
-          if (name == s.Long) known = &s;
-        shown = "--" + name;
-        at = arg.size();
-      } else {
-        for (const KnownOption& s : KnownOptions)
-          if (s.Short == arg[at]) known = &s;
-        shown = std::string("-") + arg[at];
-        at++;
-        if (known && known->TakesValue && at < arg.size()) {
-          value = arg.substr(at);
-          hasValue = true;
-          at = arg.size();
-        }
-      }
-      if (!known) {
-        *error = "unknown option " + shown;
+  Reading reading{options};
+  OptionWords words(args, &options->Files);
+  GivenOption given;
+  for (;;) {
+    switch (words.Read(&given, error)) {
+      case OptionWords::Next::End:
+        return CheckTogether(reading, error);
+      case OptionWords::Next::Error:
         return Parsed::Error;
-      }
-      if (known->TakesValue && !hasValue) {
-        if (i + 1 >= args.size()) {
-          *error = shown + " needs a value";
-          return Parsed::Error;
-        }
-        value = args[++i];
-      } else if (!known->TakesValue && hasValue) {
-        *error = shown + " takes no value";
-        return Parsed::Error;
-      }
-      std::string name = known->Long;
-      if (name == "help") return Parsed::Help;
-      if (name == "version") return Parsed::Version;
-      if (name == "all") {
-        options->All = true;
-      } else if (name == "json") {
-        options->Json = options->All = true;
-      } else if (name == "big5") {
-        options->Big5 = true;
-      } else if (name == "raw") {
-        options->Raw = true;
-      } else if (name == "romaji") {
-        options->Actions.push_back(Action{Action::Romaji, 0, 0, {}});
-      } else if (name == "pinyin") {
-        if (!entries::ParseReadingStyle(value, &options->Style)) {
-          *error = shown + " takes marks, numbers or zhuyin";
-          return Parsed::Error;
-        }
-        pinyinGiven = true;
-      } else if (name == "data") {
-        if (value.empty()) {
-          *error = shown + " needs a folder";
-          return Parsed::Error;
-        }
-        options->DataDir = value;
-      } else if (name == "select") {
-        Action action{Action::Select, 0, 0, {}};
-        if (!ParseRange(value, &action.Start, &action.End)) {
-          *error = shown + " needs START:END, byte positions from 0 to 65535 with START <= END";
-          return Parsed::Error;
-        }
-        options->Actions.push_back(action);
-      } else if (name == "single") {
-        if (value.empty()) {
-          *error = shown + " needs a word";
-          return Parsed::Error;
-        }
-        options->Actions.push_back(Action{Action::Single, 0, 0, value});
-      }
+      case OptionWords::Next::Option:
+        break;
     }
+    Parsed done = given.Known->Act(given.Shown, given.Value, &reading, error);
+    if (done != Parsed::Run) return done;
   }
-  if (options->All && !options->Actions.empty()) {
-    *error = std::string(options->Json ? "--json" : "--all") + " goes with no other command";
-    return Parsed::Error;
-  }
-  if (options->Json && options->Raw) {
-    *error = "--json and --raw do not go together";
-    return Parsed::Error;
-  }
-  if (pinyinGiven && (!options->All || options->Raw)) {
-    *error = "--pinyin goes with --all or --json, and not with --raw";
-    return Parsed::Error;
-  }
-  return Parsed::Run;
 }
 
 }  // namespace cli

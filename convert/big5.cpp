@@ -2,6 +2,7 @@
 // Big5 numbering and conversion of one character, and of a whole text, through the two tables.
 #include <cstring>
 
+#include "../platform/check.h"
 #include "inside.h"
 
 namespace {
@@ -25,6 +26,8 @@ void WriteMarker(unsigned char* out, char second) {
 }  // namespace
 
 void ConvertBig5Char(int number, unsigned char* out) {
+  // Numbers come from Big5Index of a pair it accepts: those past the table are Big5 codes still.
+  GLOSSETS_CHECK(number >= 1 && number <= Big5Index(Big5LeadLast, Big5HighTrailLast));
   if (number < 1 || number > Big5TableEntries) {
     WriteMarker(out, BeyondTableMark);
     return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
+#include "../platform/check.h"
 #include "inside.h"
 
 unsigned char* Big5Table = nullptr;
@@ -34,6 +35,7 @@ unsigned char* ObtainConversionBlock(HWND window, int bytes, HGLOBAL* handle, co
 // Reads the first `wanted` bytes of a table file; whatever the file does not supply stays zero. A file shorter
 // than that is no table the data builder wrote: a box names it, and the conversion goes on with the zeros.
 void LoadTable(HWND window, const char* name, const char* failure, unsigned char* table, int size, int wanted) {
+  GLOSSETS_CHECK(wanted >= 0 && wanted <= size);
   if (table) std::memset(table, 0, size);
   HFILE file = _lopen(name, OF_READ);
   if (file == HFILE_ERROR) {

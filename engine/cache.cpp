@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "../platform/blocks.h"
+#include "../platform/check.h"
 #include "../platform/files.h"
 #include "inside.h"
 #include "memo.h"
@@ -136,6 +137,8 @@ bool IsTextPageSlot(const int32_t* slot, int64_t* size) {
       return false;
     }
   }
+  // Pages are loaded only for the slots of the tables that the opening obtained.
+  GLOSSETS_CHECK(false);
   *size = 0;
   return false;
 }
@@ -148,12 +151,16 @@ int FrameFor(int32_t* slot, HFILE file, int32_t page) {
 
 // The slot of the dictionary that the readers read, or null when CurrentDict names none.
 DictSlotRecord* CurrentSlot() {
+  GLOSSETS_CHECK(CurrentDict >= 0 && CurrentDict < MaxDictionaries);
   return CurrentDict >= 0 && CurrentDict < MaxDictionaries ? &DictSlot[CurrentDict] : nullptr;
 }
 
 // A page of a file, as the readers read it: stamped as the latest use of its frame; null when the page is
 // beyond the page table or no frame can hold it (a read that still counts as a use).
 const unsigned char* ReadPage(int32_t* pages, uint32_t pageCount, HFILE file, uint32_t page) {
+  // The readers keep to the sizes that the opening found, whose pages the table covers; a table that could
+  // not be obtained has no slots.
+  GLOSSETS_CHECK(pageCount == 0 || page < pageCount);
   if (page >= pageCount) return nullptr;
   int f = FrameFor(&pages[page], file, static_cast<int32_t>(page));
   if (f < 0) {
@@ -245,6 +252,7 @@ void OpenDictionaries(HWND window) {
 }
 
 void OpenDictionary(HWND window, int dict) {
+  GLOSSETS_CHECK(dict >= 0 && dict < MaxDictionaries);
   if (dict < 0 || dict >= MaxDictionaries) return;
   DictSlotRecord& slot = DictSlot[dict];
   CloseSlotFiles(slot);
@@ -327,6 +335,7 @@ int TextRunAt(int64_t position, int count, const unsigned char** bytes) {
   if (slot == nullptr || count <= 0 || position < 1 || position >= slot->TextLength) return 0;
   uint32_t page = static_cast<uint32_t>(position - 1) / PageSize;
   uint32_t offset = static_cast<uint32_t>(position - 1) % PageSize;
+  GLOSSETS_CHECK(slot->TextPageCount == 0 || page < slot->TextPageCount);
   if (page >= slot->TextPageCount) return 0;
   int f = FrameFor(&slot->TextPages[page], slot->TextFile, static_cast<int32_t>(page));
   if (f < 0) return 0;
@@ -337,6 +346,8 @@ int TextRunAt(int64_t position, int count, const unsigned char** bytes) {
 }
 
 void CountTextReads(int reads) {
+  // Only reads of a run that TextRunAt gave are counted.
+  GLOSSETS_CHECK(reads > 0 && RunFrame >= 0);
   if (reads <= 0 || RunFrame < 0) return;
   // Reads of one frame in a row leave it the newest, stamped by the last of them.
   UseCounter += reads - 1;
@@ -355,6 +366,8 @@ int32_t IndexEntryAt(int32_t entry) {
 }
 
 void LoadPage(int32_t* slot, HFILE file, int32_t page) {
+  // A resident page is read where it is; loading it again would leave its first frame owned by a stale slot.
+  GLOSSETS_CHECK(*slot == -1 && page >= 0);
   // The lowest free frame, else the one read longest ago; frames whose block is missing are never used.
   int chosen = FrameToTake();
   if (chosen == -1) return;
@@ -389,6 +402,7 @@ void LoadPage(int32_t* slot, HFILE file, int32_t page) {
 void CloseDictionaryFiles() { CloseSlotFiles(DictSlot[0]); }
 
 void ReleaseCacheBlock(int block) {
+  GLOSSETS_CHECK(block >= 0 && block < CacheBlockCount);
   if (block < 0 || block >= CacheBlockCount) return;
   // Searches made while the block's frames were there may read differently without them.
   ForgetSearches();

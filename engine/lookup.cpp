@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "../platform/check.h"
 #include "inside.h"
 #include "memo.h"
 
@@ -106,6 +107,8 @@ int SearchPrefixes() {
 // first one that is not below is found by galloping from `from` and then halving, at a cost that grows with
 // the distance to it, not with the index.
 int32_t FirstInRun(int32_t from, int keyBytes) {
+  // `from` is the first entry of a run that a search found.
+  GLOSSETS_CHECK(from >= 1 && from <= DictSlot[CurrentDict].HighestEntry);
   int32_t highest = DictSlot[CurrentDict].HighestEntry;
   int32_t below = from - 1;  // the last entry known to sort below the key
   int32_t notBelow = -1;     // the first entry tested that does not
@@ -269,6 +272,8 @@ int32_t RunEnd(int32_t from, int keyBytes) {
 // stands among the first of the prefix's run, where the text goes on with a space (or a byte below it, which
 // sorts before), beside folded twins that the exact comparison leaves out.
 int32_t WholeHeadwordEntry(int k) {
+  // Only the prefixes that the searches found have their run's first entry in PrefixEntries.
+  GLOSSETS_CHECK(k >= 1 && k <= MaxKeyCharacters);
   int keyBytes = k * KeyWidth;
   int nulMatches = 0;
   // The run's first entry matches the prefix (its search found it there); the others are tested.

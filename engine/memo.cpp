@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "../platform/check.h"
 #include "inside.h"
 
 namespace {
@@ -119,6 +120,9 @@ bool RecallSearch(int dict, int keyLength, const unsigned char* key, int* status
 void RememberSearch(int dict, int keyLength, const unsigned char* key, int status, int32_t entryNumber,
                     int lineOffset, int lineLength, const unsigned char* line) {
   if (!SearchMemoOn || keyLength < 0 || keyLength > SearchKeySize) return;
+  // A search that found a line gives it whole, with its LF and NUL, within MatchLineSize bytes.
+  GLOSSETS_CHECK(status == NotFoundStatus ||
+                 (status == FoundStatus && lineLength >= 1 && lineLength + 1 <= MatchLineSize));
   if (status == FoundStatus && (lineLength < 1 || lineLength + 1 > MatchLineSize)) return;
   if (!BucketsReady) ForgetSearches();
   int length = ComparedLength(keyLength, key);

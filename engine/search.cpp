@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Index search: the folded key comparison, the binary search for a run's first entry, the one-entry test.
+#include "../platform/check.h"
 #include "inside.h"
 #include "memo.h"
 
@@ -144,6 +145,8 @@ int64_t FoundLineStart = 0;
 void SearchIndex(int mode, int dict, int entry, int keyLength, const unsigned char* key, int* status,
                  int32_t* entryNumber, int* lineOffset, int* lineLength, unsigned char* line) {
   *status = NotFoundStatus;
+  GLOSSETS_CHECK(dict >= 0 && dict < MaxDictionaries);
+  GLOSSETS_CHECK(mode == FindFirstMode || mode == TestEntryMode);
   if (dict < 0 || dict >= MaxDictionaries) return;
   int32_t highest = DictSlot[dict].HighestEntry;
 

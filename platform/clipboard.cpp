@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "check.h"
 #include "blocks.h"
 #include "inside.h"
 
@@ -40,6 +41,8 @@ HANDLE UnicodeTextBlock() {
   size_t length = std::min(text->find(u'\0'), text->size());
   TextBlock = layer::AllocateUnfailing(GMEM_MOVEABLE, (length + 1) * sizeof(WCHAR));
   WCHAR* units = TextBlock ? static_cast<WCHAR*>(GlobalLock(TextBlock)) : nullptr;
+  // A block just obtained always locks; only the allocation itself may fail.
+  GLOSSETS_CHECK(!TextBlock || units);
   if (!units) return nullptr;
   std::copy(text->begin(), text->begin() + static_cast<std::ptrdiff_t>(length), units);
   units[length] = 0;
@@ -84,6 +87,7 @@ HANDLE GetClipboardData(UINT format) {
   size_t length = strnlen(text->data(), text->size());
   TextBlock = layer::AllocateUnfailing(GMEM_MOVEABLE, length + 1);
   char* bytes = TextBlock ? static_cast<char*>(GlobalLock(TextBlock)) : nullptr;
+  GLOSSETS_CHECK(!TextBlock || bytes);
   if (!bytes) return nullptr;
   memcpy(bytes, text->data(), length);
   bytes[length] = '\0';

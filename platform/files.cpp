@@ -26,6 +26,8 @@
 #include <cstring>
 #include <vector>
 
+#include "check.h"
+
 namespace {
 
 // Files mapped at once; the program holds five data files at most, and one more is read instead.
@@ -139,6 +141,7 @@ bool IsPresent(const MappedFile& map, size_t chunk) { return map.Present[chunk /
 // Maps the chunks that hold [offset, offset + count), which lies within the file's size, and are not mapped
 // yet; false when one cannot be.
 bool MapPages(MappedFile& map, size_t offset, size_t count) {
+  GLOSSETS_CHECK(offset <= map.Size && count <= map.Size - offset);
   if (count == 0) return true;
   size_t last = (offset + count - 1) / MapChunk;
   for (size_t chunk = offset / MapChunk; chunk <= last; chunk++) {

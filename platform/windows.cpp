@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "check.h"
 #include "codepages/codepage.h"
 #include "inside.h"
 
@@ -33,6 +34,8 @@ const ClassRecord* FindClass(LPCSTR name) {
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   layer::WindowRecord* pane = layer::Find(window);
+  // The layer calls a pane's procedure only while the pane lives.
+  GLOSSETS_CHECK(pane != nullptr);
   if (!pane) return 0;
   if (message == EM_GETSEL) {
     size_t start = 0, end = 0;

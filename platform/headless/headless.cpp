@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "codepages/codepage.h"
+#include "../check.h"
 #include "../frame.h"
 #include "../inside.h"
 
@@ -48,11 +49,15 @@ void BackendDestroying(WindowRecord&) {}
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
   size_t size = pane.Pane.Size();
+  // Every change of a pane's text or selection here leaves the selection an ordered range inside the text.
+  GLOSSETS_CHECK(pane.SelStart <= pane.SelEnd && pane.SelEnd <= size);
   *start = std::min(pane.SelStart, size);
   *end = std::min(pane.SelEnd, size);
 }
 
 void BackendSetSelection(WindowRecord& pane, size_t start, size_t end) {
+  // EM_SETSEL orders the range and keeps it inside the text.
+  GLOSSETS_CHECK(start <= end && end <= pane.Pane.Size());
   pane.SelStart = start;
   pane.SelEnd = end;
 }

@@ -219,6 +219,7 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
+  if (origin != FILE_BEGIN && origin != FILE_END) return HFILE_ERROR;  // no other origin is given a meaning
   MappedFile* map = MappingOf(file);
   if (map != nullptr && origin != FILE_END) {
     if (offset < 0) return HFILE_ERROR;

@@ -78,7 +78,8 @@ size_t GlobalSize(HGLOBAL block);
 #define FILE_END 2
 HFILE _lopen(LPCSTR name, int mode);
 UINT _lread(HFILE file, LPVOID buffer, UINT count);
-// Moves to `offset` from the start (FILE_BEGIN) or the end (FILE_END), the two origins the program seeks by.
+// Moves to `offset` from the start (FILE_BEGIN) or the end (FILE_END), the two origins the program seeks by;
+// any other origin is refused with HFILE_ERROR.
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
 

@@ -70,6 +70,7 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
+  if (origin != FILE_BEGIN && origin != FILE_END) return HFILE_ERROR;  // no other origin is given a meaning
   long long at = _lseeki64(file, offset, origin == FILE_END ? SEEK_END : SEEK_SET);
   return at < 0 ? HFILE_ERROR : static_cast<LONG>(at);
 }

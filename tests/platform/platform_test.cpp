@@ -97,6 +97,7 @@ TEST_F(Layer, FilesThatShrinkOrGrowWhileOpenReadWhatTheyHoldNow) {
   EXPECT_EQ(std::string(buffer.data(), 12288), pages.substr(3 * 12288, 12288)) << "a read goes on where the last ended";
   EXPECT_EQ(_llseek(file, 0, FILE_END), 5 * 12288);
   EXPECT_EQ(_llseek(file, -1, FILE_BEGIN), HFILE_ERROR);
+  EXPECT_EQ(_llseek(file, 0, 1), HFILE_ERROR) << "an origin other than the start or the end is refused";
 
   std::filesystem::resize_file(path, 100);
   EXPECT_EQ(_llseek(file, 3 * 12288, FILE_BEGIN), 3 * 12288);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "codepages/tables.h"
-#include "tools/data/datalib.h"
+#include "pinned/pinned.h"
 
 namespace {
 
@@ -121,9 +121,9 @@ std::vector<unsigned> TraditionalToBig5(const std::string& sourcesPath, const st
   };
   std::vector<unsigned> pairs;
   try {
-    std::vector<datagen::PinnedSource> sources = datagen::ParseSourceList(datagen::ReadWholeFile(sourcesPath));
-    const datagen::PinnedSource& variants = datagen::FindSource(sources, "unihan-variants");
-    std::istringstream lines(datagen::Bunzip2Bytes(datagen::ReadPinnedFile(variants.file, variants.sha256)));
+    std::vector<pinned::PinnedSource> sources = pinned::ParseSourceList(pinned::ReadWholeFile(sourcesPath));
+    const pinned::PinnedSource& variants = pinned::FindSource(sources, "unihan-variants");
+    std::istringstream lines(pinned::Bunzip2Bytes(pinned::ReadPinnedFile(variants.file, variants.sha256)));
     // Unihan lists its lines in code point order.
     for (std::string line; std::getline(lines, line);) {
       std::istringstream fields(line);
@@ -139,7 +139,7 @@ std::vector<unsigned> TraditionalToBig5(const std::string& sourcesPath, const st
         }
       }
     }
-    if (pairs.empty()) throw datagen::SourceError(variants.file + ": no kTraditionalVariant found");
+    if (pairs.empty()) throw pinned::SourceError(variants.file + ": no kTraditionalVariant found");
   } catch (const std::exception& error) {
     fprintf(stderr, "glossets-codetables: %s; simplified characters will not be read as traditional\n",
             error.what());

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The dictionary text: CC-CEDICT entries as GB 2312 lines, converted exactly as the clipboard text is.
+#include "dictionary.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <unordered_set>
 
 #include "codepages/codepage.h"
-#include "datalib.h"
 #include "entries/entries.h"
 
 namespace datagen {

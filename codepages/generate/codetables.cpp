@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "codepages/big5codes.h"
 #include "codepages/tables.h"
 #include "pinned/pinned.h"
 
@@ -47,13 +48,11 @@ struct Converter {
   }
 };
 
-bool IsBig5Trail(unsigned trail) { return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE); }
-
 std::vector<unsigned> Big5Forward() {
   Converter cp950("CP950");
   Converter hkscs("BIG5-HKSCS");
   std::vector<unsigned> table(codetables::Big5Rows * RowWidth, 0);
-  for (unsigned lead = LeadFirst; lead <= codetables::Big5LeadLast; lead++) {
+  for (unsigned lead = LeadFirst; lead <= Big5LeadLast; lead++) {
     for (unsigned trail = 0; trail < RowWidth; trail++) {
       if (!IsBig5Trail(trail)) continue;
       unsigned code = lead << 8 | trail;

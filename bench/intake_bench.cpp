@@ -59,10 +59,8 @@ std::vector<unsigned> WriteGeneratedTables() {
   supplement.replace(offset, unknown.size(), unknown);
   std::vector<unsigned> gbCodes;
   for (int number = 1; number <= Big5TableEntries; ++number) {
-    unsigned lead = 0xA1 + (number - 1) / 157;
-    unsigned column = (number - 1) % 157;
-    unsigned trail = column < 63 ? 0x40 + column : 0xA1 + column - 63;
-    char32_t ch = Big5CodeToUnicode(lead, trail);
+    unsigned code = Big5CodeOfNumber(number);
+    char32_t ch = Big5CodeToUnicode(code >> 8, code & 0xFF);
     unsigned gb = ch ? UnicodeToGbCode(ch) : 0;
     if (gb) {
       big5[2 * (number - 1)] = static_cast<char>(gb >> 8);

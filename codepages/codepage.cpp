@@ -18,7 +18,7 @@ unsigned FindBeyond(const codetables::BeyondPlane* list, char32_t ch) {
 }  // namespace
 
 char32_t Big5CodeToUnicode(unsigned lead, unsigned trail) {
-  if (lead < codetables::LeadFirst || lead > codetables::Big5LeadLast || trail >= codetables::RowWidth) return 0;
+  if (lead < codetables::LeadFirst || lead > Big5LeadLast || trail >= codetables::RowWidth) return 0;
   return codetables::Big5ToUnicode[(lead - codetables::LeadFirst) * codetables::RowWidth + trail];
 }
 

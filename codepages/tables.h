@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "big5codes.h"
+
 namespace codetables {
 
 // Double-byte codes are looked up by row (lead byte - 0xA1) and column (trail byte), 0 = no character.
 constexpr unsigned RowWidth = 256;
 constexpr unsigned LeadFirst = 0xA1;
-constexpr unsigned Big5LeadLast = 0xFE;
+static_assert(LeadFirst == Big5LeadFirst, "Big5's rows start where GB 2312's do");
 constexpr unsigned GbLeadLast = 0xF7;
 constexpr unsigned Big5Rows = Big5LeadLast - LeadFirst + 1;
 constexpr unsigned GbRows = GbLeadLast - LeadFirst + 1;

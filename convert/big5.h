@@ -3,10 +3,9 @@
 #ifndef GLOSSETS_CONVERT_BIG5_H
 #define GLOSSETS_CONVERT_BIG5_H
 
-// Each lead byte opens a row of Big5 codes: the low trails 0x40 to 0x7E, then the high trails 0xA1 to 0xFE.
-constexpr unsigned Big5LeadFirst = 0xA1, Big5LeadLast = 0xFE;
-constexpr unsigned Big5LowTrailFirst = 0x40, Big5LowTrailLast = 0x7E;
-constexpr unsigned Big5HighTrailFirst = 0xA1, Big5HighTrailLast = 0xFE;
+#include "codepages/big5codes.h"
+
+// A row holds the low trails, then the high trails.
 constexpr int Big5LowTrails = Big5LowTrailLast - Big5LowTrailFirst + 1;
 constexpr int Big5RowLength = Big5LowTrails + (Big5HighTrailLast - Big5HighTrailFirst + 1);
 

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "harness.h"
-#include "tools/data/datalib.h"
+#include "pinned/pinned.h"
+#include "tools/data/mapping.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void RoundTrips(std::string_view bytes) {
   fuzz::Require(BZ2_bzBuffToBuffCompress(packed.data(), &packedSize, const_cast<char*>(bytes.data()),
                                          static_cast<unsigned>(bytes.size()), 1, 0, 0) == BZ_OK,
                 "bzip2 packs the bytes");
-  fuzz::Require(datagen::Bunzip2Bytes(std::string_view(packed.data(), packedSize)) == bytes, "bzip2 reads back");
+  fuzz::Require(pinned::Bunzip2Bytes(std::string_view(packed.data(), packedSize)) == bytes, "bzip2 reads back");
 
   z_stream stream{};
   fuzz::Require(deflateInit2(&stream, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK, "zlib starts");
@@ -30,7 +31,7 @@ void RoundTrips(std::string_view bytes) {
   fuzz::Require(deflate(&stream, Z_FINISH) == Z_STREAM_END, "gzip packs the bytes");
   size_t gzSize = gz.size() - stream.avail_out;
   deflateEnd(&stream);
-  fuzz::Require(datagen::GunzipBytes(std::string_view(reinterpret_cast<char*>(gz.data()), gzSize)) == bytes,
+  fuzz::Require(pinned::GunzipBytes(std::string_view(reinterpret_cast<char*>(gz.data()), gzSize)) == bytes,
                 "gzip reads back");
 }
 
@@ -66,16 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 3:
-        datagen::TarMember(bytes, datagen::CedictMember);
+        pinned::TarMember(bytes, datagen::CedictMember);
         break;
       case 4:
-        datagen::Bunzip2Bytes(bytes);
+        pinned::Bunzip2Bytes(bytes);
         break;
       case 5:
-        datagen::GunzipBytes(bytes);
+        pinned::GunzipBytes(bytes);
         break;
       case 6: {
-        for (const auto& source : datagen::ParseSourceList(bytes))
+        for (const auto& source : pinned::ParseSourceList(bytes))
           fuzz::Require(source.sha256.size() == 64, "a pinned source has a whole checksum");
         break;
       }
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fuzz::Require(euc.size() <= datagen::SupplementStringMax, "an expansion fits a supplement string");
         break;
     }
-  } catch (const datagen::SourceError&) {
+  } catch (const pinned::SourceError&) {
   }
   if (size <= 4096 && data[0] % 9 == 4) RoundTrips(bytes);
   return 0;

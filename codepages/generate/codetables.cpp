@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "codepages/big5codes.h"
 #include "codepages/tables.h"
-#include "tools/data/datalib.h"
+#include "pinned/pinned.h"
 
 namespace {
 
@@ -47,13 +48,11 @@ struct Converter {
   }
 };
 
-bool IsBig5Trail(unsigned trail) { return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE); }
-
 std::vector<unsigned> Big5Forward() {
   Converter cp950("CP950");
   Converter hkscs("BIG5-HKSCS");
   std::vector<unsigned> table(codetables::Big5Rows * RowWidth, 0);
-  for (unsigned lead = LeadFirst; lead <= codetables::Big5LeadLast; lead++) {
+  for (unsigned lead = LeadFirst; lead <= Big5LeadLast; lead++) {
     for (unsigned trail = 0; trail < RowWidth; trail++) {
       if (!IsBig5Trail(trail)) continue;
       unsigned code = lead << 8 | trail;
@@ -121,9 +120,9 @@ std::vector<unsigned> TraditionalToBig5(const std::string& sourcesPath, const st
   };
   std::vector<unsigned> pairs;
   try {
-    std::vector<datagen::PinnedSource> sources = datagen::ParseSourceList(datagen::ReadWholeFile(sourcesPath));
-    const datagen::PinnedSource& variants = datagen::FindSource(sources, "unihan-variants");
-    std::istringstream lines(datagen::Bunzip2Bytes(datagen::ReadPinnedFile(variants.file, variants.sha256)));
+    std::vector<pinned::PinnedSource> sources = pinned::ParseSourceList(pinned::ReadWholeFile(sourcesPath));
+    const pinned::PinnedSource& variants = pinned::FindSource(sources, "unihan-variants");
+    std::istringstream lines(pinned::Bunzip2Bytes(pinned::ReadPinnedFile(variants.file, variants.sha256)));
     // Unihan lists its lines in code point order.
     for (std::string line; std::getline(lines, line);) {
       std::istringstream fields(line);
@@ -139,7 +138,7 @@ std::vector<unsigned> TraditionalToBig5(const std::string& sourcesPath, const st
         }
       }
     }
-    if (pairs.empty()) throw datagen::SourceError(variants.file + ": no kTraditionalVariant found");
+    if (pairs.empty()) throw pinned::SourceError(variants.file + ": no kTraditionalVariant found");
   } catch (const std::exception& error) {
     fprintf(stderr, "glossets-codetables: %s; simplified characters will not be read as traditional\n",
             error.what());

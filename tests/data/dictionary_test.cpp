@@ -6,6 +6,7 @@
 #include "codepages/codepage.h"
 
 using namespace datagen;
+using namespace pinned;
 
 namespace {
 

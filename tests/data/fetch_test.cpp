@@ -8,6 +8,7 @@
 #include "fixtures.h"
 
 using namespace datagen;
+using namespace pinned;
 
 namespace {
 

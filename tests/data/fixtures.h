@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Fixture sources for the data builder's tests: archives, compressed files and a scratch folder.
+// Fixture sources for the data builder's tests: the sources in their archives, and a scratch folder.
 #ifndef GLOSSETS_TESTS_DATA_FIXTURES_H
 #define GLOSSETS_TESTS_DATA_FIXTURES_H
 
@@ -8,13 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/archives.h"
 #include "support/fixture.h"
-#include "tools/data/datalib.h"
+#include "tools/data/build.h"
 
-// A ustar archive of regular files.
-std::string MakeTar(const std::vector<std::pair<std::string, std::string>>& files);
-std::string Gzip(const std::string& bytes);
-std::string Bzip2(const std::string& bytes);
 // The hanzi package's dictionary script around a CC-CEDICT body.
 std::string CedictScript(const std::string& body);
 // The two bytes of a Big5CharNumber's entry in "b2jtab.tbl".

@@ -9,6 +9,7 @@
 #include "codepages/codepage.h"
 
 using namespace datagen;
+using namespace pinned;
 
 namespace {
 

@@ -16,12 +16,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "datalib.h"
+#include "build.h"
 #include "engine/indexbuild.h"
 #include "entries/entries.h"
 #include "codepages/codepage.h"
 
 namespace datagen {
+
+using pinned::Bunzip2Bytes;
+using pinned::GunzipBytes;
+using pinned::ReadPinnedFile;
+using pinned::ReadWholeFile;
+using pinned::SourceError;
+using pinned::TarMember;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The dictionary text: CC-CEDICT entries as GB 2312 lines, converted exactly as the clipboard text is.
+#include "dictionary.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <unordered_set>
 
 #include "codepages/codepage.h"
-#include "datalib.h"
 #include "entries/entries.h"
 
 namespace datagen {
@@ -241,8 +242,8 @@ struct Sense {
 };
 
 struct Reading {
-  std::string pinyin;  // converted
-  std::vector<const KeptEntry*> entries;
+  std::string pinyin;          // converted
+  std::vector<size_t> entries;  // indices into the kept entries, which grow while readings are gathered
   std::vector<Sense> senses;  // the real senses, then the pointers
   size_t order;               // of its first entry
 };
@@ -347,16 +348,19 @@ bool PointsToItself(std::string_view gloss, std::string_view converted, const st
 
 // The senses of one reading: its entries' real senses, then their pointers, each once; a pointer to the line's
 // own headword and reading is dropped.
-void CollectSenses(const std::string& headword, Reading& reading, TextConverter& converter, DictionaryBuild& build) {
-  std::stable_sort(reading.entries.begin(), reading.entries.end(), [](const KeptEntry* a, const KeptEntry* b) {
-    if (a->asItself != b->asItself) return a->asItself;
-    if (a->asItself && a->frequency != b->frequency) return a->frequency < b->frequency;
-    return a->order < b->order;
+void CollectSenses(const std::string& headword, Reading& reading, const std::vector<KeptEntry>& keptEntries,
+                   TextConverter& converter, DictionaryBuild& build) {
+  std::stable_sort(reading.entries.begin(), reading.entries.end(), [&](size_t i, size_t j) {
+    const KeptEntry& a = keptEntries[i];
+    const KeptEntry& b = keptEntries[j];
+    if (a.asItself != b.asItself) return a.asItself;
+    if (a.asItself && a.frequency != b.frequency) return a.frequency < b.frequency;
+    return a.order < b.order;
   });
   std::vector<Sense> real, pointers;
   std::unordered_set<std::string> seen;
-  for (const KeptEntry* kept : reading.entries) {
-    for (const std::string& gloss : kept->entry->glosses) {
+  for (size_t kept : reading.entries) {
+    for (const std::string& gloss : keptEntries[kept].entry->glosses) {
       bool pointer = IsPointerSense(gloss);
       std::string converted = ConvertGloss(gloss, converter);
       if (PointsToItself(gloss, converted, headword, reading.pinyin)) {
@@ -530,19 +534,9 @@ std::string EntryText(const CedictEntry& entry, char32_t culprit) {
   return text + code;
 }
 
-}  // namespace
-
-DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unihan, TextConverter& converter) {
-  DictionaryBuild build;
-  std::vector<KeptEntry> keptEntries;
-  keptEntries.reserve(cedict.entries.size());
-  std::vector<Line> lines;
-  std::unordered_map<std::string, size_t> lineOfHeadword;
-  std::vector<std::unordered_map<std::string, size_t>> readingOfPinyin;
-  std::unordered_map<std::string, int> wordUses;  // GB 2312 character and syllable -> words that use them
-
-  // Headwords to which an entry written with Big5 characters gives a sense: an entry written with a character
-  // that Big5 lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
+// Headwords to which an entry written with Big5 characters gives a sense: an entry written with a character
+// that Big5 lacks adds nothing there but noise ("old variant of" senses of characters no text can hold).
+std::unordered_set<std::string> Big5Headwords(const CedictText& cedict, TextConverter& converter) {
   std::unordered_set<std::string> big5Headwords;
   for (const CedictEntry& entry : cedict.entries) {
     std::string headword;
@@ -556,72 +550,107 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
       }
     }
   }
+  return big5Headwords;
+}
 
+// Whether an entry goes into a line; the ones that do not are counted and listed. An entry written with a
+// character that no Big5 code decodes to is kept only as the sole entries of a headword that converted Big5
+// text can still hold.
+bool Admitted(const CedictEntry& entry, bool converts, const std::string& headword,
+              const std::unordered_set<std::string>& big5Headwords, TextConverter& converter, DictionaryBuild& build) {
+  auto unreachable = std::find_if(entry.traditional.begin(), entry.traditional.end(),
+                                  [](char32_t ch) { return !TextConverter::InBig5(ch); });
+  if (unreachable != entry.traditional.end()) {
+    if (!converts || big5Headwords.contains(headword) || !converter.Reachable(headword)) {
+      ++build.unreachable;
+      build.unreachableEntries.push_back(EntryText(entry, *unreachable));
+      return false;
+    }
+    ++build.onlyEntries;
+  }
+  if (!converts) {
+    char32_t culprit = 0;
+    for (char32_t ch : entry.traditional) {
+      std::string one;
+      if (culprit == 0 && !converter.ConvertWord(std::u32string(1, ch), &one)) culprit = ch;
+    }
+    ++build.leftOut;
+    build.leftOutEntries.push_back(EntryText(entry, culprit));
+    return false;
+  }
+  return true;
+}
+
+KeptEntry Keep(const CedictEntry& entry, size_t order, const std::string& headword, const UnihanData& unihan,
+               TextConverter& converter) {
+  KeptEntry kept{&entry, "", converter.WrittenAsItself(entry.traditional), 0, order};
+  for (char32_t ch : entry.traditional) {
+    if (ch < 0x80) continue;
+    auto found = unihan.frequency.find(ch);
+    kept.frequency = std::max(kept.frequency, found == unihan.frequency.end() ? NoFrequency : found->second);
+  }
+  if (!converter.ConvertWord(entry.simplified, &kept.simplified) || kept.simplified == headword) {
+    kept.simplified.clear();
+  }
+  return kept;
+}
+
+// The kept entries in source order, each in the line of its converted headword and there in the reading of
+// its converted pinyin; lines and readings in the order of their first entries.
+struct Gathered {
+  std::vector<KeptEntry> keptEntries;
+  std::vector<Line> lines;
+  std::unordered_map<std::string, int> wordUses;  // GB 2312 character and syllable -> words that use them
+};
+
+Gathered GatherLines(const CedictText& cedict, const UnihanData& unihan,
+                     const std::unordered_set<std::string>& big5Headwords, TextConverter& converter,
+                     DictionaryBuild& build) {
+  Gathered gathered;
+  std::unordered_map<std::string, size_t> lineOfHeadword;
+  std::vector<std::unordered_map<std::string, size_t>> readingOfPinyin;
   for (size_t order = 0; order < cedict.entries.size(); ++order) {
     const CedictEntry& entry = cedict.entries[order];
     std::string headword;
     bool converts = converter.ConvertWord(entry.traditional, &headword);
-    auto unreachable = std::find_if(entry.traditional.begin(), entry.traditional.end(),
-                                    [](char32_t ch) { return !TextConverter::InBig5(ch); });
-    if (unreachable != entry.traditional.end()) {
-      // Kept only as the sole entries of a headword that converted Big5 text can still hold.
-      if (!converts || big5Headwords.contains(headword) || !converter.Reachable(headword)) {
-        ++build.unreachable;
-        build.unreachableEntries.push_back(EntryText(entry, *unreachable));
-        continue;
-      }
-      ++build.onlyEntries;
-    }
-    if (!converts) {
-      char32_t culprit = 0;
-      for (char32_t ch : entry.traditional) {
-        std::string one;
-        if (culprit == 0 && !converter.ConvertWord(std::u32string(1, ch), &one)) culprit = ch;
-      }
-      ++build.leftOut;
-      build.leftOutEntries.push_back(EntryText(entry, culprit));
-      continue;
-    }
+    if (!Admitted(entry, converts, headword, big5Headwords, converter, build)) continue;
     ++build.kept;
-    KeptEntry kept{&entry, "", converter.WrittenAsItself(entry.traditional), 0, order};
-    for (char32_t ch : entry.traditional) {
-      if (ch < 0x80) continue;
-      auto found = unihan.frequency.find(ch);
-      kept.frequency = std::max(kept.frequency, found == unihan.frequency.end() ? NoFrequency : found->second);
-    }
-    if (!converter.ConvertWord(entry.simplified, &kept.simplified) || kept.simplified == headword) {
-      kept.simplified.clear();
-    }
-    keptEntries.push_back(std::move(kept));
+    gathered.keptEntries.push_back(Keep(entry, order, headword, unihan, converter));
     std::string pinyin = converter.ConvertText(DecodeUtf8(entry.pinyin));
 
-    auto [lineAt, newLine] = lineOfHeadword.emplace(headword, lines.size());
+    auto [lineAt, newLine] = lineOfHeadword.emplace(headword, gathered.lines.size());
     if (newLine) {
-      lines.push_back(Line{headword, {}, {}});
+      gathered.lines.push_back(Line{headword, {}, {}});
       readingOfPinyin.emplace_back();
     } else {
       ++build.merged;
     }
-    Line& line = lines[lineAt->second];
+    Line& line = gathered.lines[lineAt->second];
     auto [readingAt, newReading] = readingOfPinyin[lineAt->second].emplace(pinyin, line.readings.size());
     if (newReading) line.readings.push_back(Reading{pinyin, {}, {}, order});
-    line.readings[readingAt->second].entries.push_back(&keptEntries.back());
+    line.readings[readingAt->second].entries.push_back(gathered.keptEntries.size() - 1);
 
     std::vector<std::string> chars = EucChars(headword);
     std::vector<std::string> syllables = Syllables(pinyin);
     if (chars.size() > 1 && chars.size() == syllables.size()) {
       for (size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i].size() == 2) ++wordUses[chars[i] + syllables[i]];
+        if (chars[i].size() == 2) ++gathered.wordUses[chars[i] + syllables[i]];
       }
     }
   }
+  return gathered;
+}
 
-  ReadingOrder order(unihan, wordUses);
+// Each line with senses left: its readings ordered and fitted, written to the text, and its whole entries, those
+// of the readings left with nothing among them, to the entries file.
+void WriteLines(Gathered& gathered, const UnihanData& unihan, TextConverter& converter, DictionaryBuild& build) {
+  const std::vector<KeptEntry>& keptEntries = gathered.keptEntries;
+  ReadingOrder order(unihan, gathered.wordUses);
   entries::EntriesFileMaker entriesFile;
-  for (Line& line : lines) {
-    std::vector<const KeptEntry*> emptied;  // entries of readings left with nothing: still merged into the line
+  for (Line& line : gathered.lines) {
+    std::vector<size_t> emptied;  // entries of readings left with nothing: still merged into the line
     for (Reading& reading : line.readings) {
-      CollectSenses(line.headword, reading, converter, build);
+      CollectSenses(line.headword, reading, keptEntries, converter, build);
       if (reading.senses.empty()) emptied.insert(emptied.end(), reading.entries.begin(), reading.entries.end());
     }
     size_t before = line.readings.size();
@@ -632,17 +661,18 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
       ++build.multiReading;
       ++build.orderRule[static_cast<int>(order.Sort(line.headword, line.readings))];
     }
-    std::vector<const KeptEntry*> merged;
+    std::vector<size_t> merged;
     for (const Reading& reading : line.readings) merged.insert(merged.end(), reading.entries.begin(), reading.entries.end());
     merged.insert(merged.end(), emptied.begin(), emptied.end());
     std::vector<entries::Entry> whole;
-    for (const KeptEntry* kept : merged) whole.push_back(WholeEntry(*kept, converter));
+    for (size_t kept : merged) whole.push_back(WholeEntry(keptEntries[kept], converter));
     entriesFile.AddLine(static_cast<uint32_t>(build.text.size()), whole);
     for (const Reading& reading : line.readings) {
-      for (const KeptEntry* kept : reading.entries) {
-        if (!kept->simplified.empty() &&
-            std::find(line.simplified.begin(), line.simplified.end(), kept->simplified) == line.simplified.end()) {
-          line.simplified.push_back(kept->simplified);
+      for (size_t kept : reading.entries) {
+        const std::string& simplified = keptEntries[kept].simplified;
+        if (!simplified.empty() &&
+            std::find(line.simplified.begin(), line.simplified.end(), simplified) == line.simplified.end()) {
+          line.simplified.push_back(simplified);
         }
       }
     }
@@ -651,6 +681,17 @@ DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unih
     ++build.lines;
   }
   build.entries = entriesFile.Finish(static_cast<uint32_t>(build.text.size()), static_cast<uint32_t>(build.lines));
+}
+
+}  // namespace
+
+// Three passes: the headwords that Big5 entries give a sense, the entries kept and gathered into lines, then
+// the lines written.
+DictionaryBuild BuildDictionary(const CedictText& cedict, const UnihanData& unihan, TextConverter& converter) {
+  DictionaryBuild build;
+  std::unordered_set<std::string> big5Headwords = Big5Headwords(cedict, converter);
+  Gathered gathered = GatherLines(cedict, unihan, big5Headwords, converter, build);
+  WriteLines(gathered, unihan, converter, build);
   return build;
 }
 

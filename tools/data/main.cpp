@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "datalib.h"
+#include "build.h"
 #include "tools/common/output.h"
 
 namespace {
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::vector<datagen::PinnedSource> sources = datagen::ParseSourceList(datagen::ReadWholeFile(sourcesPath));
+    std::vector<pinned::PinnedSource> sources = pinned::ParseSourceList(pinned::ReadWholeFile(sourcesPath));
     datagen::BuildInputs inputs;
-    inputs.tarball = datagen::FindSource(sources, "hanzi");
+    inputs.tarball = pinned::FindSource(sources, "hanzi");
     inputs.tarball.file = tarball;
-    inputs.variants = datagen::FindSource(sources, "unihan-variants");
-    inputs.readings = datagen::FindSource(sources, "unihan-readings");
-    inputs.dictionaryLike = datagen::FindSource(sources, "unihan-dictionarylike");
+    inputs.variants = pinned::FindSource(sources, "unihan-variants");
+    inputs.readings = pinned::FindSource(sources, "unihan-readings");
+    inputs.dictionaryLike = pinned::FindSource(sources, "unihan-dictionarylike");
     inputs.symbols = symbols;
     inputs.standIns = standIns;
     inputs.notice = notice;

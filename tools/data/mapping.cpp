@@ -2,7 +2,8 @@
 // The character mapping to GB 2312 and the two conversion tables that hold it for every Big5 code.
 #include <algorithm>
 
-#include "datalib.h"
+#include "mapping.h"
+
 #include "codepages/codepage.h"
 
 namespace datagen {

@@ -2,9 +2,9 @@
 // SHA-256 of a byte string, for checking the pinned sources without a crypto library.
 #include <cstdint>
 
-#include "datalib.h"
+#include "pinned.h"
 
-namespace datagen {
+namespace pinned {
 namespace {
 
 constexpr uint32_t RoundConstants[64] = {
@@ -79,4 +79,4 @@ std::string Sha256Hex(std::string_view bytes) {
   return hex;
 }
 
-}  // namespace datagen
+}  // namespace pinned

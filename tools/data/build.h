@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The whole data build: the pinned sources in, the whole set of data files and its report out in one switch.
+#ifndef GLOSSETS_TOOLS_DATA_BUILD_H
+#define GLOSSETS_TOOLS_DATA_BUILD_H
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dictionary.h"
+#include "mapping.h"
+#include "pinned/pinned.h"
+
+namespace datagen {
+
+struct BuildInputs {
+  pinned::PinnedSource tarball;         // the hanzi package
+  pinned::PinnedSource variants;        // Unihan_Variants.txt.bz2
+  pinned::PinnedSource readings;        // Unihan_Readings.txt.bz2
+  pinned::PinnedSource dictionaryLike;  // Unihan_DictionaryLikeData.txt.bz2
+  std::string symbols;                  // our expansion table
+  std::string standIns;                 // our variant table
+  std::string notice;                   // copied into the output as "NOTICE-cedict.txt"; empty for none
+  std::string romaji;                   // the romaji table, carried into the output as "kanarom.cnv"; empty for none
+};
+struct BuildReport {
+  int entriesRead = 0;
+  int entriesMalformed = 0;
+  DictionaryCounts dictionary;
+  TableCounts tables;
+  double seconds = 0;
+  std::vector<std::string> leftOutEntries;  // UTF-8, as DictionaryBuild gives them
+  std::vector<std::string> unreachableEntries;
+  std::vector<std::string> readingCodes;  // "A4A4 X {reading}": Big5 codes given a reading
+  std::vector<std::string> getaCodes;     // Big5 codes given the geta mark
+};
+
+// The output could not be written in full; the text says which files were already replaced.
+struct WriteError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and checks every source, then writes the whole set (the index, the entries file, the report
+// "data-report.txt" among them) into a folder beside outDir, which then takes outDir's place in one step; what
+// else outDir held is kept. On any error outDir stays as it was. Throws pinned::SourceError, or WriteError once
+// writing has begun. A stop signal (SIGINT, SIGTERM, SIGHUP) removes the staging folder; one that a killed run
+// left is removed by the next.
+BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir);
+// The one step that puts the staged set in outDir's place: the two folders exchanged (renameat2), or a rename
+// when there is no outDir yet. 0 on success, else -1 with errno. Tests put another in its place to inject faults.
+using FolderSwitch = int (*)(const char* staged, const char* out, bool exchange);
+extern FolderSwitch SwitchFolders;
+int SwitchIntoPlace(const char* staged, const char* out, bool exchange);
+// The figures; the report file adds the lists of what was left out or given a reading or the geta mark.
+std::string FormatReport(const BuildReport& report);
+std::string FormatReportFile(const BuildReport& report);
+
+}  // namespace datagen
+
+#endif

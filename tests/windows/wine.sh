@@ -53,6 +53,20 @@ cd "$build" || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run() { "$loader" "$@"; }
+# Drives glossets.exe over the text file $2 with the commands after it and compares its ResultsPane with
+# $work/expected, saying which run it was ($1) when they differ or the driver fails.
+compare_window() {
+  local which=$1 text=$2
+  shift 2
+  if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors"; then
+    echo "FAILED: driving glossets.exe, $which: $(cat "$work/errors")"
+    return 1
+  elif ! cmp -s "$work/expected" "$work/shown"; then
+    echo "FAILED: the window shows otherwise than on Linux, $which:"
+    diff "$work/expected" "$work/shown" | head -20
+    return 1
+  fi
+}
 
 # The texts both programs gloss: a sentence, simplified characters, kana, punctuation and Latin letters,
 # several lines, and no text at all.
@@ -75,15 +89,10 @@ case $what in
     linux_cli=$1 data=$2 status=0
     for i in "${!texts[@]}"; do
       "$linux_cli" --data "$data" <"$work/text$i.txt" >"$work/expected" 2>/dev/null
-      if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" 111 106 >"$work/shown" 2>"$work/errors"; then
-        echo "FAILED: driving glossets.exe with ${texts[$i]@Q}: $(cat "$work/errors")"
-        status=1
-      elif ! cmp -s "$work/expected" "$work/shown"; then
-        echo "FAILED: the window shows otherwise than glossets-cli for ${texts[$i]@Q}:"
-        diff "$work/expected" "$work/shown" | head -20
-        status=1
-      else
+      if compare_window "text ${texts[$i]@Q}" "$work/text$i.txt" 111 106; then
         echo "same: ${texts[$i]@Q} ($(wc -c <"$work/shown") bytes)"
+      else
+        status=1
       fi
     done
     # Started in a folder without the data files, the program finds them in its own folder.
@@ -108,15 +117,10 @@ case $what in
         # shellcheck disable=SC2086 # the commands are words
         "$linux_dump" "$data" $commands <"$work/text$i.txt" >"$work/expected"
         # shellcheck disable=SC2086
-        if ! run glossets-driver.exe glossets.exe "$work/text$i.txt" $commands >"$work/shown" 2>"$work/errors"; then
-          echo "FAILED: driving glossets.exe with commands $commands and text $i: $(cat "$work/errors")"
-          status=1
-        elif ! cmp -s "$work/expected" "$work/shown"; then
-          echo "FAILED: the reader view shows otherwise than on Linux, commands $commands, text $i:"
-          diff "$work/expected" "$work/shown" | head -20
-          status=1
-        else
+        if compare_window "reader view, commands $commands, text $i" "$work/text$i.txt" $commands; then
           echo "same: commands $commands, text $i ($(wc -l <"$work/shown") lines)"
+        else
+          status=1
         fi
       done
     done

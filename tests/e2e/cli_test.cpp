@@ -217,6 +217,9 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
   Outcome run = Cli(dir_, "", "😀學生😀🙂");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "glossets-cli: 3 characters could not be glossed, having no Big5 form: 😀 🙂\n");
+  // A question mark typed is Big5's own, not the mark of a character it lacks.
+  EXPECT_EQ(Cli(dir_, "", "?學生?").Err, "");
+  EXPECT_EQ(Cli(dir_, "", "?😀").Err, "glossets-cli: 1 character could not be glossed, having no Big5 form: 😀\n");
 }
 
 TEST_F(CommandLine, HintsWhenReadingFromATerminal) {

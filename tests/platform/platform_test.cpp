@@ -307,6 +307,32 @@ TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
   EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 8);
 }
 
+TEST_F(Layer, EditPaneSetSelOrdersItsEndsAndKeepsThemInTheText) {
+  HWND window = MakeWindow();
+  HWND pane = CreateWindowExA(0, "EDIT", "abcdef", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, window, nullptr, nullptr,
+                              nullptr);
+  const struct {
+    const char* what;
+    int start, end;
+    DWORD selStart, selEnd;
+  } cases[] = {
+      {"in order", 2, 4, 2, 4},
+      {"reversed", 4, 2, 2, 4},
+      {"reversed, the start past the text", 9, 3, 3, 6},
+      {"both past the text", 9, 8, 6, 6},
+      {"an end of -1 selects to the end", 1, -1, 1, 6},
+      {"a start of -1 leaves the caret at the end of the selection before", -1, 5, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SendMessageA(pane, EM_SETSEL, 1, 3);
+    SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(c.start), static_cast<LPARAM>(c.end));
+    DWORD start = 0, end = 0;
+    SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, c.selStart) << c.what;
+    EXPECT_EQ(end, c.selEnd) << c.what;
+  }
+}
+
 // A Unicode pane's places map to UTF-16 units, its line breaks CR LF as the Windows API holds them.
 struct WideCase {
   const char* name;

@@ -293,6 +293,11 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
       {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
       {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
+      {".", "<input.txt >out.txt", 1, "glossets-cli: cannot read .: Is a directory\n"},
+      // Endless input stops being read once the output cannot be written.
+      {"--all", "</dev/zero >/dev/full", 1,
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},
   };
   for (const auto& c : cases) {

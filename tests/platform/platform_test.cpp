@@ -288,6 +288,8 @@ TEST(PaneTextMapping, TypingChangesTheBytesItMapsTo) {
   EXPECT_EQ(text.ByteAt(2), 4u);
   text.Replace(0, 1, u"\U0001F600");  // a character GB 2312 lacks
   EXPECT_EQ(text.Bytes().substr(0, 3), "?\r\n");
+  text.Replace(0, 1, u"\u2029");  // the paragraph separator that a widget gives for a line end
+  EXPECT_EQ(text.Bytes().substr(0, 4), "\r\n\r\n");
 }
 
 TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
@@ -365,6 +367,8 @@ TEST(PaneTextMapping, UnicodePlacesMapToUnits) {
   typed.Replace(2, 1, u"\n台");  // 風 gives way to a break and a character GB 2312 has as well
   EXPECT_EQ(typed.WindowText(), u"颱\r\n\r\n台");
   EXPECT_EQ(typed.ByteAt(3), 5u);
+  typed.Replace(0, 0, u"\u2029");  // the paragraph separator that a widget gives for a line end
+  EXPECT_EQ(typed.WindowText(), u"\r\n颱\r\n\r\n台");
 }
 
 TEST_F(Layer, UnicodeTextReplacesAPanesBytesAndIsSelectedInUnits) {

@@ -387,6 +387,8 @@ TEST_F(Layer, UnicodeTextReplacesAPanesBytesAndIsSelectedInUnits) {
   EXPECT_EQ(GetWindowTextLengthW(pane), 6);
   EXPECT_EQ(GetWindowTextW(pane, read, 4), 3);  // cut to the buffer, terminated
   EXPECT_EQ(std::u16string(read), u"颱風\r");
+  EXPECT_EQ(GetWindowTextW(pane, read, 0), 0);  // a buffer of no units is not written
+  EXPECT_EQ(std::u16string(read), u"颱風\r");
   SendMessageA(pane, EM_SETSEL, 4, -1);
   DWORD start = 0, end = 0;
   SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -136,6 +136,10 @@ TEST_F(Shell, SelectionReachingPastTheResultsAfterTypingTakesOnlyTheirText) {
   Run({CmdSingleDefinition});
   EXPECT_EQ(std::string(reinterpret_cast<char*>(SearchKey)), Euc("学生 [xue2 sheng5] /student/\r\r"));
   EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
+  // A selection of typed text only takes nothing.
+  headless::SelectBytes(ResultsPane, static_cast<int>(results.size()) + 10, static_cast<int>(results.size()) + 20);
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(SearchKey[0], 0);
 }
 
 TEST_F(Shell, SearchKeyTakesAtMostThirtyNineSelectedBytes) {

@@ -82,6 +82,7 @@ TEST_F(Annotation, WritesEachWordWithItsLine) {
       {"ab\xD6", "ab\xD6", "a lone high byte at the end is followed by the key's NUL"},
       {"\x85" + Euc("中 ok"), "\x85\xD6" + Eight + NoMatch + Euc("中") + Four + Line(1) + " ok",
        "one byte earlier before a space"},
+      {"a \x85 b", "a \x85 " + Eight + NoMatch + "b", "no byte earlier when a space stands on both sides"},
       {Euc("歌"), Euc("歌") + Four + Line(0), "the line's leading ASCII is skipped"},
       {"x " + Euc("大学生们"), "x " + Euc("大学生") + Four + Line(4) + Euc("们") + Eight + NoMatch,
        "ASCII before a word that falls back to a shorter one"},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "convert/convert.h"
 #include "codepages/codepage.h"
@@ -32,7 +33,9 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
       {"a lone 0x85 first puts every pair at an odd offset", "\x85", "\xB0\xEA", true},  // 國
       {"a letter first", "a", "\xB0\xEA", true},
       {"trail bytes that look like ASCII", "", "\xA4\xA4\xB0\xEA\xA4\x48", true},  // 中國人; 0x48 is H
+      {"pairs led by 0xA1, the first lead byte, at odd offsets", "a", "\xA1\x41", true},  // the full-width comma
       {"UTF-8", "a", "中國人", false},
+      {"UTF-8 of one lead byte and trail bytes only", "\xE4", "\x80", false},
   };
   for (const auto& c : cases) {
     std::string line = c.First;
@@ -40,6 +43,8 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
     line += "\n";
     std::vector<std::string> pieces;
     cli::LineCutter cutter(c.Big5, [&](const std::string& piece, bool) {
+      // A cutter that takes nothing from a full piece would go on for ever.
+      if (pieces.size() > 100) throw std::runtime_error("no end of pieces");
       pieces.push_back(piece);
       return piece.size();
     });

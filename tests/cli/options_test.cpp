@@ -66,6 +66,28 @@ TEST(ParseOptions, KeepsTheCommandsInOrder) {
   EXPECT_EQ(out.Opts.Actions[3].Text, "中");
 }
 
+TEST(ParseOptions, SelectTakesByteRangesFromZeroTo65535) {
+  const struct {
+    const char* range;
+    bool taken;
+    int start, end;
+  } cases[] = {
+      {"0:0", true, 0, 0},       {"3:3", true, 3, 3},           {"65535:65535", true, 65535, 65535},
+      {"00007:65535", true, 7, 65535},
+      {"0:65536", false, 0, 0},  {"65536:65536", false, 0, 0},  {"4:3", false, 0, 0},
+      {"000001:2", false, 0, 0}, {":5", false, 0, 0},           {"5:", false, 0, 0},
+      {"-1:5", false, 0, 0},     {"1:2:3", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Outcome out = Parse({std::string("--select=") + c.range});
+    ASSERT_EQ(out.Result, c.taken ? Parsed::Run : Parsed::Error) << c.range << ": " << out.Error;
+    if (!c.taken) continue;
+    ASSERT_EQ(out.Opts.Actions.size(), 1u) << c.range;
+    EXPECT_EQ(out.Opts.Actions[0].Start, c.start) << c.range;
+    EXPECT_EQ(out.Opts.Actions[0].End, c.end) << c.range;
+  }
+}
+
 TEST(ParseOptions, HelpAndVersionWinAtOnce) {
   EXPECT_EQ(Parse({"-h"}).Result, Parsed::Help);
   EXPECT_EQ(Parse({"-a", "--help", "--bogus"}).Result, Parsed::Help);

@@ -78,3 +78,63 @@ TEST(CodePages, TableEdgesAndCharactersBeyondThePlane) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each character is decoded from its shortest form only, and a byte that starts no such form is U+FFFD alone.
+TEST(CodePages, Utf8DecodesShortestFormsAndRefusesTheRest) {
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    char32_t ch;
+    size_t advance;
+  } cases[] = {
+      {"ASCII", "a", U'a', 1},
+      {"the first of two bytes", "\xC2\x80", U'\u0080', 2},
+      {"the last of two bytes", "\xDF\xBF", U'\u07FF', 2},
+      {"the first of three bytes", "\xE0\xA0\x80", U'\u0800', 3},
+      {"the last of three bytes", "\xEF\xBF\xBF", U'\uFFFF', 3},
+      {"the first of four bytes", "\xF0\x90\x80\x80", U'\U00010000', 4},
+      {"the last character", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+      {"two bytes for ASCII", "\xC1\xBF", 0xFFFD, 1},
+      {"three bytes for two", "\xE0\x9F\xBF", 0xFFFD, 1},
+      {"a surrogate", "\xED\xA0\x80", 0xFFFD, 1},
+      {"past the last character", "\xF4\x90\x80\x80", 0xFFFD, 1},
+      {"a lead byte of five", "\xF9\x80\x80\x80\x80", 0xFFFD, 1},
+      {"a trail byte alone", "\x80", 0xFFFD, 1},
+      {"a character cut by the end of the text", std::string_view("\xE4\xB8\xAD", 2), 0xFFFD, 1},
+  };
+  for (const auto& c : cases) {
+    size_t pos = 0;
+    EXPECT_EQ(NextUtf8(c.bytes, &pos), c.ch) << c.name;
+    EXPECT_EQ(pos, c.advance) << c.name;
+    if (c.ch == 0xFFFD) continue;
+    std::string encoded;
+    AppendUtf8(encoded, c.ch);
+    EXPECT_EQ(encoded, c.bytes) << c.name;
+  }
+  // The other decoders stop at the end of their text too.
+  EXPECT_EQ(EucToUtf8(std::string_view("\xD6\xD0", 1)), "\xEF\xBF\xBD");
+  EXPECT_EQ(Big5ToUtf8(std::string_view("\xA4\xA4", 1)), "\xEF\xBF\xBD");
+}
+
+TEST(CodePages, Utf16PairsTheSurrogatesAndReplacesLoneOnes) {
+  const struct {
+    const char* name;
+    std::u16string_view units;
+    std::string utf8;
+  } cases[] = {
+      {"the last unit of the plane", u"\uFFFF", "\xEF\xBF\xBF"},
+      {"the first pair", u"\U00010000", "\xF0\x90\x80\x80"},
+      {"the last pair", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+      {"a lone low surrogate", u"\xDFFF" "a", "\xEF\xBF\xBD" "a"},
+      {"a high surrogate before a unit past the low ones", u"\xD800\xE000", "\xEF\xBF\xBD\xEE\x80\x80"},
+      {"a high surrogate cut by the end of the text", std::u16string_view(u"\U0001F642", 1), "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf16ToUtf8(c.units), c.utf8) << c.name;
+    if (c.utf8.find("\xEF\xBF\xBD") == std::string::npos) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.units) << c.name;
+  }
+}
+
+}  // namespace

@@ -181,6 +181,11 @@ TEST(BuildDictionary, FitsEveryLineInWhatThePanesShow) {
     return out.substr(0, out.size() - 1);  // without the last space
   };
   auto filler = [](char tag, int bytes) { return std::string(1, tag) + std::string(bytes - 1, 'x'); };
+  auto times = [](const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+  };
   const std::string a1 = filler('a', 40), a2 = filler('b', 40), a3 = filler('c', 40), a4 = filler('d', 40);
   const std::string o1 = repeat("plain one ", 6), o2 = repeat("plain two ", 8);
   struct Fit {
@@ -206,6 +211,19 @@ TEST(BuildDictionary, FitsEveryLineInWhatThePanesShow) {
        "一 一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/" + filler('e', 20) +
            "/\n一 一 [yi3] /variant of 乙[yi3]/see 乙[yi3]/\n",
        "一 [yi1] /" + a1 + "/" + a2 + "/" + a3 + "/" + a4 + "/" + filler('e', 20) + "/\r\n"},
+      // "一 [yi1] /to be first/(old) gone/" is 33 bytes of the 197 a line holds, its slash after the filler one more.
+      {"a line of 197 bytes stays as it is",
+       "一 一 [yi1] /to be first/(old) gone/" + filler('f', 163) + "/\n",
+       "一 [yi1] /to be first/(old) gone/" + filler('f', 163) + "/\r\n"},
+      {"a sense that would end one byte past the line is cut",
+       "一 一 [yi1] /to be first/(old) gone/" + filler('f', 164) + "/\n",
+       "一 [yi1] /to be first/" + filler('f', 164) + "/(old).../\r\n"},
+      {"a cut that ends a word at the last byte it may keep",
+       "一 一 [yi1] /to be first/(old) gone/" + filler('f', 165) + "/\n",
+       "一 [yi1] /to be first/" + filler('f', 165) + "/(old).../\r\n"},
+      {"a first sense without a space is cut between whole characters",
+       "一 一 [yi1] /" + times("乙", 100) + "/\n",
+       "一 [yi1] /" + times("乙", 91) + ".../\r\n"},
   };
   for (const Fit& c : cases) {
     FixtureBuild build(c.cedict, "", "U+4E00\tkMandarin\tyī\n", "");

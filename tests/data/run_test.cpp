@@ -128,6 +128,21 @@ TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
   }
 }
 
+TEST(RunDataBuild, RefusesAnOutputThatIsAFile) {
+  ScratchFolder folder;
+  BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  folder.Write("out", "a file");
+  try {
+    RunDataBuild(inputs, folder.Path("out").string());
+    ADD_FAILURE() << "accepted";
+  } catch (const WriteError& error) {
+    EXPECT_NE(std::string(error.what()).find("out is not a folder; no data files replaced"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(Contents(folder.Path("out")), "a file");
+  EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
+}
+
 // The faults injected at the one step that switches the new set into place.
 enum class Fault { None, KillBefore, KillAfter, CrossDevice, NoSpace, NoExchange, Interrupt, Terminate, HangUp };
 Fault Injected = Fault::None;

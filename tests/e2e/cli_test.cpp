@@ -217,6 +217,9 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
   Outcome run = Cli(dir_, "", "😀學生😀🙂");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "glossets-cli: 3 characters could not be glossed, having no Big5 form: 😀 🙂\n");
+  // A question mark typed is Big5's own, not the mark of a character it lacks.
+  EXPECT_EQ(Cli(dir_, "", "?學生?").Err, "");
+  EXPECT_EQ(Cli(dir_, "", "?😀").Err, "glossets-cli: 1 character could not be glossed, having no Big5 form: 😀\n");
 }
 
 TEST_F(CommandLine, HintsWhenReadingFromATerminal) {
@@ -290,6 +293,11 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
       {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
       {"", "<. >out.txt", 2, "glossets-cli: standard input is a folder (see --help)\n"},
+      {".", "<input.txt >out.txt", 1, "glossets-cli: cannot read .: Is a directory\n"},
+      // Endless input stops being read once the output cannot be written.
+      {"--all", "</dev/zero >/dev/full", 1,
+       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},
   };
   for (const auto& c : cases) {

@@ -20,9 +20,9 @@ const std::vector<Entry> LineB = {{"颱風", "台风", "tai2 feng1", {"typhoon"}
                                   {"臺風", "台风", "tai2 feng1", {"stage presence, poise"}, "simplified"}};
 const std::vector<Entry> LineC = {{"c\tc", "c/c", "c1", {"a\tb", "c\nd"}, "itself"}};
 
-std::string MakeFile(const std::string& text, uint32_t lines) {
+std::string MakeFile(const std::string& text, uint32_t lines, const std::vector<Entry>& lineA = LineA) {
   EntriesFileMaker maker;
-  maker.AddLine(0, LineA);
+  maker.AddLine(0, lineA);
   maker.AddLine(12, LineB);
   maker.AddLine(24, LineC);
   return maker.Finish(static_cast<uint32_t>(text.size()), lines);
@@ -87,6 +87,8 @@ TEST(EntriesFile, RefusesAFileThatIsMissingDamagedOrMadeForAnotherText) {
       {"a cdicteuc of another size", good, Text + "d [d1] /w/\r\n", "cdictentries was made for another cdicteuc"},
       {"a cdicteuc of as many bytes in other lines", good, std::string(Text).replace(3, 1, "\n"),
        "cdictentries was made for another cdicteuc"},
+      {"a header counting another number of lines than its records", MakeFile(Text, 4), Text,
+       "cdictentries was made for another cdicteuc"},
       {"no cdicteuc", good, "", "cdictentries was made for another cdicteuc"},
       {"a FIFO as cdicteuc", good, "fifo", "cdictentries was made for another cdicteuc"},
   };
@@ -126,6 +128,10 @@ TEST(EntriesFile, ADamagedRecordGivesNoEntries) {
       {"a record starting in the header", withWord(table + 4, 3), 0},
       {"a record ending before it starts", withWord(table + 20, EntriesHeaderSize), 12},
       {"a record line without its fields", std::string(good).replace(EntriesHeaderSize + 6, 1, " "), 0},
+      {"one of two record lines without its fields", std::string(good).replace(good.find("\t颱風"), 1, " "), 12},
+      {"a record line with no traditional form", MakeFile(Text, 3, {{"", "甲", "jia3", {"first"}, "itself"}}), 0},
+      {"a record line with no senses", MakeFile(Text, 3, {{"甲", "甲", "jia3", {}, "itself"}}), 0},
+      {"a record line whose senses are not closed", std::string(good).replace(good.find("armour/") + 6, 1, " "), 0},
   };
   for (const auto& c : cases) {
     fixture::DataDir dir;
@@ -138,4 +144,17 @@ TEST(EntriesFile, ADamagedRecordGivesNoEntries) {
     EXPECT_FALSE(file.Find(c.start, &found)) << c.name;
     EXPECT_TRUE(found.empty()) << c.name;
   }
+}
+
+// The smallest file that is whole: the header alone, made for an empty cdicteuc.
+TEST(EntriesFile, AFileForAnEmptyTextOpensAndFindsNothing) {
+  fixture::DataDir dir;
+  dir.Write("cdicteuc", "");
+  dir.Write(EntriesFileName, EntriesFileMaker().Finish(0, 0));
+  EntriesFile file;
+  std::string problem;
+  ASSERT_TRUE(file.Open("", &problem)) << problem;
+  std::vector<Entry> found;
+  EXPECT_FALSE(file.Find(0, &found));
+  EXPECT_TRUE(found.empty());
 }

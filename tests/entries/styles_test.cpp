@@ -23,6 +23,7 @@ TEST(MarkSyllable, PlacesTheMarkByTheStandardRule) {
       {"Zhong1", "Zhōng"}, {"Ou1", "Ōu"}, {"E2", "É"},  {"Lu:3", "Lǚ"},       // capitals kept
       {"m2", "m\u0301"},   {"ng4", "n\u0300g"},                                // no vowel: on m or n
       {"xue", "xue"},  {"xue6", "xue6"},  {"5", "5"},  {"·", "·"},  {",", ","}, {"C", "C"},  // left alone
+      {"xue0", "xue0"}, {"x-ue2", "x-ue2"},                                     // no tone, not letters only
   };
   for (const auto& c : cases) EXPECT_EQ(MarkSyllable(c.numbered), c.marked) << c.numbered;
 }
@@ -55,6 +56,7 @@ TEST(ZhuyinSyllable, WritesEachSyllableByTheBopomofoRules) {
       {"Zhong1", "ㄓㄨㄥ"}, {"Tai2", "ㄊㄞˊ"},  {"Lu:3", "ㄌㄩˇ"},  {"E2", "ㄜˊ"},                          // capitals
       {"m2", "ㄇˊ"},       {"ng4", "ㄫˋ"},     {"hm5", "˙ㄏㄇ"},                                          // no vowel
       {"xue", "xue"},      {"xue6", "xue6"},   {"zzz1", "zzz1"},    {"C", "C"},        {"·", "·"},         // left alone
+      {"xue0", "xue0"},    {"x-ue2", "x-ue2"},                                                          // likewise
   };
   for (const auto& c : cases) EXPECT_EQ(ZhuyinSyllable(c.numbered), c.zhuyin) << c.numbered;
 }

@@ -273,6 +273,9 @@ TEST_F(Backend, SetSelectionSelectsWholeCharactersInTheWidget) {
   EXPECT_EQ(edit->textCursor().selectedText(), QString::fromUtf8("文a"));
   SendMessageA(pane, EM_SETSEL, 1, 3);  // inside both characters: both are taken in
   EXPECT_EQ(edit->textCursor().selectedText(), QString::fromUtf8("中文"));
+  SendMessageA(pane, EM_SETSEL, 1, 1);  // a caret inside a character selects nothing
+  EXPECT_EQ(edit->textCursor().selectedText(), QString());
+  SendMessageA(pane, EM_SETSEL, 1, 3);
   LRESULT selection = SendMessageA(pane, EM_GETSEL, 0, 0);
   EXPECT_EQ(LOWORD(selection), 0);
   EXPECT_EQ(HIWORD(selection), 4);

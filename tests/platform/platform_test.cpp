@@ -290,6 +290,8 @@ TEST(PaneTextMapping, TypingChangesTheBytesItMapsTo) {
   EXPECT_EQ(text.ByteAt(2), 4u);
   text.Replace(0, 1, u"\U0001F600");  // a character GB 2312 lacks
   EXPECT_EQ(text.Bytes().substr(0, 3), "?\r\n");
+  text.Replace(0, 1, u"\u2029");  // the paragraph separator that a widget gives for a line end
+  EXPECT_EQ(text.Bytes().substr(0, 4), "\r\n\r\n");
 }
 
 TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
@@ -307,6 +309,32 @@ TEST_F(Layer, EditPaneSelectionIsInBytesAfterTyping) {
   EXPECT_EQ(HIWORD(sel), 2);
   SendMessageA(pane, EM_SETSEL, 0, -1);
   EXPECT_EQ(HIWORD(SendMessageA(pane, EM_GETSEL, 0, 0)), 8);
+}
+
+TEST_F(Layer, EditPaneSetSelOrdersItsEndsAndKeepsThemInTheText) {
+  HWND window = MakeWindow();
+  HWND pane = CreateWindowExA(0, "EDIT", "abcdef", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, window, nullptr, nullptr,
+                              nullptr);
+  const struct {
+    const char* what;
+    int start, end;
+    DWORD selStart, selEnd;
+  } cases[] = {
+      {"in order", 2, 4, 2, 4},
+      {"reversed", 4, 2, 2, 4},
+      {"reversed, the start past the text", 9, 3, 3, 6},
+      {"both past the text", 9, 8, 6, 6},
+      {"an end of -1 selects to the end", 1, -1, 1, 6},
+      {"a start of -1 leaves the caret at the end of the selection before", -1, 5, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SendMessageA(pane, EM_SETSEL, 1, 3);
+    SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(c.start), static_cast<LPARAM>(c.end));
+    DWORD start = 0, end = 0;
+    SendMessageA(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, c.selStart) << c.what;
+    EXPECT_EQ(end, c.selEnd) << c.what;
+  }
 }
 
 // A Unicode pane's places map to UTF-16 units, its line breaks CR LF as the Windows API holds them.
@@ -341,6 +369,8 @@ TEST(PaneTextMapping, UnicodePlacesMapToUnits) {
   typed.Replace(2, 1, u"\n台");  // 風 gives way to a break and a character GB 2312 has as well
   EXPECT_EQ(typed.WindowText(), u"颱\r\n\r\n台");
   EXPECT_EQ(typed.ByteAt(3), 5u);
+  typed.Replace(0, 0, u"\u2029");  // the paragraph separator that a widget gives for a line end
+  EXPECT_EQ(typed.WindowText(), u"\r\n颱\r\n\r\n台");
 }
 
 TEST_F(Layer, UnicodeTextReplacesAPanesBytesAndIsSelectedInUnits) {
@@ -358,6 +388,8 @@ TEST_F(Layer, UnicodeTextReplacesAPanesBytesAndIsSelectedInUnits) {
   EXPECT_EQ(headless::PaneBytes(pane), "");
   EXPECT_EQ(GetWindowTextLengthW(pane), 6);
   EXPECT_EQ(GetWindowTextW(pane, read, 4), 3);  // cut to the buffer, terminated
+  EXPECT_EQ(std::u16string(read), u"颱風\r");
+  EXPECT_EQ(GetWindowTextW(pane, read, 0), 0);  // a buffer of no units is not written
   EXPECT_EQ(std::u16string(read), u"颱風\r");
   SendMessageA(pane, EM_SETSEL, 4, -1);
   DWORD start = 0, end = 0;

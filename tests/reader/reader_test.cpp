@@ -235,19 +235,23 @@ TEST_F(Reader, SingleDefinitionListsWholeEntriesOfWhatIsSelectedOrTyped) {
 }
 
 TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
-  // 150 lines whose "student" sorts in the index before the word's own line, which comes last in the dictionary.
-  std::vector<std::string> lines;
-  for (int i = 0; i < 150; i++) lines.push_back("人" + std::to_string(1000 + i) + " [ren2] /student group " + std::to_string(i) + "/");
-  lines.push_back("学生 [xue2 sheng5] /student/");
-  fixture::WriteDictionary(dir_, lines);
-  dir_.Remove(entries::EntriesFileName);
-  Gloss("學生");
-  headless::TypeInto(ResultsPane, 0, 0, "student");
-  TextLines listed = Define(0, 7);
-  ASSERT_EQ(listed.size(), 101u);
-  EXPECT_EQ(listed[0], "学生  [xué sheng] student");
-  EXPECT_EQ(listed[1], "人1000  [rén] student group 0");
-  EXPECT_EQ(listed[100], "(more lines than these)");
+  // Lines whose "student" sorts in the index before the word's own line, which comes last in the dictionary:
+  // 100 lines in all fit the listing, 101 do not.
+  for (int others : {150, 100, 99}) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < others; i++)
+      lines.push_back("人" + std::to_string(1000 + i) + " [ren2] /student group " + std::to_string(i) + "/");
+    lines.push_back("学生 [xue2 sheng5] /student/");
+    fixture::WriteDictionary(dir_, lines);
+    dir_.Remove(entries::EntriesFileName);
+    Gloss("學生");
+    headless::TypeInto(ResultsPane, 0, 0, "student");
+    TextLines listed = Define(0, 7);
+    ASSERT_EQ(listed.size(), others >= 100 ? 101u : 100u) << others;
+    EXPECT_EQ(listed[0], "学生  [xué sheng] student") << others;
+    EXPECT_EQ(listed[1], "人1000  [rén] student group 0") << others;
+    EXPECT_EQ(listed.back(), others >= 100 ? "(more lines than these)" : "人1098  [rén] student group 98") << others;
+  }
 }
 
 // The words, the pane's text, the listing and the entries file all go with "Clear All", however often.

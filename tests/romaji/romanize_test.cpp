@@ -34,11 +34,13 @@ TEST_F(Romanization, WorkedExampleByteForByte) {
 }
 
 TEST_F(Romanization, RunsOfKanaFollowTheTableAndItsRules) {
-  LoadTable("$h\n" + EucJp("しゃ") + "\tsha\n" + EucJp("し") + "\tshi\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" +
+  LoadTable("$h\n" + EucJp("しかし") + "\tdemo\n" + EucJp("しゃ") + "\tsha\n" + EucJp("し") + "\tshi\n" +
+            EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n" +
             "$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") + "\t-\n");
   const std::vector<RomanizeCase> cases = {
       {"two-character record", EucJp("しゃか"), "shaka"},
       {"lead byte of the second character not compared", EucJp("しャ"), "sha"},
+      {"three-character record, the lead bytes of the second and third not compared", EucJp("しカシ"), "demo"},
       {"one # per byte of a kana the table lacks", EucJp("かゃか"), "ka##ka"},
       {"hiragana run with katakana stays lower case", EucJp("かカー"), "kaka-"},
       {"katakana run is upper-cased whole", EucJp("カか"), "KAKA"},

@@ -181,6 +181,16 @@ TEST_F(ReaderShell, SingleDefinitionTakesTheSelectedOrTypedTextAndSaysWhenNothin
   EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
 }
 
+TEST_F(ReaderShell, SingleDefinitionTakesAtMostTheFirst256SelectedUnits) {
+  headless::SetClipboardText(std::string(300, 'x'));
+  Run({CmdGetAllGlossets});
+  const std::string shown = "all marks " + std::string(300, 'x');
+  ASSERT_EQ(headless::PaneUtf8(ResultsPane), shown);
+  SendMessageA(ResultsPane, EM_SETSEL, 0, -1);
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(headless::PaneUtf8(SinglePane), "define marks " + shown.substr(0, 256));
+}
+
 TEST_F(ReaderShell, ANewGlossRemovesThePanesOfTheEarlierText) {
   headless::SetClipboardText("中國人學生");
   Run({CmdGetGlossets});

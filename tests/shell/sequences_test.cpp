@@ -126,6 +126,22 @@ TEST_F(Shell, SelectionAfterTypingAppliesToTheResultsAsBuilt) {
   EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("国 [guo2] /country/\r\n"));
 }
 
+TEST_F(Shell, SelectionReachingPastTheResultsAfterTypingTakesOnlyTheirText) {
+  Copy("學生");
+  Run({CmdGetGlossets});
+  const std::string results = reinterpret_cast<char*>(ResultsText);
+  // Far more typed at the end than ResultsText or the selection's copy can hold, then all of it selected.
+  headless::TypeInto(ResultsPane, results.size(), 0, std::string(45000, 'x'));
+  headless::SelectBytes(ResultsPane, 8, static_cast<int>(results.size()) + 45000);  // from the second 学生 on
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(SearchKey)), Euc("学生 [xue2 sheng5] /student/\r\r"));
+  EXPECT_EQ(headless::PaneBytes(SinglePane), Euc("学生 [xue2 sheng5] /student/\r\n"));
+  // A selection of typed text only takes nothing.
+  headless::SelectBytes(ResultsPane, static_cast<int>(results.size()) + 10, static_cast<int>(results.size()) + 20);
+  Run({CmdSingleDefinition});
+  EXPECT_EQ(SearchKey[0], 0);
+}
+
 TEST_F(Shell, SearchKeyTakesAtMostThirtyNineSelectedBytes) {
   Copy("中國人");
   Run({CmdGetGlossets});

@@ -133,7 +133,9 @@ TEST(CodePages, Utf16PairsTheSurrogatesAndReplacesLoneOnes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf16ToUtf8(c.units), c.utf8) << c.name;
-    if (c.utf8.find("\xEF\xBF\xBD") == std::string::npos) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.units) << c.name;
+    if (c.utf8.find("\xEF\xBF\xBD") == std::string::npos) {
+      EXPECT_EQ(Utf8ToUtf16(c.utf8), c.units) << c.name;
+    }
   }
 }
 

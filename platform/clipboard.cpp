@@ -39,7 +39,7 @@ HANDLE UnicodeTextBlock() {
   if (!text) return nullptr;
   ReleaseBlock(&TextBlock);
   size_t length = std::min(text->find(u'\0'), text->size());
-  TextBlock = layer::AllocateUnfailing(GMEM_MOVEABLE, (length + 1) * sizeof(WCHAR));
+  TextBlock = layer::AllocateUnfailing((length + 1) * sizeof(WCHAR));
   WCHAR* units = TextBlock ? static_cast<WCHAR*>(GlobalLock(TextBlock)) : nullptr;
   // A block just obtained always locks; only the allocation itself may fail.
   GLOSSETS_CHECK(!TextBlock || units);
@@ -85,7 +85,7 @@ HANDLE GetClipboardData(UINT format) {
   ReleaseBlock(&TextBlock);
   // The text ends at its first NUL, as CF_TEXT does.
   size_t length = strnlen(text->data(), text->size());
-  TextBlock = layer::AllocateUnfailing(GMEM_MOVEABLE, length + 1);
+  TextBlock = layer::AllocateUnfailing(length + 1);
   char* bytes = TextBlock ? static_cast<char*>(GlobalLock(TextBlock)) : nullptr;
   GLOSSETS_CHECK(!TextBlock || bytes);
   if (!bytes) return nullptr;

@@ -56,7 +56,7 @@ bool Queued(HWND window, UINT message);
 // them, or null for another program. Each listening window gets one WM_CLIPBOARDUPDATE, unless one waits.
 void ClipboardChanged(HWND owner);
 // GlobalAlloc without the fault switch, for the layer's own blocks (the clipboard's copy of its text).
-HGLOBAL AllocateUnfailing(UINT flags, size_t bytes);
+HGLOBAL AllocateUnfailing(size_t bytes);
 // The fault switch (the n-th allocation from now fails; 0 = off) and the count of blocks not yet freed.
 void FailAllocationAfter(int n);
 size_t LiveBlockCount();

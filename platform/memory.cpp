@@ -30,14 +30,14 @@ Block* Lookup(HGLOBAL handle) {
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
+// The flags change nothing: every block moves only by its handle and is kept until it is freed.
+HGLOBAL GlobalAlloc(UINT /*flags*/, size_t bytes) {
   Allocations++;
   if (FailCountdown > 0 && --FailCountdown == 0) return nullptr;
-  return layer::AllocateUnfailing(flags, bytes);
+  return layer::AllocateUnfailing(bytes);
 }
 
-// The flags change nothing: every block moves only by its handle and is kept until it is freed.
-HGLOBAL layer::AllocateUnfailing(UINT /*flags*/, size_t bytes) {
+HGLOBAL layer::AllocateUnfailing(size_t bytes) {
   void* address = malloc(bytes ? bytes : 1);
   if (!address) return nullptr;
   uintptr_t handle = NextHandle;

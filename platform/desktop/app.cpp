@@ -83,39 +83,41 @@ bool BackendWaitForMessage() {
   return true;
 }
 
+namespace {
+
+// The text of the clipboard or the primary selection in UTF-8; another program's is read without Qt, which
+// would wait on an owner that never answers.
+std::optional<std::string> Utf8TextOf(QClipboard::Mode mode) {
+  if (desktop::ClipboardIsForeign(mode)) return desktop::ForeignClipboardText(mode);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+  if (!data || !data->hasText()) return std::nullopt;
+  return data->text().toStdString();
+}
+
+}  // namespace
+
 std::optional<std::string> BackendClipboardText() {
   desktop::EnsureApplication();
-  if (desktop::ClipboardIsForeign(QClipboard::Clipboard)) {
-    std::optional<std::string> text = desktop::ForeignClipboardText(QClipboard::Clipboard);
-    if (!text) return std::nullopt;
-    return Utf8ToBig5(*text);
-  }
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  if (!data || !data->hasText()) return std::nullopt;
-  return Utf8ToBig5(data->text().toStdString());
+  std::optional<std::string> text = Utf8TextOf(QClipboard::Clipboard);
+  if (!text) return std::nullopt;
+  return Utf8ToBig5(*text);
 }
 
 std::optional<std::u16string> BackendClipboardUnicode() {
   desktop::EnsureApplication();
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  if (!data || !data->hasText()) return std::nullopt;
-  QString text = data->text();
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+  std::optional<std::string> text = Utf8TextOf(QClipboard::Clipboard);
+  if (!text) return std::nullopt;
+  return Utf8ToUtf16(*text);
 }
 
 std::optional<std::string> BackendSelectionText() {
   desktop::EnsureApplication();
-  QClipboard* clipboard = QGuiApplication::clipboard();
   // Text selected in the program's own panes is the program's, not the reader's copy from elsewhere.
+  QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection() || clipboard->ownsSelection()) return std::nullopt;
-  if (desktop::ClipboardIsForeign(QClipboard::Selection)) {
-    std::optional<std::string> text = desktop::ForeignClipboardText(QClipboard::Selection);
-    if (!text) return std::nullopt;
-    return Utf8ToBig5(*text);
-  }
-  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-  if (!data || !data->hasText()) return std::nullopt;
-  return Utf8ToBig5(data->text().toStdString());
+  std::optional<std::string> text = Utf8TextOf(QClipboard::Selection);
+  if (!text) return std::nullopt;
+  return Utf8ToBig5(*text);
 }
 
 void BackendEmptyClipboard() {

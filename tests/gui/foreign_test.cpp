@@ -121,6 +121,14 @@ TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
   EXPECT_LT(took, 2000) << "the read is given up after a second";
   EXPECT_LT(longestGap, 500) << "the window waited on the owner while the command read the clipboard";
 
+  // The clipboard's Unicode text, which the reader view glosses, is given up on as soon.
+  clock.start();
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+  CloseClipboard();
+  EXPECT_EQ(unicode, nullptr);
+  EXPECT_LT(clock.elapsed(), 2000) << "the Unicode read is given up after a second";
+
   ClearAll(MainWindow);
   desktop::Reset();
   MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;

@@ -54,13 +54,6 @@ struct FoundLine {
   std::string Text;  // UTF-8, without its line end
 };
 
-std::string LineOfMatch() {
-  std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                             MatchLineSize));
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return EucToUtf8(line);
-}
-
 // The lines of the index entries whose text begins with SearchKey, each line once, in the dictionary's order.
 // A key of Chinese characters that no entry begins with gives way to its longest start, in whole characters,
 // that one does; a key that starts with a letter is looked up whole (its first letter alone begins words in

@@ -84,9 +84,7 @@ struct Scan {
     AddText(from);
     Item word{Item::Word, Input.substr(from, to - from), "", -1, from};
     if (covered > 0) {
-      std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
-                                                                                 MatchLineSize));
-      word.Line = EucToUtf8(line);
+      word.Line = LineOfMatch();
       word.LineStart = MatchLineStart();
     }
     Items.push_back(std::move(word));
@@ -168,9 +166,8 @@ void Collect(HWND window, bool whole) {
   Items.clear();
   Scan scan;
   scan.Input = CopiedText(window);
-  size_t total = 0;
-  CountCharacters(scan.Input, SIZE_MAX, &total);
-  size_t kept = 0, keptBytes = CountCharacters(scan.Input, whole ? ReaderCharacterLimit : SIZE_MAX, &kept);
+  // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.
+  size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
   scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
   scan.Big5ToInput.push_back(keptBytes);  // the end, for a piece that ends there
@@ -183,7 +180,9 @@ void Collect(HWND window, bool whole) {
   }
   if (whole) {
     scan.AddText(keptBytes);
-    if (kept < total) {
+    if (keptBytes < scan.Input.size()) {
+      size_t total = 0;
+      CountCharacters(scan.Input, SIZE_MAX, &total);
       Items.push_back(Item{Item::Note, "(glossed " + std::to_string(kept) + " of " + std::to_string(total) +
                                            " characters of the copied text)", "", -1, 0});
     }
@@ -280,6 +279,13 @@ int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted,
   if (origins->size() < room) origins->resize(room);
   return ConvertBig5Text(reinterpret_cast<const unsigned char*>(text.c_str()), converted->data(),
                          static_cast<int>(room), origins->data());
+}
+
+std::string LineOfMatch() {
+  std::string_view line(reinterpret_cast<const char*>(MatchLine), strnlen(reinterpret_cast<const char*>(MatchLine),
+                                                                             MatchLineSize));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return EucToUtf8(line);
 }
 
 std::u16string PaneText(const std::vector<std::string>& lines) {

@@ -22,6 +22,8 @@ entries::ReadingStyle StyleOf(int style);
 // buffers grow as needed and are kept by the caller); origins receives, for each byte of the result, the
 // position in big5 of its character. Gives the converted length.
 int ConvertForScan(std::string_view big5, std::vector<unsigned char>* converted, std::vector<int>* origins);
+// The line that the latest search found (MatchLine), in UTF-8 without its line end.
+std::string LineOfMatch();
 // The layer's WCHAR is char16_t; on Windows it is the 16-bit wchar_t, the same units under another type.
 inline LPCWSTR PaneUnits(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
 inline const char16_t* Units(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }

@@ -91,19 +91,8 @@ void CopyConvertedText() {
   ConvertedText[length] = 0;
 }
 
-void LoadTables(HWND window) {
-  Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
-  LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead);
-  SupplementTable =
-      ObtainConversionBlock(window, SupplementTableSize, &SupplementTableBlock, "malloc failed for b2j2 buffers!");
-  LoadTable(window, "suptab.tbl", "Cannot open b2j2 index file:", SupplementTable, SupplementTableSize,
-            SupplementTableRead);
-}
-
 void Capture(HWND window, bool selectionToo) {
-  // Each run takes new blocks; those of the run before are let go first, so memory stays level.
-  ReleaseConversionBlocks();
-  LoadTables(window);
+  LoadConversionTables(window);
   ConversionOutput =
       ObtainConversionBlock(window, ConversionOutputSize, &ConversionOutputBlock, "malloc failed for b2j3 buffers!");
   ClipboardText =
@@ -118,8 +107,14 @@ void Capture(HWND window, bool selectionToo) {
 }  // namespace
 
 void LoadConversionTables(HWND window) {
+  // Each run takes new blocks; those of the run before are let go first, so memory stays level.
   ReleaseConversionBlocks();
-  LoadTables(window);
+  Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
+  LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead);
+  SupplementTable =
+      ObtainConversionBlock(window, SupplementTableSize, &SupplementTableBlock, "malloc failed for b2j2 buffers!");
+  LoadTable(window, "suptab.tbl", "Cannot open b2j2 index file:", SupplementTable, SupplementTableSize,
+            SupplementTableRead);
 }
 
 void CaptureClipboard(HWND window) { Capture(window, false); }

@@ -85,7 +85,6 @@ class EntriesFile {
   mutable const unsigned char* pairs_ = nullptr;  // the table, mapped at the first search
   uint32_t records_ = 0;
   uint32_t table_ = 0;
-  int64_t size_ = 0;
 };
 
 // Makes the file (for the data builder and test fixtures): AddLine for each line of cdicteuc in turn, then

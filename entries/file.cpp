@@ -129,7 +129,6 @@ void EntriesFile::Close() {
   file_ = NoFile;
   pairs_ = nullptr;
   records_ = table_ = 0;
-  size_ = 0;
 }
 
 bool EntriesFile::Open(const std::string& folder, std::string* problem) {
@@ -157,7 +156,6 @@ bool EntriesFile::Open(const std::string& folder, std::string* problem) {
   file_ = file;
   records_ = records;
   table_ = table;
-  size_ = size;
   return true;
 }
 

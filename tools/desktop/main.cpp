@@ -33,10 +33,8 @@ void EnterDataFolder() {
   std::vector<std::string> candidates = desktop_start::DataFolderCandidates(
       getcwd(start, sizeof start) ? start : ".", std::getenv("GLOSSETS_DATA"), InstalledDataFolder());
   std::string found = desktop_start::FindDataFolder(candidates);
-  if (found.empty()) {
-    Note = desktop_start::TriedFoldersNote(candidates);
-    HintNote = Note.c_str();
-  } else if (found != candidates.front() && chdir(found.c_str()) != 0) {
+  // None holds them, or the one that does cannot be entered: the empty window names the folders tried.
+  if (found.empty() || (found != candidates.front() && chdir(found.c_str()) != 0)) {
     Note = desktop_start::TriedFoldersNote(candidates);
     HintNote = Note.c_str();
   }

@@ -422,17 +422,8 @@ TEST_F(CommandLine, CountsTheWholeTextPastWhatItKeeps) {
   EXPECT_NE(endless.Err.find(" of more than "), std::string::npos) << endless.Err;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKIP_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_ADDRESS_SANITIZER 1
-#endif
-
 TEST_F(CommandLine, TooLittleMemoryEndsWithOneNotACrash) {
-#ifdef SKIP_UNDER_ADDRESS_SANITIZER
+#ifdef GLOSSETS_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
 #endif
   // Below some limit the loader or the C++ runtime itself fails before the program runs: the sweep starts

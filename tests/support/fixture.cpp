@@ -100,15 +100,6 @@ void WriteStandardData(const DataDir& dir) {
   WriteRomajiTable(dir);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLOSSETS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define GLOSSETS_ADDRESS_SANITIZER 1
-#endif
-
 std::vector<std::string> CatalogueLines() {
   std::vector<std::string> lines;
   const std::filesystem::path folder = "/usr/share/locale/zh_TW/LC_MESSAGES";

@@ -14,6 +14,16 @@
 // UTF-8 test text as the EUC bytes (GB 2312) of the dictionary and of converted text.
 std::string Euc(std::string_view utf8);
 
+// Defined in a build with AddressSanitizer (clang's and gcc's spellings).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOSSETS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GLOSSETS_ADDRESS_SANITIZER 1
+#endif
+
 namespace fixture {
 
 // A fresh folder that the process works in while the object lives; removed afterwards.

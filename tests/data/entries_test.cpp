@@ -4,9 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "codepages/codepage.h"
 #include "engine/indexbuild.h"
@@ -30,13 +28,6 @@ const char Merging[] =
     "髮 发 [fa4] /hair/\n"
     "三 三 [san1] /three/\n"
     "貓 猫 [mao1] /cat (CL:隻|只[zhi1])/\n";
-
-std::string ReadBack(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The data files made from a CC-CEDICT text, with the index, in a scratch folder.
 struct BuiltData {
@@ -74,8 +65,9 @@ CliRun Cli(const BuiltData& data, const std::string& arguments, const std::strin
                         "' " + arguments + " <'" + data.folder.Path("input.txt").string() + "' >'" +
                         data.folder.Path("out.txt").string() + "' 2>'" + data.folder.Path("err.txt").string() + "'";
   int raw = std::system(command.c_str());
-  return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBack(data.folder.Path("out.txt")),
-             ReadBack(data.folder.Path("err.txt"))};
+  return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+                pinned::ReadWholeFile(data.folder.Path("out.txt").string()),
+                pinned::ReadWholeFile(data.folder.Path("err.txt").string())};
 }
 
 }  // namespace
@@ -158,7 +150,7 @@ TEST(CommandLineBuiltData, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
     const char* warning;
   } cases[] = {
       {"missing", "", "cdictentries is missing or cannot be read"},
-      {"made for another cdicteuc", ReadBack(other.folder.Path(entries::EntriesFileName)),
+      {"made for another cdicteuc", pinned::ReadWholeFile(other.folder.Path(entries::EntriesFileName).string()),
        "cdictentries was made for another cdicteuc"},
   };
   for (const auto& c : cases) {

@@ -201,8 +201,9 @@ bool PassesStopTest(int stopLength) { return memcmp(MatchLine, SearchKey, stopLe
 
 // Whether the text at a position, which matches the first keyBytes of SearchKey, does so only through a NUL.
 bool MatchesThroughNul(int64_t position, int keyBytes) {
+  TextStream text(position);
   for (int i = 0; i < keyBytes && SearchKey[i] != 0; i++) {
-    if (WideDictByteAt(position + i) == 0) return true;
+    if (text.Next() == 0) return true;
   }
   return false;
 }

@@ -33,21 +33,26 @@ std::optional<std::string> TextOf(UINT format) {
   return std::nullopt;
 }
 
-// The clipboard's Unicode text in a block, ended by its first NUL as CF_UNICODETEXT is.
-HANDLE UnicodeTextBlock() {
-  std::optional<std::u16string> text = layer::BackendClipboardUnicode();
-  if (!text) return nullptr;
+// The clipboard's own copy of a text, ended by its first NUL as CF_TEXT and CF_UNICODETEXT are.
+template <class Char>
+HANDLE CopyIntoTextBlock(std::basic_string_view<Char> text) {
   ReleaseBlock(&TextBlock);
-  size_t length = std::min(text->find(u'\0'), text->size());
-  TextBlock = layer::AllocateUnfailing((length + 1) * sizeof(WCHAR));
-  WCHAR* units = TextBlock ? static_cast<WCHAR*>(GlobalLock(TextBlock)) : nullptr;
+  size_t length = std::min(text.find(Char{}), text.size());
+  TextBlock = layer::AllocateUnfailing((length + 1) * sizeof(Char));
+  Char* units = TextBlock ? static_cast<Char*>(GlobalLock(TextBlock)) : nullptr;
   // A block just obtained always locks; only the allocation itself may fail.
   GLOSSETS_CHECK(!TextBlock || units);
   if (!units) return nullptr;
-  std::copy(text->begin(), text->begin() + static_cast<std::ptrdiff_t>(length), units);
-  units[length] = 0;
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), units);
+  units[length] = Char{};
   GlobalUnlock(TextBlock);
   return TextBlock;
+}
+
+HANDLE UnicodeTextBlock() {
+  std::optional<std::u16string> text = layer::BackendClipboardUnicode();
+  if (!text) return nullptr;
+  return CopyIntoTextBlock(std::u16string_view(*text));
 }
 
 }  // namespace
@@ -82,17 +87,7 @@ HANDLE GetClipboardData(UINT format) {
   if (format == CF_UNICODETEXT) return UnicodeTextBlock();
   std::optional<std::string> text = TextOf(format);
   if (!text) return nullptr;
-  ReleaseBlock(&TextBlock);
-  // The text ends at its first NUL, as CF_TEXT does.
-  size_t length = strnlen(text->data(), text->size());
-  TextBlock = layer::AllocateUnfailing(length + 1);
-  char* bytes = TextBlock ? static_cast<char*>(GlobalLock(TextBlock)) : nullptr;
-  GLOSSETS_CHECK(!TextBlock || bytes);
-  if (!bytes) return nullptr;
-  memcpy(bytes, text->data(), length);
-  bytes[length] = '\0';
-  GlobalUnlock(TextBlock);
-  return TextBlock;
+  return CopyIntoTextBlock(std::string_view(*text));
 }
 
 BOOL EmptyClipboard(void) {

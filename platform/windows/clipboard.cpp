@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codepages/codepage.h"
+#include "../blocks.h"
 #include "api.h"
 
 namespace {
@@ -36,9 +37,8 @@ HANDLE GlossetsGetClipboardData(UINT format) {
   std::string big5 = Utf8ToBig5(Utf16ToUtf8(Wide(text, units)));
   GlobalUnlock(unicode);
   big5.resize(strnlen(big5.data(), big5.size()));
-  if (Big5Block) GlobalFree(Big5Block);
-  Big5Block = GlobalAlloc(GMEM_MOVEABLE, big5.size() + 1);
-  char* bytes = Big5Block ? static_cast<char*>(GlobalLock(Big5Block)) : nullptr;
+  ReleaseBlock(&Big5Block);
+  char* bytes = static_cast<char*>(ObtainBlock(GMEM_MOVEABLE, big5.size() + 1, &Big5Block));
   if (!bytes) return nullptr;
   memcpy(bytes, big5.c_str(), big5.size() + 1);
   GlobalUnlock(Big5Block);

@@ -3,42 +3,24 @@
 // of real text, glossed and shown, the pane painted once; with the process's peak memory. Run once: the figure
 // is what a reader waits for.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "codepages/codepage.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/widgets.h"
 #include "reader/reader.h"
+#include "realtext.h"
 #include "shell/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Paragraphs(size_t characters) {
-  std::ifstream file(GLOSSETS_PARAGRAPHS, std::ios::binary);
-  std::ostringstream read;
-  read << file.rdbuf();
-  std::string paragraphs = read.str(), text;
-  size_t count = 0;
-  while (!paragraphs.empty() && count < characters) {
-    for (size_t at = 0; at < paragraphs.size() && count < characters; count++) {
-      size_t from = at;
-      NextUtf8(paragraphs, &at);
-      text.append(paragraphs, from, at - from);
-    }
-  }
-  return text;
-}
 
 void ReaderShowsAllGlossets100k(benchmark::State& state) {
   fs::path data = std::getenv("GLOSSETS_BENCH_DATA") ? fs::path(std::getenv("GLOSSETS_BENCH_DATA"))
@@ -54,11 +36,9 @@ void ReaderShowsAllGlossets100k(benchmark::State& state) {
   HINSTANCE instance = RegisterModule(&ShellResources);
   InitApplication(instance);
   InitInstance(instance, SW_SHOWNORMAL);
-  const std::string text = Paragraphs(100000);
+  const std::string text = RealTextOfLength(100000);
   QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
-  state.counters["start MiB"] = static_cast<double>(before.ru_maxrss) / 1024.0;
+  state.counters["start MiB"] = PeakMebibytes();
   for (auto _ : state) {
     PostMessageA(MainWindow, WM_COMMAND, CmdGetAllGlossets, 0);
     desktop::RunUntilIdle();
@@ -66,9 +46,7 @@ void ReaderShowsAllGlossets100k(benchmark::State& state) {
   }
   auto* pane = dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(ResultsPane));
   state.counters["pane characters"] = pane ? static_cast<double>(pane->document()->characterCount()) : 0;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["peak MiB"] = PeakMebibytes();
   ClearAll(MainWindow);
   CloseReaderView();
   InstallReaderView(nullptr);

@@ -5,7 +5,6 @@
 // With the reader view installed: "Get Glossets" of a sentence, and "Get All Glossets" of 100,000 characters,
 // with the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "codepages/codepage.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
+#include "realtext.h"
 #include "shell/shell.h"
 
 namespace {
@@ -46,33 +46,6 @@ std::string RealText() {
   text.resize(end);
   text.resize(TextBytes, ' ');
   return text;
-}
-
-// The paragraphs in UTF-8, repeated to `characters` characters.
-std::string RealTextOfLength(size_t characters) {
-  std::ifstream file(GLOSSETS_PARAGRAPHS, std::ios::binary);
-  std::ostringstream utf8;
-  utf8 << file.rdbuf();
-  std::string paragraphs = utf8.str(), text;
-  if (paragraphs.empty()) return text;
-  size_t count = 0;
-  while (count < characters) {
-    size_t at = 0;
-    while (at < paragraphs.size() && count < characters) {
-      size_t from = at;
-      NextUtf8(paragraphs, &at);
-      text.append(paragraphs, from, at - from);
-      count++;
-    }
-  }
-  return text;
-}
-
-// The process's peak resident memory so far, in MiB.
-double PeakMebibytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // Starts the window in the data folder; false with the state told why when the data is not there.

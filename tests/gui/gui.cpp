@@ -2,15 +2,20 @@
 // Helpers for the desktop tests: reading menus and panes, answering modal boxes from inside their loops.
 #include "gui.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/widgets.h"
 #include "platform/inside.h"
 
 namespace gui {
@@ -108,6 +113,20 @@ QAction* FindAction(QMenuBar* bar, const QString& text) {
 std::string PaneBytes(HWND pane) {
   layer::WindowRecord* record = layer::Find(pane);
   return record && record->IsEdit ? record->Pane.Bytes() : std::string();
+}
+
+QPlainTextEdit* Edit(HWND pane) { return dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane)); }
+
+void Pick(QMenuBar* bar, const char* item) {
+  QAction* action = FindAction(bar, item);
+  ASSERT_NE(action, nullptr) << item;
+  action->trigger();
+  desktop::RunUntilIdle();
+}
+
+void Press(QWidget* widget, const char* keys) {
+  QTest::keySequence(widget, QKeySequence(QString::fromLatin1(keys)));
+  desktop::RunUntilIdle();
 }
 
 void TypeChinese(QWidget* widget, const QString& text) {

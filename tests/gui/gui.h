@@ -14,6 +14,9 @@
 
 #include "platform/win32.h"
 
+class QPlainTextEdit;
+class QWidget;
+
 namespace gui {
 
 // The menu bar as "File>Get Glossets=106" lines in order, "File>-" for a separator.
@@ -21,6 +24,13 @@ std::vector<std::string> MenuLines(QMenuBar* bar);
 QAction* FindAction(QMenuBar* bar, const QString& text);
 // The bytes the layer holds for an EDIT pane.
 std::string PaneBytes(HWND pane);
+inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
+// The widget of an EDIT pane; null for none.
+QPlainTextEdit* Edit(HWND pane);
+// Picks a menu item and runs the loop until its command is done (a test failure when there is none).
+void Pick(QMenuBar* bar, const char* item);
+// Presses keys in a widget as a reader does, and runs the loop until their command is done.
+void Press(QWidget* widget, const char* keys);
 
 // Chinese text typed the way an input method commits it.
 void TypeChinese(QWidget* widget, const QString& text);

@@ -19,7 +19,9 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+using gui::Edit;
+using gui::Press;
+using gui::Utf8;
 
 const char* const Typhoon = "颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise";
 
@@ -45,17 +47,7 @@ class ReaderWindow : public ::testing::Test {
     desktop::Reset();
     MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
   }
-  void Pick(const char* item) {
-    QAction* action = gui::FindAction(frame_->menuBar(), item);
-    ASSERT_NE(action, nullptr) << item;
-    action->trigger();
-    desktop::RunUntilIdle();
-  }
-  void Press(QWidget* widget, const char* keys) {
-    QTest::keySequence(widget, QKeySequence(QString::fromLatin1(keys)));
-    desktop::RunUntilIdle();
-  }
-  static QPlainTextEdit* Edit(HWND pane) { return dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane)); }
+  void Pick(const char* item) { gui::Pick(frame_->menuBar(), item); }
   bool Checked(const char* item) { return gui::FindAction(frame_->menuBar(), item)->isChecked(); }
 
   fixture::DataDir data_;

@@ -27,7 +27,8 @@
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+using gui::Edit;
+using gui::Utf8;
 
 // Traditional text on the clipboard, every word of which the standard fixture glosses.
 const char* const Clipboard = "中國人學生きって";
@@ -69,14 +70,7 @@ class Program : public ::testing::Test {
   }
 
   // Picks a File menu item and runs the loop until the command is done.
-  void Pick(const char* item) {
-    QAction* action = gui::FindAction(frame_->menuBar(), item);
-    ASSERT_NE(action, nullptr) << item;
-    action->trigger();
-    desktop::RunUntilIdle();
-  }
-
-  static QPlainTextEdit* Edit(HWND pane) { return dynamic_cast<QPlainTextEdit*>(desktop::WidgetOf(pane)); }
+  void Pick(const char* item) { gui::Pick(frame_->menuBar(), item); }
 
   // Selects `length` places from `place` on with the keyboard, as a reader would.
   static void SelectWithKeys(QPlainTextEdit* edit, int place, int length) {
@@ -127,27 +121,23 @@ TEST_F(Program, KeysRunTheirCommands) {
   Open();
   frame_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
-  auto press = [](QWidget* widget, const char* keys) {
-    QTest::keySequence(widget, QKeySequence(QString::fromLatin1(keys)));
-    desktop::RunUntilIdle();
-  };
-  press(frame_, "Ctrl+G");
+  gui::Press(frame_, "Ctrl+G");
   QPlainTextEdit* results = Edit(ResultsPane);
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->toPlainText(), Results);
 
   SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
-  press(results, "Ctrl+D");
+  gui::Press(results, "Ctrl+D");
   ASSERT_NE(Edit(SinglePane), nullptr);
   EXPECT_EQ(Edit(SinglePane)->toPlainText(), Utf8("学生 [xue2 sheng5] /student/\n"));
   EXPECT_EQ(results->textCursor().selectedText(), Utf8("学生"));  // the key typed nothing into the pane
 
-  press(results, "Ctrl+R");
+  gui::Press(results, "Ctrl+R");
   ASSERT_NE(Edit(RomajiPane), nullptr);
   EXPECT_EQ(Edit(RomajiPane)->toPlainText(), QString(Results).replace(Utf8("きって"), "kitte"));
 
   for (const char* keys : {"F10", "Alt+F"}) {
-    press(results, keys);
+    gui::Press(results, keys);
     QWidget* open = QApplication::activePopupWidget();
     EXPECT_EQ(open, frame_->menuBar()->actions().value(0)->menu()) << keys;
     if (open) open->close();
@@ -159,7 +149,7 @@ TEST_F(Program, KeysRunTheirCommands) {
   gui::DialogRun about = gui::AnswerDialog({gui::DialogInput::Enter}, [&](QWidget* box) {
     for (auto* label : box->findChildren<QLabel*>()) lines << label->text();
   });
-  press(results, "F1");
+  gui::Press(results, "F1");
   EXPECT_TRUE(about->Seen);
   EXPECT_TRUE(lines.contains("Ctrl+R: kana as romaji")) << lines.join(" | ").toStdString();
   EXPECT_FALSE(about->LeftOpen);
@@ -433,12 +423,8 @@ TEST_F(Program, ZoomKeysResizeThePanesTextOnly) {
   const double size = results->font().pointSizeF();
   SelectWithKeys(results, static_cast<int>(results->toPlainText().indexOf(Utf8("学生"))), 2);
   const LRESULT selection = SendMessageA(ResultsPane, EM_GETSEL, 0, 0);
-  auto press = [&](const char* keys) {
-    QTest::keySequence(results, QKeySequence(QString::fromLatin1(keys)));
-    desktop::RunUntilIdle();
-  };
-  press("Ctrl+=");
-  press("Ctrl+=");
+  gui::Press(results, "Ctrl+=");
+  gui::Press(results, "Ctrl+=");
   EXPECT_NEAR(results->font().pointSizeF(), size * 1.44, 0.01);
   EXPECT_EQ(results->geometry(), QRect(10, 0, 630, 300));
   EXPECT_EQ(SendMessageA(ResultsPane, EM_GETSEL, 0, 0), selection);
@@ -448,11 +434,11 @@ TEST_F(Program, ZoomKeysResizeThePanesTextOnly) {
   ASSERT_NE(Edit(SinglePane), nullptr);
   EXPECT_NEAR(Edit(SinglePane)->font().pointSizeF(), size * 1.44, 0.01);
   EXPECT_EQ(Edit(SinglePane)->geometry(), QRect(10, 302, 630, 118));
-  press("Ctrl+-");
-  press("Ctrl+-");
-  press("Ctrl+-");
+  gui::Press(results, "Ctrl+-");
+  gui::Press(results, "Ctrl+-");
+  gui::Press(results, "Ctrl+-");
   EXPECT_LT(results->font().pointSizeF(), size);
-  press("Ctrl+0");
+  gui::Press(results, "Ctrl+0");
   EXPECT_DOUBLE_EQ(results->font().pointSizeF(), size);
   EXPECT_DOUBLE_EQ(Edit(SinglePane)->font().pointSizeF(), size);
   // The View menu's items do what their keys do.

@@ -413,6 +413,16 @@ TEST_F(WindowsShell, KeysPostTheirCommands) {
   EXPECT_EQ(table.size(), std::size(cases));
 }
 
+// Runs the program's message loop over what has been posted so far, ended by a thread message posted after it.
+void RunPostedMessages() {
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
 // A key pressed in a pane with the modifiers held, taken through the program's message loop.
 void PressKey(WORD key, bool control, bool shift) {
   BYTE state[256] = {};
@@ -420,12 +430,7 @@ void PressKey(WORD key, bool control, bool shift) {
   state[VK_SHIFT] = shift ? 0x80 : 0;
   SetKeyboardState(state);
   PostMessageW(ResultsPane, WM_KEYDOWN, key, 1);
-  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);  // the end of what this press brought
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  RunPostedMessages();
   BYTE none[256] = {};
   SetKeyboardState(none);
   Pump(20);
@@ -613,12 +618,7 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   // The menu posts its commands; the program's own loop takes them.
   auto pick = [](int command) {
     PostMessageW(MainWindow, WM_COMMAND, command, 0);
-    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) && !(message.message == WM_APP && !message.hwnd)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
+    RunPostedMessages();
   };
   const std::pair<int, int> steps[] = {{CmdLargerText, 1}, {CmdLargerText, 2}, {CmdSmallerText, 1}, {CmdNormalSize, 0}};
   for (auto [command, step] : steps) {

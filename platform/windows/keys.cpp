@@ -83,18 +83,22 @@ HACCEL CommandTable() {
 
 bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// Zooms the panes of a top-level window as a zoom action says; false for an action that is no zoom.
+bool Zoom(HWND top, KeyAction action) {
+  if (action != KeyAction::ZoomIn && action != KeyAction::ZoomOut && action != KeyAction::ZoomReset) return false;
+  native::ZoomPanes(top, action == KeyAction::ZoomIn ? 1 : action == KeyAction::ZoomOut ? -1 : 0);
+  return true;
+}
+
 // Runs a zoom key of the message's top-level window; false when the message is no zoom key.
 bool Zoomed(const MSG& message, HWND top) {
   if (message.message != WM_KEYDOWN) return false;
   for (const Binding& binding : AllBindings()) {
-    KeyAction action = binding.Key->Action;
-    if (action != KeyAction::ZoomIn && action != KeyAction::ZoomOut && action != KeyAction::ZoomReset) continue;
     const ACCEL& accel = binding.Accel;
     if (accel.key != message.wParam || Down(VK_CONTROL) != ((accel.fVirt & FCONTROL) != 0) ||
         Down(VK_SHIFT) != ((accel.fVirt & FSHIFT) != 0) || Down(VK_MENU) != ((accel.fVirt & FALT) != 0))
       continue;
-    native::ZoomPanes(top, action == KeyAction::ZoomIn ? 1 : action == KeyAction::ZoomOut ? -1 : 0);
-    return true;
+    if (Zoom(top, binding.Key->Action)) return true;
   }
   return false;
 }
@@ -104,12 +108,7 @@ bool Zoomed(const MSG& message, HWND top) {
 bool ZoomCommand(const MSG& message, HWND top) {
   if (message.message != WM_COMMAND || message.lParam != 0 || LOWORD(message.wParam) == 0) return false;
   for (const KeyBinding& binding : WindowKeys) {
-    if (binding.Command != LOWORD(message.wParam)) continue;
-    if (binding.Action == KeyAction::ZoomIn) native::ZoomPanes(top, 1);
-    else if (binding.Action == KeyAction::ZoomOut) native::ZoomPanes(top, -1);
-    else if (binding.Action == KeyAction::ZoomReset) native::ZoomPanes(top, 0);
-    else return false;
-    return true;
+    if (binding.Command == LOWORD(message.wParam)) return Zoom(top, binding.Action);
   }
   return false;
 }

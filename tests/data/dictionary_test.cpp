@@ -175,17 +175,16 @@ TEST(BuildDictionary, CountsWhatSetTheFirstReadingAndWhatWasDropped) {
 }
 
 TEST(BuildDictionary, FitsEveryLineInWhatThePanesShow) {
-  auto repeat = [](const std::string& words, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += words;
-    return out.substr(0, out.size() - 1);  // without the last space
-  };
-  auto filler = [](char tag, int bytes) { return std::string(1, tag) + std::string(bytes - 1, 'x'); };
   auto times = [](const std::string& text, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += text;
     return out;
   };
+  auto repeat = [&](const std::string& words, int count) {
+    std::string out = times(words, count);
+    return out.substr(0, out.size() - 1);  // without the last space
+  };
+  auto filler = [](char tag, int bytes) { return std::string(1, tag) + std::string(bytes - 1, 'x'); };
   const std::string a1 = filler('a', 40), a2 = filler('b', 40), a3 = filler('c', 40), a4 = filler('d', 40);
   const std::string o1 = repeat("plain one ", 6), o2 = repeat("plain two ", 8);
   struct Fit {

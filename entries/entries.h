@@ -62,6 +62,13 @@ struct Entry {
   std::string Route;
 };
 
+// An entry as one line of text, TRADITIONAL TAB SIMPLIFIED TAB PINYIN TAB /sense/sense/, as the data files keep it:
+// a tab, line end or slash inside a field becomes a space. ParseEntryFields takes such a line apart (without its
+// line end); false when it is not of that shape.
+std::string EntryField(std::string_view text);
+std::string EntryFields(const Entry& entry);
+bool ParseEntryFields(std::string_view line, Entry* entry);
+
 // The file, read through a read-only mapping: its header when opened, its table and records as they are asked for.
 class EntriesFile {
  public:

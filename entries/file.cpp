@@ -61,39 +61,16 @@ bool HasSizeAndLines(const std::string& path, uint64_t wantedSize, uint64_t want
   }
 }
 
-// One text line of a record: ROUTE TAB TRADITIONAL TAB SIMPLIFIED TAB PINYIN TAB /sense/.../.
+// One text line of a record: ROUTE TAB and the entry's fields.
 bool ParseEntry(std::string_view line, Entry* entry) {
-  std::string_view fields[5];
-  for (int i = 0; i < 4; i++) {
-    size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return false;
-    fields[i] = line.substr(0, tab);
-    line.remove_prefix(tab + 1);
-  }
-  fields[4] = line;
-  if (fields[1].empty() || fields[4].size() < 2 || fields[4].front() != '/' || fields[4].back() != '/') return false;
-  entry->Route = fields[0];
-  entry->Traditional = fields[1];
-  entry->Simplified = fields[2];
-  entry->Pinyin = fields[3];
-  entry->Senses.clear();
-  std::string_view senses = fields[4].substr(1);
-  for (size_t slash; (slash = senses.find('/')) != std::string_view::npos; senses.remove_prefix(slash + 1)) {
-    if (slash > 0) entry->Senses.emplace_back(senses.substr(0, slash));
-  }
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos || !ParseEntryFields(line.substr(tab + 1), entry)) return false;
+  entry->Route = line.substr(0, tab);
   return true;
 }
 
 void PutWord(std::string* out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
-}
-
-std::string Field(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
-  }
-  return out;
 }
 
 }  // namespace
@@ -104,10 +81,7 @@ void EntriesFileMaker::AddLine(uint32_t lineStart, const std::vector<Entry>& ent
   PutWord(&table_, lineStart);
   PutWord(&table_, static_cast<uint32_t>(records_.size()));
   for (const Entry& entry : entries) {
-    records_ += Field(entry.Route) + '\t' + Field(entry.Traditional) + '\t' + Field(entry.Simplified) + '\t' +
-                Field(entry.Pinyin) + "\t/";
-    for (const std::string& sense : entry.Senses) records_ += Field(sense) + '/';
-    records_ += '\n';
+    records_ += EntryField(entry.Route) + '\t' + EntryFields(entry) + '\n';
   }
   ++lines_;
 }
@@ -191,6 +165,46 @@ bool EntriesFile::Find(int64_t lineStart, std::vector<Entry>* entries) const {
     text.remove_prefix(std::min(end + 1, text.size()));
   }
   return !entries->empty();
+}
+
+}  // namespace entries
+
+namespace entries {
+
+std::string EntryField(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\t' || c == '\n' || c == '\r' || c == '/') c = ' ';
+  }
+  return out;
+}
+
+std::string EntryFields(const Entry& entry) {
+  std::string out = EntryField(entry.Traditional) + '\t' + EntryField(entry.Simplified) + '\t' +
+                    EntryField(entry.Pinyin) + "\t/";
+  for (const std::string& sense : entry.Senses) out += EntryField(sense) + '/';
+  return out;
+}
+
+bool ParseEntryFields(std::string_view line, Entry* entry) {
+  std::string_view fields[4];
+  for (int i = 0; i < 3; i++) {
+    size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return false;
+    fields[i] = line.substr(0, tab);
+    line.remove_prefix(tab + 1);
+  }
+  fields[3] = line;
+  if (fields[0].empty() || fields[3].size() < 2 || fields[3].front() != '/' || fields[3].back() != '/') return false;
+  entry->Traditional = fields[0];
+  entry->Simplified = fields[1];
+  entry->Pinyin = fields[2];
+  entry->Senses.clear();
+  std::string_view senses = fields[3].substr(1);
+  for (size_t slash; (slash = senses.find('/')) != std::string_view::npos; senses.remove_prefix(slash + 1)) {
+    if (slash > 0) entry->Senses.emplace_back(senses.substr(0, slash));
+  }
+  return true;
 }
 
 }  // namespace entries

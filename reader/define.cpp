@@ -102,6 +102,84 @@ bool IsTheWord(const FoundLine& line, std::string_view key, std::string_view typ
   return false;
 }
 
+// Each word of English text, lower case.
+std::vector<std::string> EnglishWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// Whether an entry's senses hold each of the words as a whole word.
+bool HasWords(const entries::Entry& entry, const std::vector<std::string>& words) {
+  std::vector<std::string> own;
+  for (const std::string& sense : entry.Senses)
+    for (std::string& word : EnglishWords(sense)) own.push_back(std::move(word));
+  return std::all_of(words.begin(), words.end(),
+                     [&](const std::string& word) { return std::find(own.begin(), own.end(), word) != own.end(); });
+}
+
+// The reader's dictionary's lines for the typed text: for English, the entries its words are in, those with
+// a sense that is the word first; else each headword that the text begins, the text's own first, or those of
+// its longest start, in whole characters, that begins one.
+std::vector<std::string> ListWords(const lexicon::Lexicon& words, const std::string& typed, entries::ReadingStyle style,
+                                   bool* more) {
+  std::vector<std::string> shown;
+  std::unordered_set<std::string> seen;
+  auto show = [&](const std::vector<entries::Entry>& found) {
+    std::string line = entries::ReaderLine(entries::WordEntries{"", found}, "", style);
+    if (!found.empty() && seen.insert(line).second) shown.push_back(std::move(line));
+  };
+  *more = false;
+  if (static_cast<unsigned char>(typed[0]) < 0x80) {
+    std::vector<std::string> english = EnglishWords(typed);
+    if (english.empty()) return shown;
+    std::vector<entries::Entry> found = words.WithEnglish(english[0], MostEntriesTested, more);
+    size_t kept = 0;
+    for (entries::Entry& entry : found) {
+      if (!HasWords(entry, english)) continue;
+      if (kept == MostLines) {
+        *more = true;
+        break;
+      }
+      kept++;
+      show({std::move(entry)});
+    }
+    return shown;
+  }
+  std::vector<size_t> ends;  // the end of each whole character of the text
+  for (size_t at = 0; at < typed.size();) {
+    NextUtf8(typed, &at);
+    ends.push_back(at);
+  }
+  std::vector<entries::Entry> found;
+  for (auto end = ends.rbegin(); end != ends.rend() && shown.empty(); ++end) {
+    std::string_view start(typed.data(), *end);
+    lexicon::KeyNumber own = words.Find(start);
+    std::vector<lexicon::KeyNumber> keys = words.Beginning(start, MostLines + 1, more);
+    if (own != lexicon::NoKey) {
+      std::erase(keys, own);
+      keys.insert(keys.begin(), own);
+    }
+    for (lexicon::KeyNumber key : keys) {
+      if (shown.size() == MostLines) {
+        *more = true;
+        break;
+      }
+      if (words.EntriesOf(key, &found)) show(found);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
@@ -117,6 +195,14 @@ LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
   std::vector<int> origins;
   int convertedLength = ConvertForScan(Utf8ToBig5(typed), &converted, &origins);
   LoadKey(converted.data(), convertedLength);
+  if (const lexicon::Lexicon* words = Words(nullptr)) {
+    bool more = false;
+    shown = ListWords(*words, typed, StyleOf(style), &more);
+    if (more) shown.push_back("(more lines than these)");
+    if (shown.empty()) shown.push_back("Nothing found for \u201C" + typed + "\u201D.");
+    Listing = PaneText(shown);
+    return PaneUnits(Listing);
+  }
   std::vector<FoundLine> lines;
   bool more = SearchKey[0] != 0 && MatchingLines(&lines);
   // The lines of the word itself first ("student" before "university student"), the rest in the dictionary's order.

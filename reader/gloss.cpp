@@ -27,6 +27,7 @@ struct Item {
   std::string Line;        // a word's dictionary line (UTF-8), empty when no line holds it
   int64_t LineStart = -1;  // where that line starts in the dictionary
   size_t InputStart = 0;   // where the word starts in the copied text
+  lexicon::KeyNumber Key = lexicon::NoKey;  // a word's headword in the reader's dictionary
 };
 
 std::vector<Item> Items;
@@ -34,6 +35,9 @@ std::u16string Shown;
 entries::EntriesFile EntriesOfData;
 bool EntriesTried = false;
 std::string EntriesProblem;
+lexicon::Lexicon WordsOfData;
+bool WordsTried = false;
+std::string WordsProblem;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -162,6 +166,37 @@ std::string CopiedText(HWND window) {
   return text;
 }
 
+// The copied text's words over the reader's dictionary. "Get Glossets" glosses the words that begin in as much
+// of the text as its Big5 form's first ScanLimit bytes hold, as the dictionary's scan does.
+void CollectWords(const lexicon::Lexicon& words, Scan* scan, size_t keptBytes, bool whole) {
+  std::string_view glossed(scan->Input.data(), keptBytes);
+  size_t taken = 0;
+  std::vector<lexicon::Piece> pieces = lexicon::Split(words, glossed, true, &taken);
+  size_t big5Bytes = 0, counted = 0;
+  // Counts the Big5 bytes of the text up to `to` (a character is two, ASCII one); gives where the limit came.
+  auto count = [&](size_t to) {
+    while (counted < to && big5Bytes < static_cast<size_t>(ScanLimit)) {
+      size_t from = counted;
+      NextUtf8(glossed, &counted);
+      big5Bytes += counted - from == 1 ? 1 : 2;
+    }
+    return counted;
+  };
+  for (const lexicon::Piece& piece : pieces) {
+    if (!whole && (count(piece.Start) < piece.Start || big5Bytes >= static_cast<size_t>(ScanLimit))) break;
+    if (piece.What == lexicon::Piece::Text) {
+      // Text after the start's last word shows as far as the start reaches, as the program's own text does.
+      scan->AddText(whole ? piece.Start + piece.Length : count(piece.Start + piece.Length));
+      continue;
+    }
+    scan->AddText(piece.Start);
+    Item word{Item::Word, scan->Input.substr(piece.Start, piece.Length), "", -1, piece.Start};
+    if (piece.What == lexicon::Piece::Word) word.Key = piece.Key;
+    Items.push_back(std::move(word));
+    scan->ShownTo = piece.Start + piece.Length;
+  }
+}
+
 void Collect(HWND window, bool whole) {
   Items.clear();
   Scan scan;
@@ -169,14 +204,18 @@ void Collect(HWND window, bool whole) {
   // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.
   size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
-  scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
-  scan.Big5ToInput.push_back(keptBytes);  // the end, for a piece that ends there
-  size_t at = 0;
-  while (at < scan.Big5.size()) {
-    size_t end = std::min(scan.Big5.size(), at + PieceBytes);
-    while (end < scan.Big5.size() && end > at + 1 && scan.Big5ToInput[end] == scan.Big5ToInput[end - 1]) end--;
-    at = ScanPiece(&scan, at, end, whole);
-    if (!whole) break;
+  if (const lexicon::Lexicon* words = Words(nullptr)) {
+    CollectWords(*words, &scan, keptBytes, whole);
+  } else {
+    scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
+    scan.Big5ToInput.push_back(keptBytes);  // the end, for a piece that ends there
+    size_t at = 0;
+    while (at < scan.Big5.size()) {
+      size_t end = std::min(scan.Big5.size(), at + PieceBytes);
+      while (end < scan.Big5.size() && end > at + 1 && scan.Big5ToInput[end] == scan.Big5ToInput[end - 1]) end--;
+      at = ScanPiece(&scan, at, end, whole);
+      if (!whole) break;
+    }
   }
   if (whole) {
     scan.AddText(keptBytes);
@@ -203,7 +242,8 @@ void Collect(HWND window, bool whole) {
 LPCWSTR Format(int style) {
   entries::ReadingStyle reading = StyleOf(style);
   std::string problem;
-  const entries::EntriesFile* file = Entries(&problem);
+  const lexicon::Lexicon* words = Words(&problem);
+  const entries::EntriesFile* file = words ? nullptr : Entries(nullptr);
   size_t before = Shown.size();
   std::u16string().swap(Shown);  // the pane holds its own copy
   Shown.reserve(before);
@@ -227,7 +267,8 @@ LPCWSTR Format(int style) {
       continue;
     }
     entries::WordEntries word;
-    if (!item.Line.empty()) word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
+    if (item.Key != lexicon::NoKey && words) words->EntriesOf(item.Key, &word.Entries);
+    else if (!item.Line.empty()) word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     add("");
     size_t start = Shown.size();
     AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading));
@@ -263,6 +304,18 @@ const entries::EntriesFile* Entries(std::string* problem) {
 void ForgetEntries() {
   EntriesOfData.Close();
   EntriesTried = false;
+  WordsOfData.Close();
+  WordsTried = false;
+}
+
+const lexicon::Lexicon* Words(std::string* problem) {
+  if (!WordsTried) {
+    WordsTried = true;
+    WordsProblem.clear();
+    WordsOfData.Open("", &WordsProblem);
+  }
+  if (problem) *problem = WordsOfData.IsOpen() ? "" : WordsProblem;
+  return WordsOfData.IsOpen() ? &WordsOfData : nullptr;
 }
 
 entries::ReadingStyle StyleOf(int style) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../entries/entries.h"
+#include "../lexicon/lexicon.h"
 #include "reader.h"
 
 namespace reader {
@@ -16,6 +17,9 @@ namespace reader {
 // be used, with *problem (when given) saying why, once per opening.
 const entries::EntriesFile* Entries(std::string* problem);
 void ForgetEntries();
+// The reader's dictionary of the data folder, opened as the entries file is; null when it cannot be used, with
+// *problem (when given) saying why. Without it the view shows the dictionary's lines, as the entries file has them.
+const lexicon::Lexicon* Words(std::string* problem);
 // The style that the shell numbers.
 entries::ReadingStyle StyleOf(int style);
 // Converts Big5 text through the conversion tables as the intake does, into *converted (NUL-terminated; the

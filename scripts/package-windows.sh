@@ -24,7 +24,7 @@ command -v x86_64-w64-mingw32-strip >/dev/null 2>&1 ||
 for f in glossets.exe glossets-cli.exe glossets.ico; do
   [ -f "$win/$f" ] || fail "$win/$f is missing: run scripts/build-windows.sh first"
 done
-for f in cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl kanarom.cnv; do
+for f in cdicteuc cdicteuc.xjdx cdictwords b2jtab.tbl suptab.tbl kanarom.cnv; do
   [ -f "$data/$f" ] || fail "$data/$f is missing: run scripts/build.sh first"
 done
 [ -f LICENSE ] || fail "LICENSE is missing"

@@ -10,6 +10,7 @@
 #include "engine/indexbuild.h"
 #include "entries/entries.h"
 #include "fixtures.h"
+#include "lexicon/lexicon.h"
 
 using namespace datagen;
 
@@ -36,6 +37,8 @@ struct BuiltData {
     text = dictionary.text;
     folder.Write("cdicteuc", text);
     folder.Write(entries::EntriesFileName, dictionary.entries);
+    int entryCount = 0;
+    folder.Write(lexicon::LexiconFileName, ReaderDictionary(build.cedict, dictionary, &entryCount));
     folder.Write("b2jtab.tbl", build.tables.big5Table);
     folder.Write("suptab.tbl", build.tables.supplementTable);
     std::string error;
@@ -110,22 +113,22 @@ TEST(CommandLineBuiltData, PrintsTheWholeEntriesTheTypedFormFirst) {
        "三    三 [sān] /three/\n隻    只 [zhī] /classifier for birds and certain animals/ 只 [zhǐ] /only; merely/\n"
        "貓    猫 [māo] /cat (CL:隻|只[zhī])/\n"},
       {"鬆\n", "鬆    松 [sōng] /loose/to loosen/ 松 [sōng] /pine/\n"},
-      // The same line reached by both forms in one text, each shown in its own order.
+      // Both forms in one text, each shown in its own order, each on a line of its own without the blanks.
       {"颱風 臺風 颱風\n",
        "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"
-       " 臺風    台风 [tái fēng] /stage presence, poise/ 颱風 [tái fēng] /typhoon/\n"
-       " 颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"},
+       "臺風    台风 [tái fēng] /stage presence, poise/ 颱風 [tái fēng] /typhoon/\n"
+       "颱風    台风 [tái fēng] /typhoon/ 臺風 [tái fēng] /stage presence, poise/\n"},
       {"髮\n", "髮    发 [fà] /hair/ 發 [fā] /to send out/see 發|发[fā]/\n"},
   };
   for (const auto& c : cases) {
     CliRun run = Cli(data, "--all", c.input);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, std::string(c.out) + "\n") << c.input;  // the input's own line end follows
+    EXPECT_EQ(run.out, c.out) << c.input;
   }
   EXPECT_EQ(Cli(data, "--all -p zhuyin", "隻\n").out,
-            "隻    只 [ㄓ] /classifier for birds and certain animals/ 只 [ㄓˇ] /only; merely/\n\n");
-  EXPECT_EQ(Cli(data, "--all -p numbers", "發\n").out, "發    发 [fa1] /to send out/see 發|发[fa1]/ 髮 [fa4] /hair/\n\n");
+            "隻    只 [ㄓ] /classifier for birds and certain animals/ 只 [ㄓˇ] /only; merely/\n");
+  EXPECT_EQ(Cli(data, "--all -p numbers", "發\n").out, "發    发 [fa1] /to send out/see 發|发[fa1]/ 髮 [fa4] /hair/\n");
 
   CliRun json = Cli(data, "--json", "隻\n");
   nlohmann::json word = nlohmann::json::parse(json.out);
@@ -153,11 +156,12 @@ TEST(CommandLineBuiltData, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
       {"made for another cdicteuc", pinned::ReadWholeFile(other.folder.Path(entries::EntriesFileName).string()),
        "cdictentries was made for another cdicteuc"},
   };
+  std::filesystem::remove(data.folder.Path(lexicon::LexiconFileName));
   for (const auto& c : cases) {
     std::filesystem::remove(data.folder.Path(entries::EntriesFileName));
     if (!c.entries.empty()) data.folder.Write(entries::EntriesFileName, c.entries);
     std::string warning =
-        std::string("glossets-cli: ") + c.warning + "; the dictionary lines are shown instead of whole entries\n";
+        std::string("glossets-cli: cdictwords is missing or cannot be read, and ") + c.warning + "; the dictionary lines are shown instead of whole entries\n";
     CliRun all = Cli(data, "--all", "颱風\n");
     EXPECT_EQ(all.status, 0) << c.name;
     EXPECT_EQ(all.out, line) << c.name;

@@ -287,8 +287,9 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
   const Case cases[] = {
       {"", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"--all", "<input.txt >/dev/full", 1,
-       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
-       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
+       "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the "
+       "dictionary lines are shown instead of whole entries\nglossets-cli: cannot write the output: No space left on "
+       "device\n"},
       {"--help", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"--version", "<input.txt >/dev/full", 1, "glossets-cli: cannot write the output: No space left on device\n"},
       {"", "<input.txt >&-", 1, "glossets-cli: standard output is closed\n"},
@@ -296,8 +297,9 @@ TEST_F(CommandLine, OutputAndInputFaultsAreNotSuccess) {
       {".", "<input.txt >out.txt", 1, "glossets-cli: cannot read .: Is a directory\n"},
       // Endless input stops being read once the output cannot be written.
       {"--all", "</dev/zero >/dev/full", 1,
-       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
-       "entries\nglossets-cli: cannot write the output: No space left on device\n"},
+       "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the "
+       "dictionary lines are shown instead of whole entries\nglossets-cli: cannot write the output: No space left on "
+       "device\n"},
       {"--data ''", "<input.txt >out.txt", 2, "glossets-cli: --data needs a folder (see --help)\n"},
   };
   for (const auto& c : cases) {
@@ -329,7 +331,7 @@ TEST_F(CommandLine, SingleTextNotFoundIsShownByItsStart) {
 
 TEST_F(CommandLine, NulBytesAreCharactersAndOtherEncodingsAreTold) {
   const std::string noEntries =
-      "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+      "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
       "entries\n";
   const std::string nul(1, '\0');
   const std::string withNuls = "中" + nul + "國人\n" + nul + nul + "學生\n";
@@ -393,7 +395,7 @@ TEST_F(CommandLine, ClosedStandardInputIsNotReadAsADataFile) {
   } cases[] = {
       {"", "glossets-cli: cannot read standard input: it is closed\n"},
       {"--all",
-       "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+       "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
        "entries\nglossets-cli: cannot read standard input: it is closed\n"},
   };
   for (const auto& c : cases) {
@@ -601,7 +603,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
         // Whatever its damage: one warning, and the dictionary's lines as they are.
         const char* problem = opens ? "is damaged or truncated" : "is missing or cannot be read";
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Err, std::string("glossets-cli: cdictentries ") + problem +
+        EXPECT_EQ(run.Err, std::string("glossets-cli: cdictwords is missing or cannot be read, and cdictentries ") + problem +
                                "; the dictionary lines are shown instead of whole entries\n");
         EXPECT_EQ(run.Out, "中國人    中国人 [Zhōng guó rén] /Chinese person/\n");
       } else if (!opens && file == "kanarom.cnv") {
@@ -659,7 +661,7 @@ TEST(CommandLineRealData, TypedFormsShowTheirOwnSensesFirst) {
       {"--all", "三隻貓\n", "隻    只 [zhī] /classifier for birds and certain animals"},
       {"--all", "鬆了\n", "鬆    松 [sōng] /loose/"},
       {"--all -p zhuyin", "頭髮\n", "頭髮    头发 [ㄊㄡˊ ˙ㄈㄚ] /hair (on the head)/"},
-      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"只","headword":"只","readings":[{"traditional":"隻",)"},
+      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"隻","headword":"只","readings":[{"traditional":"隻",)"},
   };
   for (const auto& c : cases) {
     Outcome run = Cli(dir, "--data '" + data.string() + "' " + c.arguments, c.input);
@@ -690,7 +692,7 @@ TEST(CommandLineRealData, JsonOfASentenceParsesAndGivesBackTheText) {
   }
   EXPECT_EQ(joined, sentence);
   EXPECT_EQ(words[0].at("text"), "臺灣");
-  EXPECT_EQ(words[0].at("match"), "台湾");
+  EXPECT_EQ(words[0].at("match"), "臺灣");
   EXPECT_EQ(words[0].at("readings").at(0).at("pinyin"), "Tái wān");
   bool student = false;
   for (const auto& word : words)
@@ -735,22 +737,25 @@ TEST(CommandLineRealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   for (const auto& [traditional, simplified] : texts) {
     Outcome run = Cli(dir, "--all --data '" + data.string() + "'", traditional + "\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    // Each word shows as typed; its line begins with the word as converted, which stands at the same place in
-    // the simplified text (every character here is three bytes in both).
+    // Each word shows as typed, on a line of its own (the blank between words on none); its line goes on with
+    // its simplified form, which stands at the same place in the simplified text (every character here is three
+    // bytes in both).
     std::istringstream lines(run.Out);
     std::string words;
+    std::string unspaced = traditional, simplifiedWords = simplified;
+    std::erase(unspaced, ' ');
+    std::erase(simplifiedWords, ' ');
     for (std::string line; std::getline(lines, line);) {
       if (line.empty()) continue;
       size_t separator = line.find("    ");
       ASSERT_NE(separator, std::string::npos) << line;
       std::string word = line.substr(0, separator);
-      std::string converted = simplified.substr(words.size(), word.size());
+      std::string converted = simplifiedWords.substr(words.size(), word.size());
       words += word;
-      converted.erase(0, converted.find_first_not_of(" "));
       std::string gloss = line.substr(line.find_first_not_of(' ', separator));
       EXPECT_EQ(gloss.rfind(converted, 0), 0u) << traditional << ": " << line;
     }
-    EXPECT_EQ(words, traditional) << run.Out;
+    EXPECT_EQ(words, unspaced) << run.Out;
   }
 }
 

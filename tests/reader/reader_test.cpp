@@ -12,6 +12,7 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "entries/entries.h"
+#include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
 #include "shell/shell.h"
@@ -180,10 +181,17 @@ TEST_F(Reader, PastAMillionCharactersTheLastLineSaysHowMuchWasGlossed) {
   EXPECT_EQ(shown[1], "(glossed 1000000 of 1000007 characters of the copied text)");
 }
 
-TEST_F(Reader, WithoutTheEntriesFileTheDictionaryLinesAreShownAndSaidSo) {
+TEST_F(Reader, WithoutTheReadersDictionaryTheDictionaryLinesAreShownAndSaidSo) {
+  // The reader's dictionary alone is enough.
   dir_.Remove(entries::EntriesFileName);
   EXPECT_EQ(Gloss("颱風，學生"),
-            (TextLines{"(cdictentries is missing or cannot be read: the dictionary's own lines are shown)",
+            (TextLines{"颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise", "，",
+                       "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"}));
+  headless::PostCommand(MainWindow, CmdClearAll);
+  headless::RunUntilIdle();
+  dir_.Remove(lexicon::LexiconFileName);
+  EXPECT_EQ(Gloss("颱風，學生"),
+            (TextLines{"(cdictwords is missing or cannot be read: the dictionary's own lines are shown)",
                     "颱風  [tái fēng] stage presence, poise; typhoon", "，", "學生  [xué sheng] student"}));
 }
 
@@ -238,19 +246,22 @@ TEST_F(Reader, TheWordsOwnLineIsListedFirstAmongMoreThanAListingHolds) {
   // Lines whose "student" sorts in the index before the word's own line, which comes last in the dictionary:
   // 100 lines in all fit the listing, 101 do not.
   for (int others : {150, 100, 99}) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < others; i++)
-      lines.push_back("人" + std::to_string(1000 + i) + " [ren2] /student group " + std::to_string(i) + "/");
-    lines.push_back("学生 [xue2 sheng5] /student/");
-    fixture::WriteDictionary(dir_, lines);
-    dir_.Remove(entries::EntriesFileName);
+    std::vector<entries::Entry> words;
+    for (int i = 0; i < others; i++) {
+      std::string head = "人" + std::to_string(1000 + i);
+      words.push_back(entries::Entry{head, head, "ren2", {"student group " + std::to_string(i)}, ""});
+    }
+    words.push_back(entries::Entry{"學生", "学生", "xue2 sheng5", {"student"}, ""});
+    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(words));
+    headless::PostCommand(MainWindow, CmdClearAll);
+    headless::RunUntilIdle();
     Gloss("學生");
     headless::TypeInto(ResultsPane, 0, 0, "student");
     TextLines listed = Define(0, 7);
     ASSERT_EQ(listed.size(), others >= 100 ? 101u : 100u) << others;
-    EXPECT_EQ(listed[0], "学生  [xué sheng] student") << others;
-    EXPECT_EQ(listed[1], "人1000  [rén] student group 0") << others;
-    EXPECT_EQ(listed.back(), others >= 100 ? "(more lines than these)" : "人1098  [rén] student group 98") << others;
+    EXPECT_EQ(listed[0], "學生 [xué sheng] student") << others;
+    EXPECT_EQ(listed[1], "人1000 [rén] student group 0") << others;
+    EXPECT_EQ(listed.back(), others >= 100 ? "(more lines than these)" : "人1098 [rén] student group 98") << others;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "codepages/codepage.h"
 #include "entries/entries.h"
+#include "lexicon/lexicon.h"
 
 namespace fixture {
 
@@ -64,15 +65,18 @@ void WriteReaderData(const DataDir& dir) {
                              {"會", "会"}, {"好", "好"}, {"，", "，"}, {"。", "。"}});
   WriteRomajiTable(dir);
   entries::EntriesFileMaker maker;
+  std::vector<Entry> all;
   uint32_t start = 0;
   for (const FixtureLine& line : Lines()) {
     std::vector<Entry> merged = line.Entries;
     if (std::string(line.Line).starts_with("学生会"))
       for (const std::string& sense : ManySenses()) merged[0].Senses.push_back(sense);
     maker.AddLine(start, merged);
+    all.insert(all.end(), merged.begin(), merged.end());
     start += static_cast<uint32_t>(Utf8ToEuc(line.Line).size() + 2);
   }
   dir.Write(entries::EntriesFileName, maker.Finish(start, static_cast<uint32_t>(Lines().size())));
+  dir.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(all));
 }
 
 

@@ -329,7 +329,11 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
 
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
-                       int* skip, size_t* taken) {
+                       int* skip, size_t* taken, const lexicon::Lexicon* words) {
+  if (words && !options.Raw) {
+    *skip = 0;
+    return GlossWords(piece, whole, options, place, missing, *words, shown, taken);
+  }
   std::string out;
   LinePlace at = place;
   size_t start = 0;
@@ -353,20 +357,22 @@ std::string GlossPiece(const std::string& piece, bool whole, const Options& opti
 }
 
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
-                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown) {
+                      MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
+                      const lexicon::Lexicon* words) {
   size_t taken = 0;
   int skip = 0;
-  std::string out = GlossPiece(line, true, options, place, missing, entriesFile, shown, &skip, &taken);
+  std::string out = GlossPiece(line, true, options, place, missing, entriesFile, shown, &skip, &taken, words);
   if (!options.Json && !out.empty() && out.back() != '\n') out += '\n';
   return out;
 }
 
 TextGlosser::TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
                          const entries::EntriesFile* entriesFile, ShownWords* shown,
-                         std::function<void(const std::string&)> print)
+                         std::function<void(const std::string&)> print, const lexicon::Lexicon* words)
     : options_(options),
       missing_(missing),
       entries_(entriesFile),
+      words_(words),
       shown_(shown),
       print_(std::move(print)),
       cutter_(options.Big5, [this](const std::string& piece, bool whole) { return Take(piece, whole); }) {
@@ -375,7 +381,7 @@ TextGlosser::TextGlosser(const Options& options, const std::string* fileName, Mi
 
 size_t TextGlosser::Take(const std::string& piece, bool whole) {
   size_t taken = 0;
-  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, shown_, &skip_, &taken);
+  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, shown_, &skip_, &taken, words_);
   if (!out.empty()) lineEnd_ = out.back() == '\n' ? LineEnd::Ended : LineEnd::Open;
   // The line's output ends its line, however many pieces it came in.
   if (whole && !options_.Json && lineEnd_ == LineEnd::Open) out += '\n';

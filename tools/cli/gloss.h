@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "lexicon/lexicon.h"
 #include "options.h"
 #include "shown.h"
 #include "text.h"
@@ -48,9 +49,10 @@ struct LinePlace {
 // the conversion tables and the dictionary must be loaded. Each word shows the whole entries of its line from
 // entriesFile, when one is given and holds them, else the dictionary line. With `shown`, each word's line is
 // formatted once and kept there for later lines (one store for one set of options and one entries file).
+// With `words`, the reader's dictionary, --all and --json take their words from it instead (GlossWords).
 std::string GlossLine(const std::string& line, const Options& options, const LinePlace& place,
                       MissingCharacters* missing, const entries::EntriesFile* entriesFile = nullptr,
-                      ShownWords* shown = nullptr);
+                      ShownWords* shown = nullptr, const lexicon::Lexicon* words = nullptr);
 // The same for the start of a long line, the piece that a LineCutter hands on: the scan stops before the first
 // word whose key would reach past the piece's end, and *taken says how many bytes of it were glossed; the rest
 // is glossed with the next piece, so that every word is glossed as in the uncut line. A scan may stand inside a
@@ -58,7 +60,13 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
 // *taken may then be 0). A NUL byte is a character of its own, without an entry, passed through as text.
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
-                       int* skip, size_t* taken);
+                       int* skip, size_t* taken, const lexicon::Lexicon* words = nullptr);
+// --all and --json of a line or piece over the reader's dictionary: each word with its whole entries, each sign
+// and each run of other text on a line (--all, blanks around it left out) or as an object (--json, every byte
+// of the line in one) of its own. A piece that is not `whole` is glossed up to the first word that what follows
+// could lengthen, and *taken says how many of its bytes that was.
+std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
+                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken);
 
 // --all and --json over one text as it arrives in blocks: line by line, a long line piece by piece, each word
 // glossed as in the uncut line, formatted once in `shown` when one is given; every output goes to `print` as
@@ -67,7 +75,7 @@ class TextGlosser {
  public:
   TextGlosser(const Options& options, const std::string* fileName, MissingCharacters* missing,
               const entries::EntriesFile* entriesFile, ShownWords* shown,
-              std::function<void(const std::string&)> print);
+              std::function<void(const std::string&)> print, const lexicon::Lexicon* words = nullptr);
   void Put(const char* bytes, size_t count) { cutter_.Put(bytes, count); }
   void Finish() { cutter_.Finish(); }
 
@@ -76,6 +84,7 @@ class TextGlosser {
   const Options& options_;
   MissingCharacters* missing_;
   const entries::EntriesFile* entries_;
+  const lexicon::Lexicon* words_;
   ShownWords* shown_;
   std::function<void(const std::string&)> print_;
   LinePlace place_;

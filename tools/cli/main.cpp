@@ -60,6 +60,8 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
 
 // The whole entries of the dictionary's lines, for --all and --json; closed when the file cannot be used.
 entries::EntriesFile WholeEntries;
+// The reader's dictionary, for --all and --json; closed when it cannot be used.
+lexicon::Lexicon Words;
 // The words printed so far, each formatted once for the whole run.
 ShownWords Shown;
 
@@ -105,7 +107,8 @@ bool GlossStream(FILE* in, const std::string* fileName, const Options& options) 
     return false;
   }
   TextGlosser glosser(options, fileName, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr, &Shown,
-                      [](const std::string& out) { fwrite(out.data(), 1, out.size(), stdout); });
+                      [](const std::string& out) { fwrite(out.data(), 1, out.size(), stdout); },
+                      Words.IsOpen() ? &Words : nullptr);
   std::vector<char> block(InputBlock);
   bool first = true, failed = false;
   // Once the output cannot be written, the rest of the input would be glossed for nothing.
@@ -141,11 +144,19 @@ FILE* OpenText(const std::string& name) {
 
 // --all and --json: every text in turn.
 int GlossAll(const Options& options) {
+  // Output to a file or a pipe goes in large blocks: --all writes many times the text it reads.
+  static char OutputBuffer[1 << 20];
+  if (!isatty(STDOUT_FILENO)) setvbuf(stdout, OutputBuffer, _IOFBF, sizeof OutputBuffer);
   LoadConversionTables(MainWindow);
   OpenDictionaries(MainWindow);
-  std::string problem;
-  if (!options.Raw && !WholeEntries.Open("", &problem))
-    fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown instead of whole entries\n", problem.c_str());
+  std::string problem, wordsProblem;
+  // The reader's dictionary; without it, the dictionary's lines with the entries file's whole entries.
+  if (!options.Raw && !Words.Open("", &wordsProblem) && !WholeEntries.Open("", &problem))
+    fprintf(stderr, "glossets-cli: %s, and %s; the dictionary lines are shown instead of whole entries\n",
+            wordsProblem.c_str(), problem.c_str());
+  else if (!options.Raw && !Words.IsOpen())
+    fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown with the entries of %s\n", wordsProblem.c_str(),
+            entries::EntriesFileName);
   int status = 0;
   if (options.Files.empty() && !GlossStream(stdin, nullptr, options)) status = 1;
   for (const std::string& name : options.Files) {
@@ -157,8 +168,9 @@ int GlossAll(const Options& options) {
     if (!GlossStream(file, &name, options)) status = 1;
     if (file != stdin) fclose(file);
   }
-  // Closed here, while the layer that mapped it is still there.
+  // Closed here, while the layer that mapped them is still there.
   WholeEntries.Close();
+  Words.Close();
   return status;
 }
 

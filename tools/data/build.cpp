@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
 
 #include "build.h"
 #include "engine/indexbuild.h"
 #include "entries/entries.h"
+#include "lexicon/lexicon.h"
 #include "codepages/codepage.h"
 
 namespace datagen {
@@ -216,6 +218,30 @@ std::string CodeText(int number, const CharMapping& mapping) {
 
 }  // namespace
 
+// The reader's dictionary: every entry of the source by its own characters, those of the dictionary's lines in
+// the lines' order (each line's readings by use), then the rest in the source's order.
+std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary, int* entryCount) {
+  std::vector<const CedictEntry*> order;
+  std::unordered_set<const CedictEntry*> placed;
+  for (const CedictEntry* entry : dictionary.entryOrder)
+    if (placed.insert(entry).second) order.push_back(entry);
+  for (const CedictEntry& source : cedict.entries)
+    if (placed.insert(&source).second) order.push_back(&source);
+  std::vector<entries::Entry> all;
+  all.reserve(order.size());
+  for (const CedictEntry* kept : order) {
+    const CedictEntry& source = *kept;
+    entries::Entry entry;
+    for (char32_t ch : source.traditional) AppendUtf8(entry.Traditional, ch);
+    for (char32_t ch : source.simplified) AppendUtf8(entry.Simplified, ch);
+    entry.Pinyin = source.pinyin;
+    entry.Senses = source.glosses;
+    all.push_back(std::move(entry));
+  }
+  *entryCount = static_cast<int>(all.size());
+  return lexicon::MakeLexicon(all);
+}
+
 BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   auto started = std::chrono::steady_clock::now();
   std::string script = TarMember(GunzipBytes(ReadPinnedFile(inputs.tarball.file, inputs.tarball.sha256)), CedictMember);
@@ -249,6 +275,7 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
     if (mapping.route == Route::Reading) report.readingCodes.push_back(CodeText(number, mapping));
     if (mapping.route == Route::Geta) report.getaCodes.push_back(CodeText(number, mapping));
   }
+  std::string words = ReaderDictionary(cedict, dictionary, &report.readerEntries);
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::vector<std::pair<std::string, std::string>> files = {{"cdicteuc", dictionary.text},
@@ -258,6 +285,7 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
                                                             {"data-report.txt", FormatReportFile(report)}};
   if (!inputs.notice.empty()) files.emplace_back("NOTICE-cedict.txt", notice);
   if (!inputs.romaji.empty()) files.emplace_back("kanarom.cnv", ReadWholeFile(inputs.romaji));
+  files.emplace_back(lexicon::LexiconFileName, std::move(words));
   std::vector<int32_t> positions = IndexPositions(dictionary.text);
   SortIndexPositions(dictionary.text, positions);
   files.emplace_back("cdicteuc.xjdx", IndexFileBytes(positions, static_cast<int64_t>(dictionary.text.size())));
@@ -290,6 +318,8 @@ std::string FormatReport(const BuildReport& r) {
   text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.dictionary.shortened) + " (" +
           std::to_string(r.dictionary.sensesDropped) + " senses and " + std::to_string(r.dictionary.readingsDropped) + " readings dropped, " +
           std::to_string(r.dictionary.sensesCut) + " senses cut by the limit after a word, marked \"...\")\n";
+  text += "reader's dictionary (" + std::string(lexicon::LexiconFileName) + "): " + std::to_string(r.readerEntries) +
+          " entries, each by its traditional and its simplified headword\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

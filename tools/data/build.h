@@ -28,6 +28,7 @@ struct BuildReport {
   int entriesMalformed = 0;
   DictionaryCounts dictionary;
   TableCounts tables;
+  int readerEntries = 0;  // entries in the reader's dictionary
   double seconds = 0;
   std::vector<std::string> leftOutEntries;  // UTF-8, as DictionaryBuild gives them
   std::vector<std::string> unreachableEntries;
@@ -51,6 +52,9 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir);
 using FolderSwitch = int (*)(const char* staged, const char* out, bool exchange);
 extern FolderSwitch SwitchFolders;
 int SwitchIntoPlace(const char* staged, const char* out, bool exchange);
+// The reader's dictionary ("cdictwords") of the source's entries, those of the dictionary's lines in the lines'
+// order; *entryCount says how many it holds.
+std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary, int* entryCount);
 // The figures; the report file adds the lists of what was left out or given a reading or the geta mark.
 std::string FormatReport(const BuildReport& report);
 std::string FormatReportFile(const BuildReport& report);

@@ -665,7 +665,10 @@ void WriteLines(Gathered& gathered, const UnihanData& unihan, TextConverter& con
     for (const Reading& reading : line.readings) merged.insert(merged.end(), reading.entries.begin(), reading.entries.end());
     merged.insert(merged.end(), emptied.begin(), emptied.end());
     std::vector<entries::Entry> whole;
-    for (size_t kept : merged) whole.push_back(WholeEntry(keptEntries[kept], converter));
+    for (size_t kept : merged) {
+      whole.push_back(WholeEntry(keptEntries[kept], converter));
+      build.entryOrder.push_back(keptEntries[kept].entry);
+    }
     entriesFile.AddLine(static_cast<uint32_t>(build.text.size()), whole);
     for (const Reading& reading : line.readings) {
       for (size_t kept : reading.entries) {

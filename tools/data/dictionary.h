@@ -79,6 +79,7 @@ struct DictionaryCounts {
 struct DictionaryBuild : DictionaryCounts {
   std::string text;                         // "cdicteuc"
   std::string entries;                      // "cdictentries": each line's whole entries, in the library's layout
+  std::vector<const CedictEntry*> entryOrder;  // the entries of the lines, in the lines' order and their own
   std::vector<std::string> leftOutEntries;  // "TRAD SIMP [pinyin] (the character)", UTF-8
   std::vector<std::string> unreachableEntries;
 };

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// --all and --json over the reader's dictionary: each headword, sign or run of other text of a line on a line
+// (or as an object) of its own, words with their whole entries, the typed form's first.
+#include <nlohmann/json.hpp>
+
+#include "codepages/codepage.h"
+#include "gloss.h"
+
+namespace cli {
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Json(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// A JSON string of text that is valid UTF-8 (the line's own, as decoded), written straight: the members that
+// every piece has are the output's bulk.
+void AppendJsonString(std::string* out, std::string_view text) {
+  static const char Hex[] = "0123456789abcdef";
+  *out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      *out += '\\';
+      *out += c;
+    } else if (byte < 0x20) {
+      *out += "\\u00";
+      *out += Hex[byte >> 4];
+      *out += Hex[byte & 15];
+    } else {
+      *out += c;
+    }
+  }
+  *out += '"';
+}
+
+// What follows a word as typed: for --all the line's rest (the headword as the data writes it, then the
+// entries), for --json the members after "match" and the closing brace.
+std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options) {
+  if (!options.Json) {
+    std::string head = found.empty() ? typed : found.front().Simplified.empty() ? found.front().Traditional
+                                                                                  : found.front().Simplified;
+    return "    " + head + ' ' + entries::FormatEntries(found, typed, options.Style) + '\n';
+  }
+  nlohmann::ordered_json readings = nlohmann::ordered_json::array();
+  for (const entries::Entry& entry : found) {
+    nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
+    for (const std::string& sense : entry.Senses) glosses.push_back(entries::StyleReadingsInText(sense, options.Style));
+    readings.push_back({{"traditional", entry.Traditional},
+                        {"simplified", entry.Simplified},
+                        {"pinyin", entries::StyleReading(entry.Pinyin, options.Style)},
+                        {"glosses", std::move(glosses)}});
+  }
+  std::string head = found.empty() ? typed : found.front().Simplified;
+  return ",\"headword\":" + Json(head) + ",\"readings\":" + Json(readings) + "}\n";
+}
+
+}  // namespace
+
+std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
+                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken) {
+  // The piece as UTF-8, with the input byte where each character starts (and the end), so that what is taken
+  // is told in the input's bytes; malformed bytes are counted and shown as U+FFFD.
+  std::string_view input(piece);
+  if (whole && !input.empty() && input.back() == '\n') input.remove_suffix(1);
+  if (whole && !input.empty() && input.back() == '\r') input.remove_suffix(1);
+  std::string text;
+  std::vector<size_t> origin;
+  text.reserve(input.size());
+  origin.reserve(input.size() + 1);
+  for (size_t at = 0; at < input.size();) {
+    size_t end = CharEnd(piece, at, options.Big5);
+    std::string_view bytes = input.substr(at, end - at);
+    if (options.Big5) {
+      text += Big5ToUtf8(bytes);
+    } else {
+      size_t next = 0;
+      char32_t ch = NextUtf8(bytes, &next);
+      if (ch == 0xFFFD && bytes != "\xEF\xBF\xBD") missing->Malformed++;
+      if (ch == 0xFFFD) AppendUtf8(text, ch);
+      else text += bytes;
+    }
+    origin.resize(text.size(), at);
+    at = end;
+  }
+  origin.push_back(input.size());
+
+  size_t takenText = 0;
+  std::vector<lexicon::Piece> pieces = lexicon::Split(words, text, whole, &takenText);
+  *taken = whole ? piece.size() : origin[takenText];
+
+  std::string out;
+  size_t chars = 0, counted = 0;  // characters of text before byte `counted`
+  auto charsTo = [&](size_t to) {
+    while (counted < to) {
+      NextUtf8(text, &counted);
+      chars++;
+    }
+    return place.CharBase + chars;
+  };
+  std::string key, fileMember;
+  std::vector<entries::Entry> found;
+  for (const lexicon::Piece& part : pieces) {
+    std::string typed = text.substr(part.Start, part.Length);
+    if (!options.Json) {
+      if (part.What != lexicon::Piece::Word) {
+        std::string_view shownText = Trimmed(typed);
+        if (!shownText.empty()) out.append(shownText).append("\n");
+        continue;
+      }
+      out += typed;
+    } else {
+      out += "{\"text\":";
+      AppendJsonString(&out, typed);
+      out += ",\"start\":" + std::to_string(charsTo(part.Start));
+      out += ",\"end\":" + std::to_string(charsTo(part.Start + part.Length));
+      out += ",\"line\":" + std::to_string(place.Line);
+      if (place.File) {
+        if (fileMember.empty()) fileMember = ",\"file\":" + Json(*place.File);
+        out += fileMember;
+      }
+      if (part.What != lexicon::Piece::Word) {
+        out += ",\"match\":null}\n";
+        continue;
+      }
+      out += ",\"match\":";
+      AppendJsonString(&out, words.KeyText(part.Key));
+    }
+    key.assign(options.Json ? "J" : "A");
+    key += static_cast<char>('0' + static_cast<int>(options.Style));
+    key += typed;
+    const std::string* kept = shown ? shown->Find(key) : nullptr;
+    if (kept) {
+      out += *kept;
+      continue;
+    }
+    words.EntriesOf(part.Key, &found);
+    std::string form = WordForm(found, typed, options);
+    out += shown ? shown->Keep(key, std::move(form)) : form;
+  }
+  return out;
+}
+
+}  // namespace cli

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Fuzz target: the reader's dictionary, damaged anywhere or replaced by random bytes, opened and asked for the
+// words of a random text, the headwords that begin its words, and an English word's entries. A refusal is a
+// closed file; a split covers the text piece by piece, and every word is a headword of the file.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "harness.h"
+#include "lexicon/lexicon.h"
+
+namespace {
+
+std::string GoodFile() {
+  return lexicon::MakeLexicon({{"颱風", "台风", "tai2 feng1", {"typhoon"}, ""},
+                               {"臺風", "台风", "tai2 feng1", {"stage presence"}, ""},
+                               {"學生", "学生", "xue2 sheng5", {"student"}, ""},
+                               {"大學生", "大学生", "da4 xue2 sheng1", {"university student"}, ""},
+                               {"T恤", "T恤", "T xu4", {"T-shirt"}, ""}});
+}
+
+}  // namespace
+
+// The first byte picks random bytes (odd) or the sound file with bytes changed (even): a cut, then pairs of a
+// position and a new byte; what remains after a zero byte is the text.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string good = GoodFile();
+  FuzzedDataProvider input(data, size);
+  std::string file;
+  std::string text = input.ConsumeRandomLengthString(256);
+  if (input.ConsumeIntegral<uint8_t>() % 2 == 1) {
+    file = input.ConsumeRemainingBytesAsString();
+  } else {
+    file = good;
+    if (input.ConsumeBool()) file.resize(input.ConsumeIntegralInRange<size_t>(0, file.size()));
+    while (input.remaining_bytes() >= 2 && !file.empty()) {
+      size_t at = input.ConsumeIntegralInRange<size_t>(0, file.size() - 1);
+      file[at] = static_cast<char>(input.ConsumeIntegral<uint8_t>());
+    }
+  }
+  fuzz::Folder().Write(lexicon::LexiconFileName, file);
+  lexicon::Lexicon words;
+  std::string problem;
+  bool opened = words.Open("", &problem);
+  fuzz::Require(opened == words.IsOpen(), "the file is open when it opens");
+  fuzz::Require(opened || !problem.empty(), "a refusal says why");
+  for (bool complete : {true, false}) {
+    size_t taken = 0, at = 0;
+    std::vector<lexicon::Piece> pieces = lexicon::Split(words, text, complete, &taken);
+    for (const lexicon::Piece& piece : pieces) {
+      fuzz::Require(piece.Start == at && piece.Length > 0, "the pieces follow each other");
+      at += piece.Length;
+      fuzz::Require(piece.What != lexicon::Piece::Word || opened, "a refused file gives no words");
+      if (piece.What != lexicon::Piece::Word) continue;
+      fuzz::Require(words.KeyText(piece.Key) == std::string_view(text).substr(piece.Start, piece.Length),
+                    "a word is its headword");
+      std::vector<entries::Entry> found;
+      words.EntriesOf(piece.Key, &found);
+      bool more = false;
+      words.Beginning(words.KeyText(piece.Key), 5, &more);
+    }
+    fuzz::Require(at == taken && taken <= text.size(), "the pieces end where the split says");
+    fuzz::Require(!complete || taken == text.size(), "a complete text is split whole");
+    fuzz::Require(complete || pieces.empty() == text.empty(), "an incomplete text gives a piece");
+  }
+  bool more = false;
+  words.WithEnglish(text, 5, &more);
+  words.Close();
+  return 0;
+}

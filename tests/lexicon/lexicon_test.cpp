@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// The reader's dictionary: a small one made here, split texts, damaged files refused, English words found.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexicon/lexicon.h"
+#include "support/fixture.h"
+
+namespace {
+
+using entries::Entry;
+
+// Entries in the data's order: 喺 and 佢 (no Big5 code), 後來 with its simplified form 后来 beside the 后 of its
+// own, 隻 and 只 sharing 只, a word that starts with Latin letters, one with a NUL-free sign inside.
+std::vector<Entry> Entries() {
+  return {
+      Entry{"喺", "喺", "hai2", {"to be at, in or on (Cantonese)"}, ""},
+      Entry{"佢", "佢", "qu2", {"(Cantonese) he, she, it"}, ""},
+      Entry{"後來", "后来", "hou4 lai2", {"afterwards; later"}, ""},
+      Entry{"后", "后", "hou4", {"empress"}, ""},
+      Entry{"後", "后", "hou4", {"back; behind"}, ""},
+      Entry{"來", "来", "lai2", {"to come"}, ""},
+      Entry{"只", "只", "zhi3", {"only"}, ""},
+      Entry{"隻", "只", "zhi1", {"classifier for birds"}, ""},
+      Entry{"學生", "学生", "xue2 sheng5", {"student", "schoolchild"}, ""},
+      Entry{"大學生", "大学生", "da4 xue2 sheng1", {"university student"}, ""},
+      Entry{"學員", "学员", "xue2 yuan2", {"student; member of an institution of learning"}, ""},
+      Entry{"T恤", "T恤", "T xu4", {"T-shirt"}, ""},
+      Entry{"卡拉OK", "卡拉OK", "ka3 la1 O K", {"karaoke"}, ""},
+  };
+}
+
+class Lexicon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(Entries()));
+    ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem_)) << problem_;
+  }
+  // The pieces of a text as "kind:text" strings: W a headword, S a sign, T other text.
+  std::vector<std::string> Pieces(const std::string& text) {
+    size_t taken = 0;
+    std::vector<std::string> out;
+    for (const lexicon::Piece& piece : lexicon::Split(words_, text, true, &taken)) {
+      const char* kind = piece.What == lexicon::Piece::Word ? "W:" : piece.What == lexicon::Piece::Sign ? "S:" : "T:";
+      out.push_back(kind + text.substr(piece.Start, piece.Length));
+    }
+    EXPECT_EQ(taken, text.size());
+    return out;
+  }
+  std::vector<std::string> Traditional(const std::string& word) {
+    std::vector<Entry> found;
+    EXPECT_TRUE(words_.EntriesOf(words_.Find(word), &found)) << word;
+    std::vector<std::string> forms;
+    for (const Entry& entry : found) forms.push_back(entry.Traditional);
+    return forms;
+  }
+  fixture::DataDir dir_;
+  lexicon::Lexicon words_;
+  std::string problem_;
+};
+
+TEST_F(Lexicon, SplitsTextIntoHeadwordsSignsAndRuns) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"characters without a Big5 code", "佢喺度", {"W:佢", "W:喺", "S:度"}},
+      {"simplified and traditional forms of one entry", "后来後來", {"W:后来", "W:後來"}},
+      {"the longest match", "大學生學生", {"W:大學生", "W:學生"}},
+      {"Latin letters beside a word, as a run of their own", "A學生 in class 3。", {"T:A", "W:學生", "T: in class 3", "S:。"}},
+      {"a headword with Latin letters, only from a word's start", "穿T恤 KT恤 卡拉OK", {"S:穿", "W:T恤", "T: KT", "S:恤", "T: ", "W:卡拉OK"}},
+      {"a NUL is other text", std::string("學生\0學生", 13), {"W:學生", std::string("T:\0", 3), "W:學生"}},
+      {"malformed bytes are signs of a byte each", "學\xFF\xFE生", {"S:學", "S:\xFF", "S:\xFE", "S:生"}},
+      {"line ends stay in runs", "學生\r\n學生", {"W:學生", "T:\r\n", "W:學生"}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pieces(c.text), c.pieces) << c.name;
+}
+
+TEST_F(Lexicon, AHeadwordsEntriesComeInTheOrderOfItsTypedForm) {
+  // Traditional first, then what it is the simplified form of, then those sharing its simplified form.
+  EXPECT_EQ(Traditional("后"), (std::vector<std::string>{"后", "後"}));
+  EXPECT_EQ(Traditional("後"), (std::vector<std::string>{"後", "后"}));
+  EXPECT_EQ(Traditional("隻"), (std::vector<std::string>{"隻", "只"}));
+  EXPECT_EQ(Traditional("只"), (std::vector<std::string>{"只", "隻"}));
+  EXPECT_EQ(Traditional("后来"), (std::vector<std::string>{"後來"}));
+  EXPECT_EQ(words_.Find("大學"), lexicon::NoKey);  // only the start of a headword
+}
+
+TEST_F(Lexicon, ListsTheHeadwordsThatBeginWithAText) {
+  bool more = false;
+  std::vector<std::string> found;
+  for (lexicon::KeyNumber key : words_.Beginning("學", 10, &more)) found.emplace_back(words_.KeyText(key));
+  EXPECT_EQ(found, (std::vector<std::string>{"學員", "學生"}));
+  EXPECT_FALSE(more);
+  EXPECT_EQ(words_.Beginning("學", 1, &more).size(), 1u);
+  EXPECT_TRUE(more);
+}
+
+TEST_F(Lexicon, FindsTheEntriesOfAnEnglishWordTheWordsOwnFirst) {
+  bool more = false;
+  std::vector<std::string> found;
+  for (const Entry& entry : words_.WithEnglish("Student", 10, &more)) found.push_back(entry.Traditional);
+  EXPECT_EQ(found, (std::vector<std::string>{"學生", "學員", "大學生"}));
+  EXPECT_TRUE(words_.WithEnglish("stud", 10, &more).empty());
+  EXPECT_EQ(words_.WithEnglish("student", 2, &more).size(), 2u);
+  EXPECT_TRUE(more);
+}
+
+TEST_F(Lexicon, RefusesAFileThatIsMissingDamagedOrTruncated) {
+  std::string good = lexicon::MakeLexicon(Entries());
+  auto patched = [&](size_t at, uint32_t value) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;  // "" for no file
+    const char* problem;
+  } cases[] = {
+      {"missing", "", "cdictwords is missing or cannot be read"},
+      {"truncated", good.substr(0, good.size() - 1), "cdictwords is damaged or truncated"},
+      {"only a header's start", good.substr(0, 40), "cdictwords is damaged or truncated"},
+      {"another magic", "X" + good.substr(1), "cdictwords is damaged or truncated"},
+      {"a section past the end", patched(12, static_cast<uint32_t>(good.size())), "cdictwords is damaged or truncated"},
+      {"a count past the end", patched(32, 0x10000000), "cdictwords is damaged or truncated"},
+      {"slots not a power of two", patched(52, 3), "cdictwords is damaged or truncated"},
+      {"a headword longer than any", patched(68, 5000), "cdictwords is damaged or truncated"},
+  };
+  for (const auto& c : cases) {
+    dir_.Remove(lexicon::LexiconFileName);
+    if (!c.bytes.empty()) dir_.Write(lexicon::LexiconFileName, c.bytes);
+    lexicon::Lexicon file;
+    std::string problem;
+    EXPECT_FALSE(file.Open(dir_.Path().string(), &problem)) << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+    lexicon::KeyNumber key = 0;
+    EXPECT_EQ(file.Longest("學生", &key), 0u) << c.name;
+    EXPECT_EQ(key, lexicon::NoKey) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,194 +1,110 @@
 // SPDX-License-Identifier: MIT
 // limit: the practical limit for `glossets-cli --all` on this machine, a yardstick for bench/compare.sh only.
 //
-// usage: limit DATA_DIR < TEXT > OUT. The whole dictionary text is read into memory and its headwords into a
-// hash table; each line of the text is taken in as the program takes it (Big5, then the two tables' EUC), and
-// at each word the longest headword of at most the word key's bytes gives the line. The output has the shape
-// of --all (the word as typed, four spaces, the line in UTF-8 with tone marks; "  NOMATCH  " after eight
-// spaces; the line's whole entries, the typed form's first, where the entries file has them), each distinct
-// line and typed form formatted once. The engine's own rules (its index order, the headword test,
-// the fall back to a line that only holds the word) are left out, so a few words get another line.
+// usage: limit DATA_DIR < TEXT > OUT. Every headword of the reader's dictionary (and every start of one) is read
+// into an in-memory hash table, each with its entries parsed once; each line of the text is split by the same
+// rules as --all (the longest headword at each point, signs and runs of other text on lines of their own) and
+// each distinct word formatted once, so the output is --all's. What it leaves out is the program's own work:
+// the mapped file's checks and bounds, the long lines' pieces, the bounded store of formatted words.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "codepages/codepage.h"
-#include "convert/convert.h"
-#include "engine/engine.h"
-#include "entries/entries.h"
 #include "gloss.h"
-#include "platform/headless/headless.h"
-#include "text.h"
+#include "lexicon/lexicon.h"
 
 namespace {
 
-// Open addressing over the headwords: a slot holds a line number + 1, 0 = empty.
-struct HeadwordTable {
-  std::string Text;
-  std::vector<uint32_t> LineStart;  // where each line begins in Text
-  std::vector<uint32_t> HeadLength;
-  std::vector<uint32_t> Slots;
-  std::vector<std::string> Formatted;  // each line's output without entries, made the first time it is printed
-  std::vector<bool> IsFormatted;
-  entries::EntriesFile Entries;
-  std::unordered_map<std::string, std::string> WithEntries;  // by line number and typed form
-
-  static uint64_t Hash(std::string_view key) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
-    return h;
-  }
-
-  void Load(const char* name) {
-    FILE* file = fopen(name, "rb");
-    if (!file) {
-      perror(name);
-      exit(2);
-    }
-    char block[1 << 16];
-    for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;) Text.append(block, got);
-    fclose(file);
-    for (size_t at = 0; at < Text.size();) {
-      size_t end = Text.find('\n', at);
-      if (end == std::string::npos) end = Text.size();
-      size_t space = Text.find(' ', at);
-      LineStart.push_back(static_cast<uint32_t>(at));
-      HeadLength.push_back(static_cast<uint32_t>((space < end ? space : end) - at));
-      at = end + 1;
-    }
-    size_t slots = 1;
-    while (slots < LineStart.size() * 2) slots *= 2;
-    Slots.assign(slots, 0);
-    for (uint32_t line = 0; line < LineStart.size(); line++) {
-      std::string_view head(Text.data() + LineStart[line], HeadLength[line]);
-      // The first line of a headword keeps it.
-      if (Find(head) == UINT32_MAX) Slots[Place(head)] = line + 1;
-    }
-    Formatted.resize(LineStart.size());
-    IsFormatted.assign(LineStart.size(), false);
-  }
-
-  size_t Place(std::string_view key) const {
-    size_t mask = Slots.size() - 1;
-    size_t i = Hash(key) & mask;
-    while (Slots[i] != 0 && Head(Slots[i] - 1) != key) i = (i + 1) & mask;
-    return i;
-  }
-  std::string_view Head(uint32_t line) const { return {Text.data() + LineStart[line], HeadLength[line]}; }
-  uint32_t Find(std::string_view key) const {
-    uint32_t slot = Slots[Place(key)];
-    return slot == 0 ? UINT32_MAX : slot - 1;
-  }
-
-  // "    " and the line with its LF, or its entries ordered for the typed form, as --all prints them.
-  const std::string& Output(uint32_t line, std::string_view typed) {
-    if (Entries.IsOpen()) {
-      std::string key = std::to_string(line) + '\t';
-      key += typed;
-      auto found = WithEntries.find(key);
-      if (found != WithEntries.end()) return found->second;
-      size_t end = Text.find('\n', LineStart[line]);
-      if (end == std::string::npos) end = Text.size();
-      std::string utf8 = EucToUtf8(std::string_view(Text).substr(LineStart[line], end - LineStart[line]));
-      entries::WordEntries word = entries::GatherWord(&Entries, utf8, LineStart[line], typed);
-      if (!word.Entries.empty())
-        return WithEntries[key] = "    " + entries::FormatWord(word, typed, entries::ReadingStyle::Marks) + '\n';
-    }
-    if (!IsFormatted[line]) {
-      size_t end = Text.find('\n', LineStart[line]);
-      if (end == std::string::npos) end = Text.size();
-      std::string euc = "    " + Text.substr(LineStart[line], end - LineStart[line]) + "\n";
-      Formatted[line] = entries::StyleReadingsInText(headless::ShownUtf8(euc), entries::ReadingStyle::Marks);
-      IsFormatted[line] = true;
-    }
-    return Formatted[line];
-  }
+struct Headword {
+  lexicon::KeyNumber Key;
+  bool Word;
 };
 
-HeadwordTable Dictionary;
-std::string Out;
+std::unordered_map<std::string_view, Headword> Headwords;
+std::vector<std::string> KeyTexts;
+size_t Longest = 0;
+std::unordered_map<std::string, std::string> Forms;  // by typed form
+std::vector<std::vector<entries::Entry>> EntriesOfKey;
 
-// One line of input, as --all glosses it.
-void GlossLine(const std::string& input) {
-  std::vector<size_t> big5ToInput;
-  cli::MissingCharacters missing;
-  std::string big5 = cli::IntakeBig5(input, false, &big5ToInput, &missing);
-  cli::ScanText scan = cli::ConvertForScan(big5);
-  const unsigned char* text = scan.Text;
-  int length = scan.Length;
-  auto inputAt = [&](int at) { return big5ToInput[scan.Origins[at]]; };
-  size_t shownTo = 0;
-  size_t outStart = Out.size();
-  static const std::string NoMatch = "          NOMATCH  ";
-  for (int p = 0; p < length;) {
-    unsigned char b = text[p];
-    if (b < 0x7F) {
-      size_t from = inputAt(p);
-      if (b != '[' && from >= shownTo) {
-        shownTo = cli::CharEnd(input, from, false);
-        for (size_t i = from; i < shownTo; i++) {
-          if (input[i] != '\r') Out += input[i];
-        }
-      }
-      p++;
+// The longest headword at the text's start, a character at a time while a longer one may follow.
+size_t LongestInMemory(const void*, std::string_view text, lexicon::KeyNumber* key) {
+  size_t found = 0;
+  *key = lexicon::NoKey;
+  for (size_t at = 0; at < text.size() && at < Longest;) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (at > text.size()) break;
+    auto hit = Headwords.find(text.substr(0, at));
+    if (hit == Headwords.end()) break;
+    if (hit->second.Word) {
+      found = at;
+      *key = hit->second.Key;
+    }
+  }
+  return found;
+}
+
+void GlossLine(std::string_view line, const cli::Options& options, std::string* out) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t taken = 0;
+  for (const lexicon::Piece& piece : lexicon::Split(LongestInMemory, nullptr, Longest, line, true, &taken)) {
+    std::string typed(line.substr(piece.Start, piece.Length));
+    if (piece.What != lexicon::Piece::Word) {
+      size_t first = typed.find_first_not_of(" \t\r\n"), last = typed.find_last_not_of(" \t\r\n");
+      if (first != std::string::npos) out->append(typed, first, last + 1 - first).append("\n");
       continue;
     }
-    int s = p;
-    if (text[p + 1] == ' ' && p > 0 && text[p - 1] != ' ') s = p - 1;
-    int available = 0;
-    while (available < WordKeyBytes && text[s + available] != 0) ++available;
-    uint32_t line = UINT32_MAX;
-    int covered = 0;
-    for (int k = available / 2; k >= 1 && line == UINT32_MAX; k--) {
-      line = Dictionary.Find(std::string_view(reinterpret_cast<const char*>(text) + s, 2 * k));
-      covered = 2 * k;
-    }
-    if (line == UINT32_MAX) covered = 0;
-    int end = s + (covered > 0 ? covered : 2);
-    if (end > length) end = length;
-    size_t from = inputAt(s);
-    size_t to = cli::CharEnd(input, inputAt(end - 1), false);
-    std::string_view typed = std::string_view(input).substr(from, to - from);
-    Out += typed;
-    if (to > shownTo) shownTo = to;
-    if (line == UINT32_MAX) Out += NoMatch;
-    else Out += Dictionary.Output(line, typed);
-    p = s + (covered < available ? (covered > 0 ? covered : 2) : available);
+    *out += typed;
+    auto form = Forms.find(typed);
+    if (form == Forms.end()) form = Forms.emplace(typed, cli::WordForm(EntriesOfKey[piece.Key], typed, options)).first;
+    *out += form->second;
   }
-  if (Out.size() > outStart && Out.back() != '\n') Out += '\n';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  lexicon::Lexicon words;
+  std::string problem;
   if (argc != 2 || chdir(argv[1]) != 0) {
     fputs("usage: limit DATA_DIR < TEXT > OUT\n", stderr);
     return 2;
   }
-  LoadConversionTables(nullptr);
-  Dictionary.Load("cdicteuc");
-  std::string problem;
-  if (!Dictionary.Entries.Open("", &problem)) fprintf(stderr, "limit: %s\n", problem.c_str());
-  std::string pending;
+  if (!words.Open("", &problem)) {
+    fprintf(stderr, "limit: %s\n", problem.c_str());
+    return 2;
+  }
+  KeyTexts.resize(words.KeyCount());
+  EntriesOfKey.resize(words.KeyCount());
+  for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++) {
+    KeyTexts[key] = words.KeyText(key);
+    words.EntriesOf(key, &EntriesOfKey[key]);
+    Longest = std::max(Longest, KeyTexts[key].size());
+  }
+  for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++)
+    Headwords.emplace(KeyTexts[key], Headword{key, !EntriesOfKey[key].empty()});
+  words.Close();
+  cli::Options options;
+  options.All = true;
+  std::string pending, out;
   char block[1 << 16];
   for (size_t got; (got = fread(block, 1, sizeof block, stdin)) > 0;) {
     pending.append(block, got);
     size_t at = 0;
     for (size_t end; (end = pending.find('\n', at)) != std::string::npos; at = end + 1)
-      GlossLine(pending.substr(at, end + 1 - at));
+      GlossLine(std::string_view(pending).substr(at, end + 1 - at), options, &out);
     pending.erase(0, at);
-    if (Out.size() > (1 << 20)) {
-      fwrite(Out.data(), 1, Out.size(), stdout);
-      Out.clear();
+    if (out.size() > (1 << 20)) {
+      fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
     }
   }
-  if (!pending.empty()) GlossLine(pending);
-  fwrite(Out.data(), 1, Out.size(), stdout);
-  Dictionary.Entries.Close();
+  if (!pending.empty()) GlossLine(pending, options, &out);
+  fwrite(out.data(), 1, out.size(), stdout);
   return fflush(stdout) == 0 ? 0 : 1;
 }

@@ -68,6 +68,8 @@ class Lexicon {
   std::vector<entries::Entry> WithEnglish(std::string_view word, size_t most, bool* more) const;
   // The longest headword's length in bytes: a text cut later than this before its end finds its words whole.
   size_t LongestKeyBytes() const { return longestKey_; }
+  // How many keys there are; keys are numbered from 0, the starts of headwords among them (with no entries).
+  uint32_t KeyCount() const { return IsOpen() ? keys_.Count : 0; }
 
  private:
   struct Section {
@@ -104,6 +106,11 @@ struct Piece {
 // the start of a longer one: the split stops before the first piece that what follows could change, and
 // *taken says where (the whole text when complete).
 std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool complete, size_t* taken);
+// The same over another lookup of the longest headword (a yardstick's in memory), whose headwords are at most
+// `reach` bytes long.
+using LongestHeadword = size_t (*)(const void* context, std::string_view text, KeyNumber* key);
+std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t reach, std::string_view text,
+                         bool complete, size_t* taken);
 
 }  // namespace lexicon
 

@@ -27,9 +27,16 @@ bool HasNonAscii(std::string_view text) {
 }  // namespace
 
 std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool complete, size_t* taken) {
+  auto longest = [](const void* context, std::string_view rest, KeyNumber* key) {
+    return static_cast<const Lexicon*>(context)->Longest(rest, key);
+  };
+  return Split(longest, &lexicon, lexicon.LongestKeyBytes(), text, complete, taken);
+}
+
+std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t reach, std::string_view text,
+                         bool complete, size_t* taken) {
   std::vector<Piece> pieces;
-  // A piece that starts this close to the end of an incomplete text could be longer with what follows.
-  size_t reach = lexicon.LongestKeyBytes();
+  // A piece that starts within `reach` of the end of an incomplete text could be longer with what follows.
   size_t at = 0;
   *taken = text.size();
   auto add = [&](Piece::Kind kind, size_t start, size_t length, KeyNumber key) {
@@ -57,7 +64,7 @@ std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool com
     // Latin letters begin a headword only at a word's start and only one with more than Latin in it that
     // takes the whole Latin word (T恤, AA制).
     bool wordStart = !AsciiAlphanumeric(c) || at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1]));
-    size_t length = wordStart ? lexicon.Longest(text.substr(at), &key) : 0;
+    size_t length = wordStart ? longest(context, text.substr(at), &key) : 0;
     if (length > 0 && c < 0x80) {
       std::string_view found = text.substr(at, length);
       size_t latin = 0;

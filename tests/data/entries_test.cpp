@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "codepages/codepage.h"
@@ -28,7 +29,10 @@ const char Merging[] =
     "發 发 [fa1] /to send out/see 發|发[fa1]/\n"
     "髮 发 [fa4] /hair/\n"
     "三 三 [san1] /three/\n"
-    "貓 猫 [mao1] /cat (CL:隻|只[zhi1])/\n";
+    "貓 猫 [mao1] /cat (CL:隻|只[zhi1])/\n"
+    "喺 喺 [hai2] /to be at, in or on (Cantonese)/\n"
+    "後來 后来 [hou4 lai2] /afterwards/\n"
+    "后 后 [hou4] /empress/\n";
 
 // The data files made from a CC-CEDICT text, with the index, in a scratch folder.
 struct BuiltData {
@@ -139,6 +143,43 @@ TEST(CommandLineBuiltData, PrintsTheWholeEntriesTheTypedFormFirst) {
   EXPECT_EQ(word["readings"][0]["pinyin"], "zhī");
   EXPECT_EQ(word["readings"][0]["glosses"], nlohmann::json::array({"classifier for birds and certain animals"}));
   EXPECT_EQ(word["readings"][1]["traditional"], "只");
+}
+
+TEST(CommandLineBuiltData, AllAndJsonGiveEachWordSignAndRunAPlaceOfItsOwn) {
+  BuiltData data(Merging);
+  const struct {
+    const char* name;
+    const char* input;
+    const char* all;  // --all's lines
+  } cases[] = {
+      {"a sign, then a word", "三。貓\n", "三    三 [sān] /three/\n。\n貓    猫 [māo] /cat (CL:隻|只[zhī])/\n"},
+      {"Latin letters and digits apart from the words", "A三 B2貓\n",
+       "A\n三    三 [sān] /three/\nB2\n貓    猫 [māo] /cat (CL:隻|只[zhī])/\n"},
+      {"a character that Big5 lacks", "喺\n", "喺    喺 [hái] /to be at, in or on (Cantonese)/\n"},
+      {"simplified text by its simplified headwords", "后来\n", "后来    后来 後來 [hòu lái] /afterwards/\n"},
+      {"a character with no entry alone", "三丁\n", "三    三 [sān] /three/\n丁\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun all = Cli(data, "--all", c.input);
+    EXPECT_EQ(all.status, 0) << c.name;
+    EXPECT_EQ(all.err, "") << c.name;
+    EXPECT_EQ(all.out, c.all) << c.name;
+    // --json: one object for every word, sign and run, whose texts give the line back.
+    CliRun json = Cli(data, "--json", c.input);
+    std::string joined;
+    std::istringstream lines(json.out);
+    size_t next = 0;
+    for (std::string line; std::getline(lines, line);) {
+      nlohmann::json object = nlohmann::json::parse(line);
+      joined += object["text"].get<std::string>();
+      EXPECT_EQ(object["start"].get<size_t>(), next) << c.name;
+      next = object["end"].get<size_t>();
+    }
+    EXPECT_EQ(joined + "\n", c.input) << c.name;
+  }
+  nlohmann::json latin = nlohmann::json::parse(Cli(data, "--json", "A三\n").out.substr(0, Cli(data, "--json", "A三\n").out.find('\n')));
+  EXPECT_EQ(latin["text"], "A");
+  EXPECT_TRUE(latin["match"].is_null());
 }
 
 TEST(CommandLineBuiltData, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {

@@ -65,6 +65,9 @@ std::string GlossPiece(const std::string& piece, bool whole, const Options& opti
 // and each run of other text on a line (--all, blanks around it left out) or as an object (--json, every byte
 // of the line in one) of its own. A piece that is not `whole` is glossed up to the first word that what follows
 // could lengthen, and *taken says how many of its bytes that was.
+// What follows a word as typed there: for --all the line's rest (four spaces, the simplified form, the entries
+// and the line end), for --json the members after "match", the closing brace and the line end.
+std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options);
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken);
 

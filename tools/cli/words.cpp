@@ -43,8 +43,8 @@ void AppendJsonString(std::string* out, std::string_view text) {
   *out += '"';
 }
 
-// What follows a word as typed: for --all the line's rest (the headword as the data writes it, then the
-// entries), for --json the members after "match" and the closing brace.
+}  // namespace
+
 std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options) {
   if (!options.Json) {
     std::string head = found.empty() ? typed : found.front().Simplified.empty() ? found.front().Traditional
@@ -63,8 +63,6 @@ std::string WordForm(const std::vector<entries::Entry>& found, const std::string
   std::string head = found.empty() ? typed : found.front().Simplified;
   return ",\"headword\":" + Json(head) + ",\"readings\":" + Json(readings) + "}\n";
 }
-
-}  // namespace
 
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken) {

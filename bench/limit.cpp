@@ -22,6 +22,7 @@ namespace {
 struct Headword {
   lexicon::KeyNumber Key;
   bool Word;
+  int Cost;
 };
 
 std::unordered_map<std::string_view, Headword> Headwords;
@@ -30,20 +31,16 @@ size_t Longest = 0;
 std::unordered_map<std::string, std::string> Forms;  // by typed form
 std::vector<std::vector<entries::Entry>> EntriesOfKey;
 
-// The longest headword at the text's start, a character at a time while a longer one may follow.
-size_t LongestInMemory(const void*, std::string_view text, lexicon::KeyNumber* key) {
+// The headwords at the text's start, a character at a time while a longer one may follow.
+size_t HeadwordsInMemory(const void*, std::string_view text, lexicon::Match* out) {
   size_t found = 0;
-  *key = lexicon::NoKey;
-  for (size_t at = 0; at < text.size() && at < Longest;) {
+  for (size_t at = 0; at < text.size() && at < Longest && found < lexicon::MostMatches;) {
     unsigned char lead = static_cast<unsigned char>(text[at]);
     at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (at > text.size()) break;
     auto hit = Headwords.find(text.substr(0, at));
     if (hit == Headwords.end()) break;
-    if (hit->second.Word) {
-      found = at;
-      *key = hit->second.Key;
-    }
+    if (hit->second.Word) out[found++] = lexicon::Match{static_cast<uint32_t>(at), hit->second.Key, hit->second.Cost};
   }
   return found;
 }
@@ -52,7 +49,7 @@ void GlossLine(std::string_view line, const cli::Options& options, std::string* 
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   size_t taken = 0;
-  for (const lexicon::Piece& piece : lexicon::Split(LongestInMemory, nullptr, Longest, line, true, &taken)) {
+  for (const lexicon::Piece& piece : lexicon::Split(HeadwordsInMemory, nullptr, Longest, line, true, &taken)) {
     std::string typed(line.substr(piece.Start, piece.Length));
     if (piece.What != lexicon::Piece::Word) {
       size_t first = typed.find_first_not_of(" \t\r\n"), last = typed.find_last_not_of(" \t\r\n");
@@ -80,14 +77,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   KeyTexts.resize(words.KeyCount());
+  std::vector<int> costs(words.KeyCount(), 0);
   EntriesOfKey.resize(words.KeyCount());
   for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++) {
     KeyTexts[key] = words.KeyText(key);
     words.EntriesOf(key, &EntriesOfKey[key]);
+    lexicon::Match match[lexicon::MostMatches];
+    size_t count = words.Matches(KeyTexts[key], match);
+    if (count > 0 && match[count - 1].Key == key) costs[key] = match[count - 1].Cost;
     Longest = std::max(Longest, KeyTexts[key].size());
   }
   for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++)
-    Headwords.emplace(KeyTexts[key], Headword{key, !EntriesOfKey[key].empty()});
+    Headwords.emplace(KeyTexts[key], Headword{key, !EntriesOfKey[key].empty(), costs[key]});
   words.Close();
   cli::Options options;
   options.All = true;

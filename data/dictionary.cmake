@@ -44,7 +44,8 @@ add_custom_command(
           --out ${GLOSSETS_DATA_DIR}
   DEPENDS glossets-data ${DICTIONARY_TARBALL} ${DICTIONARY_SOURCE_LIST} ${KANAROM_BUILT}
           ${DICTIONARY_SOURCE_unihan-variants} ${DICTIONARY_SOURCE_unihan-readings}
-          ${DICTIONARY_SOURCE_unihan-dictionarylike} ${CMAKE_CURRENT_SOURCE_DIR}/symbols.txt
+          ${DICTIONARY_SOURCE_unihan-dictionarylike} ${DICTIONARY_SOURCE_jieba-dict} ${DICTIONARY_SOURCE_rime-essay}
+          ${CMAKE_CURRENT_SOURCE_DIR}/symbols.txt
           ${CMAKE_CURRENT_SOURCE_DIR}/variants.txt ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE-cedict.txt
   COMMENT "Making the data set from CC-CEDICT, Unihan and our romaji table"
   VERBATIM)

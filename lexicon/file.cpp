@@ -93,10 +93,11 @@ std::string_view Lexicon::KeyOf(const Section& table, uint32_t index, uint32_t* 
   return std::string_view(reinterpret_cast<const char*>(At(keyText_.Offset)) + offset, length);
 }
 
-bool Lexicon::ListOf(const Section& table, uint32_t index, uint32_t* start, uint32_t* count) const {
+bool Lexicon::ListOf(const Section& table, uint32_t index, uint32_t* start, uint32_t* count, int* cost) const {
   const unsigned char* record = At(table.Offset) + size_t{index} * KeyRecordSize;
   *start = Word(record + 8);
-  *count = Word(record + 12);
+  *count = Word(record + 12) & ListCountMask;
+  if (cost) *cost = static_cast<int>(Word(record + 12) >> 24);
   return uint64_t{*start} + *count <= lists_.Count;
 }
 
@@ -129,6 +130,27 @@ size_t Lexicon::Longest(std::string_view text, KeyNumber* key) const {
       found = next;
       *key = number;
     }
+    if (!flags) break;
+    at = next;
+  }
+  return found;
+}
+
+size_t Lexicon::Matches(std::string_view text, Match* out) const {
+  if (!IsOpen()) return 0;
+  size_t found = 0, at = 0;
+  uint32_t hash = HashStart;
+  while (at < text.size() && found < MostMatches) {
+    size_t next = at;
+    NextUtf8(text, &next);
+    hash = HashMore(hash, text.substr(at, next - at));
+    KeyNumber number = Probe(text.substr(0, next), hash);
+    if (number == NoKey) break;
+    uint32_t start = 0, count = 0, flags = 0;
+    int cost = 0;
+    KeyOf(keys_, number, &flags);
+    if (ListOf(keys_, number, &start, &count, &cost) && count > 0)
+      out[found++] = Match{static_cast<uint32_t>(next), number, cost > 0 ? cost : FloorCost};
     if (!flags) break;
     at = next;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "entries/entries.h"
@@ -23,23 +24,38 @@ constexpr char LexiconFileName[] = "cdictwords";
 //     record table gives where each starts (count + 1 numbers, the last one the records' end).
 //   keys: sorted by their bytes, KeyRecordSize bytes each: the key's offset and length in the key text (the
 //     length's top bit set when a longer key begins with it), where its entry numbers start in the lists and
-//     how many there are (0 for a key that only begins longer ones). Every start of a headword, in whole
+//     how many there are (0 for a key that only begins longer ones) in the low 24 bits, with the word's cost
+//     in the top 8 (tenths of the natural log of how rarely it is used; 0 when no count was found). Every start of a headword, in whole
 //     characters, is a key, so that the longest match grows a character at a time.
 //   slots: a power of two of key numbers + 1 (0 for none), by the FNV-1a hash of the key, probed linearly.
 //   english: sorted like the keys, each an English word of the senses (lower case) with its entries.
 //   lists: entry numbers; a headword's entries in order for that headword typed (those it is the traditional
 //     form of, those it is the simplified form of, then those that share a simplified form with the first),
 //     an English word's entries with a sense that is that word first.
-constexpr char Magic[8] = {'G', 'L', 'W', 'O', 'R', 'D', 'S', '1'};
+constexpr char Magic[8] = {'G', 'L', 'W', 'O', 'R', 'D', 'S', '2'};
 constexpr size_t HeaderSize = 80;
 // A headword longer than this is no headword of the dictionary: the file is damaged.
 constexpr size_t LongestKeyLimit = 1024;
 constexpr size_t KeyRecordSize = 16;
 constexpr uint32_t LongerKeys = 0x80000000u;
+constexpr uint32_t ListCountMask = 0x00FFFFFFu;
 
 // A key of the dictionary: a headword or the start of one, by its number in key order.
 using KeyNumber = uint32_t;
 constexpr KeyNumber NoKey = UINT32_MAX;
+
+// A headword that a text begins with: its length in bytes, its key, and its cost (see below).
+struct Match {
+  uint32_t Length;
+  KeyNumber Key;
+  int Cost;
+};
+// The cost of a word, in tenths of the natural log of the inverse of its share of use: a word without a count
+// costs FloorCost, a character without any entry UnknownCost, so that the split prefers known words.
+constexpr int FloorCost = 190;
+constexpr int UnknownCost = 230;
+// At most this many headwords begin at one point (one for each character of the longest).
+constexpr size_t MostMatches = LongestKeyLimit;
 
 // The file, read through the layer's read-only mapping, checked when opened and bounded at every read.
 class Lexicon {
@@ -56,6 +72,8 @@ class Lexicon {
 
   // The longest headword that text begins with: its length in bytes, 0 when none; *key names it.
   size_t Longest(std::string_view text, KeyNumber* key) const;
+  // Every headword that text begins with, the shortest first, into out (room for MostMatches); gives how many.
+  size_t Matches(std::string_view text, Match* out) const;
   // The headword that is text exactly; NoKey when there is none.
   KeyNumber Find(std::string_view text) const;
   std::string_view KeyText(KeyNumber key) const;
@@ -82,7 +100,7 @@ class Lexicon {
   // The first record of a sorted table (keys or english) whose text is not less than text.
   uint32_t LowerBound(const Section& table, std::string_view text) const;
   KeyNumber Probe(std::string_view text, uint32_t hash) const;
-  bool ListOf(const Section& table, uint32_t index, uint32_t* start, uint32_t* count) const;
+  bool ListOf(const Section& table, uint32_t index, uint32_t* start, uint32_t* count, int* cost = nullptr) const;
 
   static constexpr int NoFile = -1;
   int file_ = NoFile;  // the layer's file handle
@@ -92,11 +110,14 @@ class Lexicon {
   size_t longestKey_ = 0;
 };
 
-// Makes the file (for the data builder and test fixtures) from the entries in the data's order.
-std::string MakeLexicon(const std::vector<entries::Entry>& entries);
+// Makes the file (for the data builder and test fixtures) from the entries in the data's order, each headword
+// with its cost where `costs` gives one (1 to 255; the rest cost FloorCost).
+std::string MakeLexicon(const std::vector<entries::Entry>& entries,
+                        const std::unordered_map<std::string, int>& costs = {});
 
 // --- A text in pieces (split.cpp): each headword, each sign or other character without one, and each run of
-// other text (Latin letters, digits, blanks and ASCII signs), in the text's order.
+// other text (Latin letters, digits, blanks and ASCII signs), in the text's order. Between runs, the words are
+// the most probable path: the least cost in all, the fewer words where two paths cost the same.
 struct Piece {
   enum Kind { Word, Sign, Text } What;
   size_t Start, Length;  // bytes of the text
@@ -106,10 +127,10 @@ struct Piece {
 // the start of a longer one: the split stops before the first piece that what follows could change, and
 // *taken says where (the whole text when complete).
 std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool complete, size_t* taken);
-// The same over another lookup of the longest headword (a yardstick's in memory), whose headwords are at most
-// `reach` bytes long.
-using LongestHeadword = size_t (*)(const void* context, std::string_view text, KeyNumber* key);
-std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t reach, std::string_view text,
+// The same over another lookup of the headwords at a point (a yardstick's in memory, as Lexicon::Matches), whose
+// headwords are at most `reach` bytes long.
+using HeadwordsAt = size_t (*)(const void* context, std::string_view text, Match* out);
+std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reach, std::string_view text,
                          bool complete, size_t* taken);
 
 }  // namespace lexicon

@@ -60,11 +60,12 @@ struct TableWriter {
   std::string* Lists;
   uint32_t ListCount = 0;
 
-  void Add(uint32_t textOffset, uint32_t length, uint32_t flags, const std::vector<uint32_t>& list) {
+  void Add(uint32_t textOffset, uint32_t length, uint32_t flags, const std::vector<uint32_t>& list, int cost = 0) {
     PutNumber(Records, textOffset);
     PutNumber(Records, length | flags);
     PutNumber(Records, ListCount);
-    PutNumber(Records, static_cast<uint32_t>(list.size()));
+    PutNumber(Records, static_cast<uint32_t>(std::min<size_t>(list.size(), ListCountMask)) |
+                           static_cast<uint32_t>(std::clamp(cost, 0, 255)) << 24);
     for (uint32_t number : list) PutNumber(Lists, number);
     ListCount += static_cast<uint32_t>(list.size());
   }
@@ -72,7 +73,7 @@ struct TableWriter {
 
 }  // namespace
 
-std::string MakeLexicon(const std::vector<entries::Entry>& entries) {
+std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::unordered_map<std::string, int>& costs) {
   std::string records, recordTable;
   std::map<std::string, std::vector<uint32_t>> byTraditional, bySimplified;
   std::map<std::string, std::vector<uint32_t>> byEnglish, ownEnglish;
@@ -145,7 +146,9 @@ std::string MakeLexicon(const std::vector<entries::Entry>& entries) {
     const std::string& key = *sorted[i].first;
     bool longer = i + 1 < sorted.size() && sorted[i + 1].first->size() > key.size() &&
                   sorted[i + 1].first->compare(0, key.size(), key) == 0;
-    keyTable.Add(textOffset[i], static_cast<uint32_t>(key.size()), longer ? LongerKeys : 0, *sorted[i].second);
+    auto cost = costs.find(key);
+    keyTable.Add(textOffset[i], static_cast<uint32_t>(key.size()), longer ? LongerKeys : 0, *sorted[i].second,
+                 cost != costs.end() && !sorted[i].second->empty() ? cost->second : 0);
   }
   // English words after the keys in the same text, the entries with a sense that is the word first.
   for (const auto& [word, numbers] : ownEnglish) byEnglish.try_emplace(word);

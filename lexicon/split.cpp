@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A text in pieces over the reader's dictionary: the longest headword at each point, signs on their own, and
-// runs of other text between them.
+// A text in pieces over the reader's dictionary: between runs of other text, the most probable path through the
+// headwords at each point; signs on their own.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "codepages/codepage.h"
 #include "lexicon.h"
 
@@ -24,19 +28,130 @@ bool HasNonAscii(std::string_view text) {
   return false;
 }
 
+// The words of one span of looked-up characters, [from, to) of the text: every headword at each point, then the
+// least costly path back from the end.
+class Span {
+ public:
+  Span(HeadwordsAt headwords, const void* context, std::string_view text)
+      : headwords_(headwords), context_(context), text_(text), found_(MostMatches) {}
+
+  // Gathers the headwords from `from` on, as far as the characters that are looked up go (and as far as a
+  // headword reaches past them); gives where the span ends.
+  size_t Gather(size_t from) {
+    from_ = from;
+    starts_.clear();
+    matches_.clear();
+    size_t at = from, reached = from;
+    while (at < text_.size()) {
+      size_t next = at;
+      char32_t ch = NextUtf8(text_, &next);
+      if (at >= reached && (RunCharacter(ch) || ch == '\r' || ch == '\n')) break;
+      size_t count = headwords_(context_, text_.substr(at), found_.data());
+      starts_.push_back(Start{at, matches_.size(), count, next});
+      for (size_t i = 0; i < count; i++) {
+        matches_.push_back(found_[i]);
+        reached = std::max(reached, at + found_[i].Length);
+      }
+      at = next;
+    }
+    to_ = at;
+    return at;
+  }
+
+  // The last point of the span after its start, at most `limit`, that nothing before it reaches across (no
+  // headword, no character), so that the path to it is the whole span's path that far; the start when there
+  // is none.
+  size_t CutBefore(size_t limit) const {
+    size_t reached = from_, cut = from_;
+    for (const Start& start : starts_) {
+      if (start.At > limit) break;
+      if (start.At > from_ && start.At >= reached) cut = start.At;
+      reached = std::max(reached, start.Next);
+      for (size_t i = 0; i < start.Count; i++) reached = std::max(reached, start.At + matches_[start.First + i].Length);
+    }
+    if (to_ <= limit && reached <= to_) cut = to_;
+    return cut;
+  }
+
+  // The pieces of the least costly path over [from, to), `to` a point of the span.
+  void Path(size_t to, std::vector<Piece>* pieces) const {
+    // Best cost and piece count from each point to `to`, by the index of the point in starts_.
+    size_t points = 0;
+    while (points < starts_.size() && starts_[points].At < to) points++;
+    std::vector<int64_t> cost(points + 1, 0);
+    std::vector<int> words(points + 1, 0);
+    std::vector<size_t> next(points + 1, points);
+    std::vector<KeyNumber> key(points + 1, NoKey);
+    auto indexOf = [&](size_t at) {
+      size_t low = 0, high = points;
+      while (low < high) {
+        size_t middle = (low + high) / 2;
+        if (starts_[middle].At < at) low = middle + 1;
+        else high = middle;
+      }
+      return low < points && starts_[low].At == at ? low : at == to ? points : SIZE_MAX;
+    };
+    for (size_t i = points; i-- > 0;) {
+      const Start& start = starts_[i];
+      // A character no headword begins at stands alone.
+      cost[i] = INT64_MAX;
+      size_t single = indexOf(start.Next);
+      if (single != SIZE_MAX && cost[single] != INT64_MAX) {
+        cost[i] = cost[single] + UnknownCost;
+        words[i] = words[single] + 1;
+        next[i] = single;
+      }
+      for (size_t m = 0; m < start.Count; m++) {
+        const Match& match = matches_[start.First + m];
+        size_t end = indexOf(start.At + match.Length);
+        if (end == SIZE_MAX || cost[end] == INT64_MAX) continue;
+        int64_t total = cost[end] + match.Cost;
+        if (total < cost[i] || (total == cost[i] && words[end] + 1 < words[i]) ||
+            (total == cost[i] && words[end] + 1 == words[i] && key[i] == NoKey)) {
+          cost[i] = total;
+          words[i] = words[end] + 1;
+          next[i] = end;
+          key[i] = match.Key;
+        }
+      }
+    }
+    for (size_t i = 0; i < points; i = next[i]) {
+      size_t end = next[i] < points ? starts_[next[i]].At : to;
+      pieces->push_back(Piece{key[i] != NoKey ? Piece::Word : Piece::Sign, starts_[i].At, end - starts_[i].At, key[i]});
+      if (next[i] <= i) break;  // no path: never for a span, as every character stands alone
+    }
+  }
+
+ private:
+  struct Start {
+    size_t At;     // where the point is in the text
+    size_t First;  // its first headword in matches_
+    size_t Count;  // how many begin there
+    size_t Next;   // where its character ends
+  };
+  HeadwordsAt headwords_;
+  const void* context_;
+  std::string_view text_;
+  std::vector<Match> found_;
+  std::vector<Start> starts_;
+  std::vector<Match> matches_;
+  size_t from_ = 0, to_ = 0;
+};
+
 }  // namespace
 
 std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool complete, size_t* taken) {
-  auto longest = [](const void* context, std::string_view rest, KeyNumber* key) {
-    return static_cast<const Lexicon*>(context)->Longest(rest, key);
+  auto headwords = [](const void* context, std::string_view rest, Match* out) {
+    return static_cast<const Lexicon*>(context)->Matches(rest, out);
   };
-  return Split(longest, &lexicon, lexicon.LongestKeyBytes(), text, complete, taken);
+  return Split(headwords, &lexicon, lexicon.LongestKeyBytes(), text, complete, taken);
 }
 
-std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t reach, std::string_view text,
+std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reach, std::string_view text,
                          bool complete, size_t* taken) {
   std::vector<Piece> pieces;
-  // A piece that starts within `reach` of the end of an incomplete text could be longer with what follows.
+  Span span(headwords, context, text);
+  std::vector<Match> found(MostMatches);
   size_t at = 0;
   *taken = text.size();
   auto add = [&](Piece::Kind kind, size_t start, size_t length, KeyNumber key) {
@@ -47,9 +162,11 @@ std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t re
     }
     pieces.push_back(Piece{kind, start, length, key});
   };
+  // An incomplete text is split only as far as what follows cannot change: up to `reach` before its end.
+  size_t settled = complete ? text.size() : text.size() > reach ? text.size() - reach : 0;
   while (at < text.size()) {
-    if (!complete && !pieces.empty() && at + reach >= text.size()) {
-      // Stops where the last piece began when it is a run that what follows could go on.
+    if (!complete && !pieces.empty() && at >= settled) {
+      // A run that what follows could go on is taken up again with it.
       if (pieces.back().What == Piece::Text && pieces.size() > 1) {
         at = pieces.back().Start;
         pieces.pop_back();
@@ -60,28 +177,49 @@ std::vector<Piece> Split(LongestHeadword longest, const void* context, size_t re
     size_t next = at;
     char32_t ch = NextUtf8(text, &next);
     auto c = static_cast<unsigned char>(text[at]);
-    KeyNumber key = NoKey;
-    // Latin letters begin a headword only at a word's start and only one with more than Latin in it that
-    // takes the whole Latin word (T恤, AA制).
-    bool wordStart = !AsciiAlphanumeric(c) || at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1]));
-    size_t length = wordStart ? longest(context, text.substr(at), &key) : 0;
-    if (length > 0 && c < 0x80) {
-      std::string_view found = text.substr(at, length);
-      size_t latin = 0;
-      while (latin < found.size() && AsciiAlphanumeric(static_cast<unsigned char>(found[latin]))) latin++;
-      bool wholeWord = at + latin >= text.size() || !AsciiAlphanumeric(static_cast<unsigned char>(text[at + latin]));
-      if (!HasNonAscii(found) || !wholeWord) length = 0;
+    if (c < 0x80) {
+      // Latin letters begin a headword only at a word's start and only one with more than Latin in it that
+      // takes the whole Latin word (T恤, AA制).
+      size_t length = 0;
+      KeyNumber key = NoKey;
+      if (AsciiAlphanumeric(c) && (at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])))) {
+        size_t count = headwords(context, text.substr(at), found.data());
+        if (count > 0) {
+          std::string_view longest = text.substr(at, found[count - 1].Length);
+          size_t latin = 0;
+          while (latin < longest.size() && AsciiAlphanumeric(static_cast<unsigned char>(longest[latin]))) latin++;
+          bool wholeWord = at + latin >= text.size() || !AsciiAlphanumeric(static_cast<unsigned char>(text[at + latin]));
+          if (HasNonAscii(longest) && wholeWord) {
+            length = longest.size();
+            key = found[count - 1].Key;
+          }
+        }
+      }
+      if (length > 0) {
+        add(Piece::Word, at, length, key);
+        at += length;
+      } else {
+        add(Piece::Text, at, 1, NoKey);
+        at = next;
+      }
+      continue;
     }
-    if (length > 0) {
-      add(Piece::Word, at, length, key);
-      at += length;
-    } else if (RunCharacter(ch) && text[at] != '\r' && text[at] != '\n') {
+    if (RunCharacter(ch)) {
       add(Piece::Text, at, next - at, NoKey);
       at = next;
-    } else {
-      add(ch == '\r' || ch == '\n' ? Piece::Text : Piece::Sign, at, next - at, NoKey);
-      at = next;
+      continue;
     }
+    size_t end = span.Gather(at);
+    if (!complete && end > settled) {
+      // The span goes on into what may change: its path is taken as far as a point that no word crosses.
+      size_t cut = span.CutBefore(settled);
+      if (cut == at && pieces.empty()) cut = end;  // nothing settled: the whole span, so that the text goes on
+      if (cut > at) span.Path(cut, &pieces);
+      *taken = cut;
+      return pieces;
+    }
+    span.Path(end, &pieces);
+    at = end;
   }
   return pieces;
 }

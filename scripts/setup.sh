@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libxcb1-dev fonts-wqy-microhei
-  libbz2-dev zlib1g-dev unicode-data nlohmann-json3-dev
+  libbz2-dev zlib1g-dev unicode-data python3-jieba rime-data-jyut6ping3 nlohmann-json3-dev
   xclip
 )
 test_packages=(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ struct BuiltData {
     folder.Write("cdicteuc", text);
     folder.Write(entries::EntriesFileName, dictionary.entries);
     int entryCount = 0;
-    folder.Write(lexicon::LexiconFileName, ReaderDictionary(build.cedict, dictionary, &entryCount));
+    folder.Write(lexicon::LexiconFileName, ReaderDictionary(build.cedict, dictionary, {}, &entryCount));
     folder.Write("b2jtab.tbl", build.tables.big5Table);
     folder.Write("suptab.tbl", build.tables.supplementTable);
     std::string error;
@@ -210,5 +211,35 @@ TEST(CommandLineBuiltData, ShowsTheDictionaryLineWithoutAFittingEntriesFile) {
     CliRun words = Cli(data, "--json", "颱風\n");
     EXPECT_EQ(words.out, json + "\n") << c.name;
     EXPECT_EQ(words.err, warning) << c.name;
+  }
+}
+
+TEST(HeadwordCosts, ComeFromTheFirstListSharedByFrequencyElseTheSecondScaled) {
+  // 台风 is the simplified form of 颱風 (颱: kFrequency 5) and 臺風 (臺: 2): its count goes to them by frequency.
+  FixtureBuild build("颱風 台风 [tai2 feng1] /typhoon/\n臺風 台风 [tai2 feng1] /stage presence/\n"
+                     "捷運 捷运 [jie2 yun4] /mass transit/\n學生 学生 [xue2 sheng5] /student/\n"
+                     "罕字 罕字 [han3 zi4] /a rare word/\n",
+                     "", "", "", "U+98B1\tkFrequency\t5\nU+81FA\tkFrequency\t2\n");
+  WordCounts counts;
+  ReadWordCounts("台风 1000 n\n学生 4000 n\nbroken line\n", &counts.first, &counts.firstTotal);
+  ReadWordCounts("捷運\t200\n學生\t9999\n", &counts.second, &counts.secondTotal);
+  EXPECT_EQ(counts.firstTotal, 5000);
+  std::unordered_map<std::string, int> costs = HeadwordCosts(build.cedict, build.unihan, counts);
+  auto cost = [](double count) { return static_cast<int>(std::lround(10 * std::log(5000 / count))); };
+  const struct {
+    const char* word;
+    int cost;  // 0: none
+  } cases[] = {
+      {"台风", cost(1000)},
+      {"臺風", cost(1000 * 16.0 / 18)},  // 臺 weighs 16, 颱 2
+      {"颱風", cost(1000 * 2.0 / 18)},
+      {"学生", cost(4000)},
+      {"學生", cost(4000)},  // the only traditional form: the whole count, not the second list's
+      {"捷運", cost(200.0 / 10199 * 5000 * 0.1)},
+      {"罕字", 0},
+  };
+  for (const auto& c : cases) {
+    auto found = costs.find(c.word);
+    EXPECT_EQ(found == costs.end() ? 0 : found->second, c.cost) << c.word;
   }
 }

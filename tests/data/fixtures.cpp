@@ -44,6 +44,10 @@ datagen::BuildInputs WriteSources(const ScratchFolder& folder, const std::string
   inputs.readings = {"unihan-readings", folder.Write("readings.bz2", readingsBz), pinned::Sha256Hex(readingsBz)};
   inputs.dictionaryLike = {"unihan-dictionarylike", folder.Write("dictionarylike.bz2", frequenciesBz),
                            pinned::Sha256Hex(frequenciesBz)};
+  const std::string counts = "学生 2000 n\n中国 9000 ns\n人 40000 n\n";
+  const std::string essay = "學生\t300\n颱風\t50\n";
+  inputs.wordCounts = {"jieba-dict", folder.Write("dict.txt", counts), pinned::Sha256Hex(counts)};
+  inputs.essay = {"rime-essay", folder.Write("essay.txt", essay), pinned::Sha256Hex(essay)};
   inputs.symbols = folder.Write("symbols.txt", symbols);
   inputs.standIns = folder.Write("variants.txt", standIns);
   inputs.notice = folder.Write("notice.txt", "CC BY-SA 4.0\n");

@@ -258,7 +258,7 @@ TEST(DataTool, FailsWhenItsReportCannotBeWritten) {
   ScratchFolder folder;
   BuildInputs in = WriteSources(folder, Body, Variants, Readings, Symbols);
   std::string list;
-  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike})
+  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike, in.wordCounts, in.essay})
     list += "source " + source.name + " " + source.file + " " + source.sha256 + "\n";
   std::string sources = folder.Write("sources.txt", list);
   std::string command = std::string(GLOSSETS_DATA_TOOL) + " --sources " + sources + " --tarball " + in.tarball.file +

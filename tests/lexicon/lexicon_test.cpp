@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lexicon/lexicon.h"
@@ -141,6 +142,79 @@ TEST_F(Lexicon, RefusesAFileThatIsMissingDamagedOrTruncated) {
     lexicon::KeyNumber key = 0;
     EXPECT_EQ(file.Longest("學生", &key), 0u) << c.name;
     EXPECT_EQ(key, lexicon::NoKey) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Words with costs (tenths of a natural log: the lower, the more used) where the longest match misleads.
+class SplitByUse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<std::pair<const char*, int>> words = {
+        {"他", 40},  {"說", 50},   {"說中", 120}, {"中華民國", 90}, {"華", 100},  {"民國", 80},  {"研究", 70},
+        {"研究生", 100}, {"生命", 70}, {"命", 90}, {"的", 20},     {"起源", 90}, {"程式", 90}, {"中的", 130},
+        {"中", 40},  {"一個", 50}, {"起", 60},    {"源", 90},      {"生", 60},   {"程", 90},   {"式", 90}};
+    std::vector<Entry> all;
+    std::unordered_map<std::string, int> costs;
+    for (const auto& [word, cost] : words) {
+      all.push_back(Entry{word, word, "x1", {"sense"}, ""});
+      costs[word] = cost;
+    }
+    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(all, costs));
+    ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem_)) << problem_;
+  }
+  std::vector<std::string> Words(const std::vector<lexicon::Piece>& pieces, const std::string& text) {
+    std::vector<std::string> out;
+    for (const lexicon::Piece& piece : pieces) out.push_back(text.substr(piece.Start, piece.Length));
+    return out;
+  }
+  fixture::DataDir dir_;
+  lexicon::Lexicon words_;
+  std::string problem_;
+};
+
+TEST_F(SplitByUse, TakesTheLeastCostlyPathNotTheLongestMatch) {
+  const struct {
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"他說中華民國", {"他", "說", "中華民國"}},
+      {"研究生命的起源", {"研究", "生命", "的", "起源"}},
+      {"程式中的一個", {"程式", "中", "的", "一個"}},
+      // A character that begins no word stands alone, and costs more than any word.
+      {"他丁說", {"他", "丁", "說"}},
+  };
+  for (const auto& c : cases) {
+    size_t taken = 0;
+    EXPECT_EQ(Words(lexicon::Split(words_, c.text, true, &taken), c.text), c.words) << c.text;
+  }
+}
+
+TEST_F(SplitByUse, ATextTakenInPiecesGivesTheWordsOfTheWholeText) {
+  std::string text;
+  for (int i = 0; i < 40; i++) text += i % 3 == 0 ? "研究生命的起源，" : i % 3 == 1 ? "他說中華民國 " : "程式中的一個";
+  size_t taken = 0;
+  std::vector<std::string> whole = Words(lexicon::Split(words_, text, true, &taken), text);
+  for (size_t size : {size_t{40}, size_t{61}, size_t{100}, size_t{257}}) {
+    std::vector<std::string> pieced;
+    std::string rest;
+    size_t at = 0;
+    // As the line cutter hands it on: the rest of the last piece, then more of the text, until it ends.
+    while (at < text.size() || !rest.empty()) {
+      size_t more = std::min(size - std::min(size, rest.size()), text.size() - at);
+      rest += text.substr(at, more);
+      at += more;
+      bool complete = at == text.size();
+      std::vector<std::string> words = Words(lexicon::Split(words_, rest, complete, &taken), rest);
+      ASSERT_TRUE(taken > 0 || complete) << size;
+      pieced.insert(pieced.end(), words.begin(), words.end());
+      rest.erase(0, taken);
+      if (complete) break;
+    }
+    EXPECT_EQ(pieced, whole) << size;
   }
 }
 

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <unordered_set>
 
 #include "build.h"
@@ -220,7 +222,79 @@ std::string CodeText(int number, const CharMapping& mapping) {
 
 // The reader's dictionary: every entry of the source by its own characters, those of the dictionary's lines in
 // the lines' order (each line's readings by use), then the rest in the source's order.
-std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary, int* entryCount) {
+void ReadWordCounts(std::string_view text, std::unordered_map<std::string, double>* counts, double* total) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    size_t gap = line.find_first_of(" \t");
+    if (gap == 0 || gap == std::string_view::npos) continue;
+    size_t digits = line.find_first_not_of(" \t", gap);
+    if (digits == std::string_view::npos) continue;
+    char* stop = nullptr;
+    std::string number(line.substr(digits, line.find_first_of(" \t\r", digits) - digits));
+    double count = std::strtod(number.c_str(), &stop);
+    if (stop == number.c_str() || *stop != '\0' || !(count > 0)) continue;
+    (*counts)[std::string(line.substr(0, gap))] += count;
+    *total += count;
+  }
+}
+
+namespace {
+
+// A traditional form's share of its simplified form's count, by how frequent Unihan says its characters are.
+double FrequencyWeight(std::u32string_view word, const UnihanData& unihan) {
+  double weight = 1;
+  for (char32_t ch : word) {
+    auto found = unihan.frequency.find(ch);
+    weight *= found == unihan.frequency.end() ? 1 : double(1 << (6 - std::clamp(found->second, 1, 5)));
+  }
+  return weight;
+}
+
+// The second list counts as this share of the first: it leans Cantonese, so a word found in both keeps the first's.
+constexpr double SecondListScale = 0.1;
+
+}  // namespace
+
+std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, const UnihanData& unihan,
+                                                   const WordCounts& counts) {
+  std::unordered_map<std::string, int> costs;
+  if (counts.firstTotal <= 0) return costs;
+  // The traditional forms of each simplified form, with their weights.
+  std::unordered_map<std::string, std::map<std::string, double>> forms;
+  for (const CedictEntry& entry : cedict.entries) {
+    std::string traditional, simplified;
+    for (char32_t ch : entry.traditional) AppendUtf8(traditional, ch);
+    for (char32_t ch : entry.simplified) AppendUtf8(simplified, ch);
+    forms[simplified][traditional] = FrequencyWeight(entry.traditional, unihan);
+  }
+  auto costOf = [&](double count) {
+    return std::clamp(static_cast<int>(std::lround(10 * std::log(counts.firstTotal / count))), 1, 255);
+  };
+  for (const auto& [simplified, traditionals] : forms) {
+    auto own = counts.first.find(simplified);
+    if (own != counts.first.end()) costs.emplace(simplified, costOf(own->second));
+    double weights = 0;
+    for (const auto& [traditional, weight] : traditionals) weights += weight;
+    for (const auto& [traditional, weight] : traditionals) {
+      if (costs.count(traditional)) continue;
+      auto itself = counts.first.find(traditional);
+      double count = itself != counts.first.end()               ? itself->second
+                     : own != counts.first.end() && weights > 0 ? own->second * weight / weights
+                                                                : 0;
+      auto second = counts.second.find(traditional);
+      if (count <= 0 && second != counts.second.end() && counts.secondTotal > 0)
+        count = second->second / counts.secondTotal * counts.firstTotal * SecondListScale;
+      if (count > 0) costs.emplace(traditional, costOf(count));
+    }
+  }
+  return costs;
+}
+
+std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary,
+                             const std::unordered_map<std::string, int>& costs, int* entryCount) {
   std::vector<const CedictEntry*> order;
   std::unordered_set<const CedictEntry*> placed;
   for (const CedictEntry* entry : dictionary.entryOrder)
@@ -239,7 +313,7 @@ std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& di
     all.push_back(std::move(entry));
   }
   *entryCount = static_cast<int>(all.size());
-  return lexicon::MakeLexicon(all);
+  return lexicon::MakeLexicon(all, costs);
 }
 
 BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
@@ -275,7 +349,16 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
     if (mapping.route == Route::Reading) report.readingCodes.push_back(CodeText(number, mapping));
     if (mapping.route == Route::Geta) report.getaCodes.push_back(CodeText(number, mapping));
   }
-  std::string words = ReaderDictionary(cedict, dictionary, &report.readerEntries);
+  WordCounts counts;
+  if (!inputs.wordCounts.file.empty())
+    ReadWordCounts(ReadPinnedFile(inputs.wordCounts.file, inputs.wordCounts.sha256), &counts.first, &counts.firstTotal);
+  if (!inputs.essay.file.empty())
+    ReadWordCounts(ReadPinnedFile(inputs.essay.file, inputs.essay.sha256), &counts.second, &counts.secondTotal);
+  if (!inputs.wordCounts.file.empty() && counts.first.empty())
+    throw SourceError(inputs.wordCounts.file + ": no word counts found");
+  std::unordered_map<std::string, int> costs = HeadwordCosts(cedict, unihan, counts);
+  std::string words = ReaderDictionary(cedict, dictionary, costs, &report.readerEntries);
+  report.costedHeadwords = static_cast<int>(costs.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::vector<std::pair<std::string, std::string>> files = {{"cdicteuc", dictionary.text},
@@ -319,7 +402,8 @@ std::string FormatReport(const BuildReport& r) {
           std::to_string(r.dictionary.sensesDropped) + " senses and " + std::to_string(r.dictionary.readingsDropped) + " readings dropped, " +
           std::to_string(r.dictionary.sensesCut) + " senses cut by the limit after a word, marked \"...\")\n";
   text += "reader's dictionary (" + std::string(lexicon::LexiconFileName) + "): " + std::to_string(r.readerEntries) +
-          " entries, each by its traditional and its simplified headword\n";
+          " entries, each by its traditional and its simplified headword; " + std::to_string(r.costedHeadwords) +
+          " headwords with a count of use\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary.h"
@@ -18,6 +20,8 @@ struct BuildInputs {
   pinned::PinnedSource variants;        // Unihan_Variants.txt.bz2
   pinned::PinnedSource readings;        // Unihan_Readings.txt.bz2
   pinned::PinnedSource dictionaryLike;  // Unihan_DictionaryLikeData.txt.bz2
+  pinned::PinnedSource wordCounts;      // python3-jieba's dict.txt; no file: the words carry no costs
+  pinned::PinnedSource essay;           // rime-data-jyut6ping3's essay-cantonese.txt; no file: none of it
   std::string symbols;                  // our expansion table
   std::string standIns;                 // our variant table
   std::string notice;                   // copied into the output as "NOTICE-cedict.txt"; empty for none
@@ -29,6 +33,7 @@ struct BuildReport {
   DictionaryCounts dictionary;
   TableCounts tables;
   int readerEntries = 0;  // entries in the reader's dictionary
+  int costedHeadwords = 0, headwords = 0;  // of its headwords, those with a count
   double seconds = 0;
   std::vector<std::string> leftOutEntries;  // UTF-8, as DictionaryBuild gives them
   std::vector<std::string> unreachableEntries;
@@ -52,9 +57,22 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir);
 using FolderSwitch = int (*)(const char* staged, const char* out, bool exchange);
 extern FolderSwitch SwitchFolders;
 int SwitchIntoPlace(const char* staged, const char* out, bool exchange);
+// How often the words are used: counts by word from two lists, the second scaled below the first.
+struct WordCounts {
+  std::unordered_map<std::string, double> first, second;
+  double firstTotal = 0, secondTotal = 0;
+};
+// "WORD COUNT ..." lines (spaces or tabs); a line without a count is passed over.
+void ReadWordCounts(std::string_view text, std::unordered_map<std::string, double>* counts, double* total);
+// Each headword's cost in tenths of the natural log of how rarely it is used (1 to 255), from its own count, or
+// for a traditional form from its simplified form's count shared between the traditional forms of the entries
+// by Unihan's kFrequency, else from the second list; headwords with no count are left out.
+std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, const UnihanData& unihan,
+                                                   const WordCounts& counts);
 // The reader's dictionary ("cdictwords") of the source's entries, those of the dictionary's lines in the lines'
-// order; *entryCount says how many it holds.
-std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary, int* entryCount);
+// order, with the headwords' costs; *entryCount says how many entries it holds.
+std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary,
+                             const std::unordered_map<std::string, int>& costs, int* entryCount);
 // The figures; the report file adds the lists of what was left out or given a reading or the geta mark.
 std::string FormatReport(const BuildReport& report);
 std::string FormatReportFile(const BuildReport& report);

@@ -15,7 +15,7 @@ const char Usage[] =
     "usage: glossets-data --sources SOURCES.txt --tarball hanzi-3.2.0.tgz --symbols SYMBOLS.txt\n"
     "                     [--variants VARIANTS.txt] [--notice NOTICE.txt] [--romaji kanarom.cnv] --out DIR\n"
     "Reads the pinned sources (checked against the checksums in SOURCES.txt, never run) and makes cdicteuc,\n"
-    "cdicteuc.xjdx, cdictentries, b2jtab.tbl, suptab.tbl, data-report.txt and NOTICE-cedict.txt, with a copy of\n"
+    "cdicteuc.xjdx, cdictentries, cdictwords, b2jtab.tbl, suptab.tbl, data-report.txt and NOTICE-cedict.txt, with a copy of\n"
     "the romaji table, in a folder beside DIR that then takes DIR's place in one step: DIR holds the old set or\n"
     "the new, never a mix; other files in DIR are kept.\n";
 
@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     inputs.variants = pinned::FindSource(sources, "unihan-variants");
     inputs.readings = pinned::FindSource(sources, "unihan-readings");
     inputs.dictionaryLike = pinned::FindSource(sources, "unihan-dictionarylike");
+    inputs.wordCounts = pinned::FindSource(sources, "jieba-dict");
+    inputs.essay = pinned::FindSource(sources, "rime-essay");
     inputs.symbols = symbols;
     inputs.standIns = standIns;
     inputs.notice = notice;

@@ -2,7 +2,7 @@
 // limit: the practical limit for `glossets-cli --all` on this machine, a yardstick for bench/compare.sh only.
 //
 // usage: limit DATA_DIR < TEXT > OUT. Every headword of the reader's dictionary (and every start of one) is read
-// into an in-memory hash table, each with its entries parsed once; each line of the text is split by the same
+// into an in-memory hash table with its cost; each line of the text is split by the same
 // rules as --all (the longest headword at each point, signs and runs of other text on lines of their own) and
 // each distinct word formatted once, so the output is --all's. What it leaves out is the program's own work:
 // the mapped file's checks and bounds, the long lines' pieces, the bounded store of formatted words.
@@ -29,7 +29,8 @@ std::unordered_map<std::string_view, Headword> Headwords;
 std::vector<std::string> KeyTexts;
 size_t Longest = 0;
 std::unordered_map<std::string, std::string> Forms;  // by typed form
-std::vector<std::vector<entries::Entry>> EntriesOfKey;
+// The entries of a word are read from the file the first time it is printed; the matching is in memory.
+lexicon::Lexicon Words;
 
 // The headwords at the text's start, a character at a time while a longer one may follow.
 size_t HeadwordsInMemory(const void*, std::string_view text, lexicon::Match* out) {
@@ -58,7 +59,11 @@ void GlossLine(std::string_view line, const cli::Options& options, std::string* 
     }
     *out += typed;
     auto form = Forms.find(typed);
-    if (form == Forms.end()) form = Forms.emplace(typed, cli::WordForm(EntriesOfKey[piece.Key], typed, options)).first;
+    if (form == Forms.end()) {
+      std::vector<entries::Entry> found;
+      Words.EntriesOf(piece.Key, &found);
+      form = Forms.emplace(typed, cli::WordForm(found, typed, options)).first;
+    }
     *out += form->second;
   }
 }
@@ -66,7 +71,7 @@ void GlossLine(std::string_view line, const cli::Options& options, std::string* 
 }  // namespace
 
 int main(int argc, char** argv) {
-  lexicon::Lexicon words;
+  lexicon::Lexicon& words = Words;
   std::string problem;
   if (argc != 2 || chdir(argv[1]) != 0) {
     fputs("usage: limit DATA_DIR < TEXT > OUT\n", stderr);
@@ -78,18 +83,15 @@ int main(int argc, char** argv) {
   }
   KeyTexts.resize(words.KeyCount());
   std::vector<int> costs(words.KeyCount(), 0);
-  EntriesOfKey.resize(words.KeyCount());
   for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++) {
     KeyTexts[key] = words.KeyText(key);
-    words.EntriesOf(key, &EntriesOfKey[key]);
     lexicon::Match match[lexicon::MostMatches];
     size_t count = words.Matches(KeyTexts[key], match);
     if (count > 0 && match[count - 1].Key == key) costs[key] = match[count - 1].Cost;
     Longest = std::max(Longest, KeyTexts[key].size());
   }
   for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++)
-    Headwords.emplace(KeyTexts[key], Headword{key, !EntriesOfKey[key].empty(), costs[key]});
-  words.Close();
+    Headwords.emplace(KeyTexts[key], Headword{key, costs[key] > 0, costs[key]});
   cli::Options options;
   options.All = true;
   std::string pending, out;
@@ -107,5 +109,6 @@ int main(int argc, char** argv) {
   }
   if (!pending.empty()) GlossLine(pending, options, &out);
   fwrite(out.data(), 1, out.size(), stdout);
+  Words.Close();
   return fflush(stdout) == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "codepages/codepage.h"
 #include "inside.h"
+#include "lexicon.h"
 #include "platform/files.h"
 
 namespace lexicon {
@@ -114,29 +115,40 @@ KeyNumber Lexicon::Probe(std::string_view text, uint32_t hash) const {
 }
 
 size_t Lexicon::Longest(std::string_view text, KeyNumber* key) const {
-  *key = NoKey;
-  if (!IsOpen()) return 0;
-  size_t found = 0, at = 0;
-  uint32_t hash = HashStart;
-  while (at < text.size()) {
-    size_t next = at;
-    NextUtf8(text, &next);
-    hash = HashMore(hash, text.substr(at, next - at));
-    KeyNumber number = Probe(text.substr(0, next), hash);
-    if (number == NoKey) break;
-    uint32_t start = 0, count = 0, flags = 0;
-    KeyOf(keys_, number, &flags);
-    if (ListOf(keys_, number, &start, &count) && count > 0) {
-      found = next;
-      *key = number;
+  std::vector<Match> found(MostMatches);
+  size_t count = Matches(text, found.data());
+  *key = count > 0 ? found[count - 1].Key : NoKey;
+  return count > 0 ? found[count - 1].Length : 0;
+}
+
+void Lexicon::UseOwnWords(const OwnWords* own) {
+  own_ = own;
+  ownKeys_ = own ? own->Headwords() : std::vector<std::string>();
+}
+
+size_t Lexicon::Matches(std::string_view text, Match* out) const {
+  size_t found = DictionaryMatches(text, out);
+  if (!own_) return found;
+  // The own headwords there: the dictionary's key where it has the word, else an own key; either costs OwnCost.
+  std::vector<std::string_view> forms;
+  own_->HeadwordsAt(text, &forms);
+  for (std::string_view form : forms) {
+    size_t i = 0;
+    while (i < found && out[i].Length < form.size()) i++;
+    if (i < found && out[i].Length == form.size()) {
+      out[i].Cost = OwnCost;
+      continue;
     }
-    if (!flags) break;
-    at = next;
+    if (found == MostMatches) break;
+    auto own = std::find(ownKeys_.begin(), ownKeys_.end(), form);
+    std::copy_backward(out + i, out + found, out + found + 1);
+    out[i] = Match{static_cast<uint32_t>(form.size()), OwnKeys + static_cast<KeyNumber>(own - ownKeys_.begin()), OwnCost};
+    found++;
   }
   return found;
 }
 
-size_t Lexicon::Matches(std::string_view text, Match* out) const {
+size_t Lexicon::DictionaryMatches(std::string_view text, Match* out) const {
   if (!IsOpen()) return 0;
   size_t found = 0, at = 0;
   uint32_t hash = HashStart;
@@ -158,13 +170,16 @@ size_t Lexicon::Matches(std::string_view text, Match* out) const {
 }
 
 KeyNumber Lexicon::Find(std::string_view text) const {
-  if (!IsOpen() || text.empty()) return NoKey;
-  KeyNumber number = Probe(text, KeyHash(text));
+  if (text.empty()) return NoKey;
+  KeyNumber number = IsOpen() ? Probe(text, KeyHash(text)) : NoKey;
   uint32_t start = 0, count = 0;
-  return number != NoKey && ListOf(keys_, number, &start, &count) && count > 0 ? number : NoKey;
+  if (number != NoKey && ListOf(keys_, number, &start, &count) && count > 0) return number;
+  auto own = std::find(ownKeys_.begin(), ownKeys_.end(), text);
+  return own == ownKeys_.end() ? NoKey : OwnKeys + static_cast<KeyNumber>(own - ownKeys_.begin());
 }
 
 std::string_view Lexicon::KeyText(KeyNumber key) const {
+  if (key >= OwnKeys && key - OwnKeys < ownKeys_.size()) return ownKeys_[key - OwnKeys];
   if (!IsOpen() || key >= keys_.Count) return std::string_view();
   return KeyOf(keys_, key);
 }
@@ -180,11 +195,16 @@ bool Lexicon::EntryAt(uint32_t number, entries::Entry* entry) const {
 
 bool Lexicon::EntriesOf(KeyNumber key, std::vector<entries::Entry>* out) const {
   out->clear();
+  // The reader's own entries of the word first.
+  if (own_)
+    for (const entries::Entry* entry : own_->EntriesOf(KeyText(key))) out->push_back(*entry);
+  if (key >= OwnKeys) return !out->empty();
   uint32_t start = 0, count = 0;
   if (!IsOpen() || key >= keys_.Count || !ListOf(keys_, key, &start, &count)) return false;
-  out->resize(count);
+  size_t own = out->size();
+  out->resize(own + count);
   for (uint32_t i = 0; i < count; i++) {
-    if (!EntryAt(Number(lists_, size_t{start} + i), &(*out)[i])) {
+    if (!EntryAt(Number(lists_, size_t{start} + i), &(*out)[own + i])) {
       out->clear();
       return false;
     }
@@ -205,7 +225,12 @@ uint32_t Lexicon::LowerBound(const Section& table, std::string_view text) const 
 std::vector<KeyNumber> Lexicon::Beginning(std::string_view prefix, size_t most, bool* more) const {
   std::vector<KeyNumber> found;
   *more = false;
-  if (!IsOpen() || prefix.empty()) return found;
+  if (prefix.empty()) return found;
+  // The own headwords that the dictionary lacks first.
+  for (size_t i = 0; i < ownKeys_.size() && found.size() < most; i++)
+    if (ownKeys_[i].substr(0, prefix.size()) == prefix && Find(ownKeys_[i]) >= OwnKeys)
+      found.push_back(OwnKeys + static_cast<KeyNumber>(i));
+  if (!IsOpen()) return found;
   for (uint32_t i = LowerBound(keys_, prefix); i < keys_.Count; i++) {
     std::string_view key = KeyOf(keys_, i);
     if (key.substr(0, prefix.size()) != prefix) break;

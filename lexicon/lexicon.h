@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "platform/userfiles.h"
 
 namespace lexicon {
 
@@ -57,6 +58,11 @@ constexpr int UnknownCost = 230;
 // At most this many headwords begin at one point (one for each character of the longest).
 constexpr size_t MostMatches = LongestKeyLimit;
 
+class OwnWords;
+// Own words that the dictionary lacks are keys from this number on; an own word costs OwnCost, less than any.
+constexpr KeyNumber OwnKeys = 0x80000000u;
+constexpr int OwnCost = 1;
+
 // The file, read through the layer's read-only mapping, checked when opened and bounded at every read.
 class Lexicon {
  public:
@@ -88,6 +94,9 @@ class Lexicon {
   size_t LongestKeyBytes() const { return longestKey_; }
   // How many keys there are; keys are numbered from 0, the starts of headwords among them (with no entries).
   uint32_t KeyCount() const { return IsOpen() ? keys_.Count : 0; }
+  // The reader's own words, found with the dictionary's and their entries first (null: none); kept by the caller.
+  void UseOwnWords(const OwnWords* own);
+  const OwnWords* Own() const { return own_; }
 
  private:
   struct Section {
@@ -100,6 +109,7 @@ class Lexicon {
   // The first record of a sorted table (keys or english) whose text is not less than text.
   uint32_t LowerBound(const Section& table, std::string_view text) const;
   KeyNumber Probe(std::string_view text, uint32_t hash) const;
+  size_t DictionaryMatches(std::string_view text, Match* out) const;
   bool ListOf(const Section& table, uint32_t index, uint32_t* start, uint32_t* count, int* cost = nullptr) const;
 
   static constexpr int NoFile = -1;
@@ -108,12 +118,55 @@ class Lexicon {
   uint32_t size_ = 0;
   Section records_, recordTable_, keys_, keyText_, slots_, english_, lists_;
   size_t longestKey_ = 0;
+  const OwnWords* own_ = nullptr;
+  std::vector<std::string> ownKeys_;  // the own headwords, by key number less OwnKeys
 };
 
 // Makes the file (for the data builder and test fixtures) from the entries in the data's order, each headword
 // with its cost where `costs` gives one (1 to 255; the rest cost FloorCost).
 std::string MakeLexicon(const std::vector<entries::Entry>& entries,
                         const std::unordered_map<std::string, int>& costs = {});
+
+// --- The reader's own words (own.cpp): "my-words.txt" in the user's data folder, UTF-8. A line with "[" is an
+// entry in CC-CEDICT's line syntax ("學生 学生 [xue2 sheng5] /student/", the simplified form may be left out),
+// shown before the dictionary's and used by the split; a line of words apart by spaces ("研究 生命") is a split
+// that the text's split keeps wherever those words stand together; "#" starts a comment.
+constexpr char OwnWordsFileName[] = "my-words.txt";
+class OwnWords {
+ public:
+  struct Split {
+    std::string Joined;               // the words without the spaces
+    std::vector<std::string> Words;
+  };
+  // Takes the file's text apart; each line it cannot read into *problems (when given), "line N: why".
+  void Parse(std::string_view text, std::vector<std::string>* problems);
+  bool Empty() const { return entries_.empty() && splits_.empty(); }
+  // The own entries whose traditional or simplified form is the word, in the file's order.
+  std::vector<const entries::Entry*> EntriesOf(std::string_view word) const;
+  // The own headwords that text begins with, and all of them (each form once).
+  size_t HeadwordsAt(std::string_view text, std::vector<std::string_view>* found) const;
+  std::vector<std::string> Headwords() const;
+  const std::vector<Split>& Splits() const { return splits_; }
+  // The longest own headword or split, in bytes.
+  size_t LongestBytes() const;
+
+ private:
+  std::vector<entries::Entry> entries_;
+  std::vector<Split> splits_;
+};
+// The file read again when it changed (its size or time), or when another one is named; "" names none.
+class OwnWordsFile {
+ public:
+  // True when it was read (anew); what could not be read is then said in *problems.
+  bool Refresh(const std::string& path, std::vector<std::string>* problems);
+  const OwnWords& Words() const { return words_; }
+
+ private:
+  OwnWords words_;
+  std::string path_;
+  UserFileStamp stamp_;
+  bool loaded_ = false;
+};
 
 // --- A text in pieces (split.cpp): each headword, each sign or other character without one, and each run of
 // other text (Latin letters, digits, blanks and ASCII signs), in the text's order. Between runs, the words are
@@ -129,9 +182,10 @@ struct Piece {
 std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool complete, size_t* taken);
 // The same over another lookup of the headwords at a point (a yardstick's in memory, as Lexicon::Matches), whose
 // headwords are at most `reach` bytes long.
+// The own words' splits, when given, are kept wherever their words stand together.
 using HeadwordsAt = size_t (*)(const void* context, std::string_view text, Match* out);
 std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reach, std::string_view text,
-                         bool complete, size_t* taken);
+                         bool complete, size_t* taken, const OwnWords* own = nullptr);
 
 }  // namespace lexicon
 

@@ -41,6 +41,7 @@ class Span {
     from_ = from;
     starts_.clear();
     matches_.clear();
+    kept_.clear();
     size_t at = from, reached = from;
     while (at < text_.size()) {
       size_t next = at;
@@ -56,6 +57,26 @@ class Span {
     }
     to_ = at;
     return at;
+  }
+
+  // The own splits found in the span: each of their words a headword there that the path must take.
+  void Keep(const OwnWords& own) {
+    kept_.clear();
+    std::string_view span = text_.substr(from_, to_ - from_);
+    for (const OwnWords::Split& split : own.Splits()) {
+      for (size_t at = span.find(split.Joined); at != std::string_view::npos; at = span.find(split.Joined, at + 1)) {
+        size_t word = from_ + at;
+        for (const std::string& part : split.Words) {
+          size_t count = headwords_(context_, text_.substr(word), found_.data());
+          KeyNumber key = NoKey;
+          for (size_t i = 0; i < count; i++)
+            if (found_[i].Length == part.size()) key = found_[i].Key;
+          kept_.push_back(Kept{word, Match{static_cast<uint32_t>(part.size()), key, KeptCost}});
+          word += part.size();
+        }
+      }
+    }
+    std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.At < b.At; });
   }
 
   // The last point of the span after its start, at most `limit`, that nothing before it reaches across (no
@@ -101,8 +122,12 @@ class Span {
         words[i] = words[single] + 1;
         next[i] = single;
       }
-      for (size_t m = 0; m < start.Count; m++) {
-        const Match& match = matches_[start.First + m];
+      auto keptFrom = std::lower_bound(kept_.begin(), kept_.end(), start.At,
+                                       [](const Kept& kept, size_t at) { return kept.At < at; });
+      size_t keptCount = 0;
+      while (keptFrom + keptCount != kept_.end() && keptFrom[keptCount].At == start.At) keptCount++;
+      for (size_t m = 0; m < start.Count + keptCount; m++) {
+        const Match& match = m < start.Count ? matches_[start.First + m] : keptFrom[m - start.Count].Word;
         size_t end = indexOf(start.At + match.Length);
         if (end == SIZE_MAX || cost[end] == INT64_MAX) continue;
         int64_t total = cost[end] + match.Cost;
@@ -123,6 +148,12 @@ class Span {
   }
 
  private:
+  // A word of an own split costs so little that the path takes every one it can.
+  static constexpr int KeptCost = -1000000;
+  struct Kept {
+    size_t At;
+    Match Word;
+  };
   struct Start {
     size_t At;     // where the point is in the text
     size_t First;  // its first headword in matches_
@@ -135,6 +166,7 @@ class Span {
   std::vector<Match> found_;
   std::vector<Start> starts_;
   std::vector<Match> matches_;
+  std::vector<Kept> kept_;
   size_t from_ = 0, to_ = 0;
 };
 
@@ -144,11 +176,12 @@ std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool com
   auto headwords = [](const void* context, std::string_view rest, Match* out) {
     return static_cast<const Lexicon*>(context)->Matches(rest, out);
   };
-  return Split(headwords, &lexicon, lexicon.LongestKeyBytes(), text, complete, taken);
+  size_t reach = std::max(lexicon.LongestKeyBytes(), lexicon.Own() ? lexicon.Own()->LongestBytes() : 0);
+  return Split(headwords, &lexicon, reach, text, complete, taken, lexicon.Own());
 }
 
 std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reach, std::string_view text,
-                         bool complete, size_t* taken) {
+                         bool complete, size_t* taken, const OwnWords* own) {
   std::vector<Piece> pieces;
   Span span(headwords, context, text);
   std::vector<Match> found(MostMatches);
@@ -210,6 +243,7 @@ std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reac
       continue;
     }
     size_t end = span.Gather(at);
+    if (own) span.Keep(*own);
     if (!complete && end > settled) {
       // The span goes on into what may change: its path is taken as far as a point that no word crosses.
       size_t cut = span.CutBefore(settled);

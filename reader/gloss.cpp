@@ -10,6 +10,7 @@
 #include "../convert/convert.h"
 #include "../engine/engine.h"
 #include "inside.h"
+#include "../platform/userfiles.h"
 
 namespace reader {
 
@@ -38,6 +39,8 @@ std::string EntriesProblem;
 lexicon::Lexicon WordsOfData;
 bool WordsTried = false;
 std::string WordsProblem;
+// The reader's own words, read again at a gloss when the file changed.
+lexicon::OwnWordsFile OwnWordsOfReader;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -205,6 +208,14 @@ void Collect(HWND window, bool whole) {
   size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
   if (const lexicon::Lexicon* words = Words(nullptr)) {
+    // What the reader's own words file holds that cannot be read is said once, when it is read.
+    std::string folder = UserDataFolder();
+    std::string path = folder.empty() ? "" : folder + "/" + lexicon::OwnWordsFileName;
+    std::vector<std::string> problems;
+    if (OwnWordsOfReader.Refresh(path, &problems)) WordsOfData.UseOwnWords(&OwnWordsOfReader.Words());
+    for (const std::string& problem : problems)
+      Items.push_back(Item{Item::Note, "(" + std::string(lexicon::OwnWordsFileName) + ", " + problem +
+                                           ": the line is left out)", "", -1, 0});
     CollectWords(*words, &scan, keptBytes, whole);
   } else {
     scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
@@ -313,6 +324,7 @@ const lexicon::Lexicon* Words(std::string* problem) {
     WordsTried = true;
     WordsProblem.clear();
     WordsOfData.Open("", &WordsProblem);
+    WordsOfData.UseOwnWords(&OwnWordsOfReader.Words());
   }
   if (problem) *problem = WordsOfData.IsOpen() ? "" : WordsProblem;
   return WordsOfData.IsOpen() ? &WordsOfData : nullptr;

@@ -67,9 +67,11 @@ struct CliRun {
   std::string out, err;
 };
 
-CliRun Cli(const BuiltData& data, const std::string& arguments, const std::string& input) {
+// glossets-cli over the data with the arguments and the input, its environment preceded by `environment`.
+CliRun Cli(const BuiltData& data, const std::string& arguments, const std::string& input,
+           const std::string& environment = "") {
   data.folder.Write("input.txt", input);
-  std::string command = std::string("timeout 60 '") + GLOSSETS_CLI + "' --data '" + data.folder.Path("").string() +
+  std::string command = environment + "timeout 60 '" + GLOSSETS_CLI + "' --data '" + data.folder.Path("").string() +
                         "' " + arguments + " <'" + data.folder.Path("input.txt").string() + "' >'" +
                         data.folder.Path("out.txt").string() + "' 2>'" + data.folder.Path("err.txt").string() + "'";
   int raw = std::system(command.c_str());
@@ -241,5 +243,37 @@ TEST(HeadwordCosts, ComeFromTheFirstListSharedByFrequencyElseTheSecondScaled) {
   for (const auto& c : cases) {
     auto found = costs.find(c.word);
     EXPECT_EQ(found == costs.end() ? 0 : found->second, c.cost) << c.word;
+  }
+}
+
+TEST(CommandLineBuiltData, TakesTheReadersOwnWordsFromTheirFileOrTheDataFolder) {
+  BuiltData data(Merging);
+  const std::string own = "三隻 [san1 zhi1] /three of them (mine)/\n貓 [mao1] /kitty (mine)/\nbroken [\n";
+  data.folder.Write("mine.txt", own);
+  std::filesystem::create_directories(data.folder.Path("home/glossets"));
+  data.folder.Write("home/glossets/my-words.txt", own);
+  const std::string home = "XDG_DATA_HOME='" + data.folder.Path("home").string() + "' ";
+  const std::string named = data.folder.Path("mine.txt").string();
+  const std::string plain = "三    三 [sān] /three/\n隻    只 [zhī] /classifier for birds and certain animals/ 只 [zhǐ] /only; merely/\n";
+  const std::string mine = "三隻    三隻 [sān zhī] /three of them (mine)/\n";
+  const struct {
+    const char* name;
+    std::string environment, arguments;
+    std::string out, err;
+  } cases[] = {
+      {"a file named", "XDG_DATA_HOME=/nonexistent ", "--all --user-words '" + named + "'", mine,
+       "glossets-cli: " + named + ", line 3: a reading in brackets is not closed; the line is left out\n"},
+      {"the data folder's", home, "--all", mine,
+       "glossets-cli: " + data.folder.Path("home/glossets/my-words.txt").string() +
+           ", line 3: a reading in brackets is not closed; the line is left out\n"},
+      {"none", home, "--all --user-words none", plain, ""},
+      {"a file that is not there", home, "--all --user-words no-such.txt", plain,
+       "glossets-cli: cannot read no-such.txt; no words of your own are used\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Cli(data, c.arguments, "三隻\n", c.environment);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
   }
 }

@@ -219,3 +219,61 @@ TEST_F(SplitByUse, ATextTakenInPiecesGivesTheWordsOfTheWholeText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OwnWords, ReadsEntriesAndSplitsAndSaysWhichLinesItCannotRead) {
+  lexicon::OwnWords own;
+  std::vector<std::string> problems;
+  own.Parse("\xEF\xBB\xBF# my words\n"
+            "研究 生命  # a split\n"
+            "捷克語 [Jie2 ke4 yu3] /Czech (language)/\n"
+            "颱風 台风 [tai2 feng1] /typhoon (mine)/  \r\n"
+            "broken [x\n"
+            "孤\n"
+            "沒有 [mei2 you3]\n"
+            "\n",
+            &problems);
+  EXPECT_EQ(problems, (std::vector<std::string>{"line 5: a reading in brackets is not closed",
+                                                "line 6: a split needs two words or more",
+                                                "line 7: no senses between slashes after the reading"}));
+  ASSERT_EQ(own.Splits().size(), 1u);
+  EXPECT_EQ(own.Splits()[0].Joined, "研究生命");
+  EXPECT_EQ(own.Splits()[0].Words, (std::vector<std::string>{"研究", "生命"}));
+  ASSERT_EQ(own.EntriesOf("台风").size(), 1u);
+  EXPECT_EQ(own.EntriesOf("台风")[0]->Senses, std::vector<std::string>{"typhoon (mine)"});
+  ASSERT_EQ(own.EntriesOf("捷克語").size(), 1u);
+  EXPECT_EQ(own.EntriesOf("捷克語")[0]->Simplified, "捷克語");  // left out: the traditional form
+}
+
+TEST_F(SplitByUse, OwnWordsAreFoundFirstAndOwnSplitsKept) {
+  lexicon::OwnWords own;
+  own.Parse("說中 [shuo1 zhong4] /to hit the mark (mine)/\n生命的 [x] /of life (mine)/\n研 究生 命\n", nullptr);
+  words_.UseOwnWords(&own);
+  const struct {
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"他說中", {"他", "說中"}},  // an own word costs less than any other, 說 中 included
+      {"他說中華民國", {"他", "說", "中華民國"}},  // but the path is still the least costly
+      {"研究生命的起源", {"研", "究生", "命", "的", "起源"}},  // an own split wins, its words found or not
+      {"生命的", {"生命的"}},  // an own word the dictionary lacks
+  };
+  for (const auto& c : cases) {
+    size_t taken = 0;
+    EXPECT_EQ(Words(lexicon::Split(words_, c.text, true, &taken), c.text), c.words) << c.text;
+  }
+  std::vector<Entry> found;
+  ASSERT_TRUE(words_.EntriesOf(words_.Find("說中"), &found));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Senses, std::vector<std::string>{"to hit the mark (mine)"});  // the own entry first
+  EXPECT_EQ(words_.KeyText(words_.Find("生命的")), "生命的");
+  ASSERT_TRUE(words_.EntriesOf(words_.Find("生命的"), &found));
+  EXPECT_EQ(found.size(), 1u);
+  words_.UseOwnWords(nullptr);
+  size_t taken = 0;
+  EXPECT_EQ(Words(lexicon::Split(words_, "他說中華民國", true, &taken), "他說中華民國"),
+            (std::vector<std::string>{"他", "說", "中華民國"}));
+}
+
+}  // namespace

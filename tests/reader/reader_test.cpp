@@ -4,7 +4,9 @@
 // typed, over a small dictionary with its entries file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,3 +298,25 @@ TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
 }
 
 }  // namespace
+
+TEST_F(Reader, TheReadersOwnWordsComeFirstAndAreReadAgainWhenTheyChange) {
+  std::filesystem::path home = dir_.Path() / "home";
+  std::filesystem::create_directories(home / "glossets");
+  const char* before = getenv("XDG_DATA_HOME");
+  std::string kept = before ? before : "";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  auto own = [&](const std::string& text) {
+    FILE* file = fopen((home / "glossets" / "my-words.txt").c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+  };
+  own("人 [ren2] /human being (mine)/\n中國人 [Zhong1 guo2 ren2] /Chinese person (mine)/\n[broken\n");
+  EXPECT_EQ(Gloss("中國人"), (TextLines{"(my-words.txt, line 3: a reading in brackets is not closed: the line is left out)",
+                                        "中國人  [Zhōng guó rén] Chinese person (mine)"}));
+  // The file's lines are said once, and the same file is not read again.
+  EXPECT_EQ(Gloss("人"), (TextLines{"人  [rén] human being (mine)  [rén] person"}));
+  own("中國 人\n");
+  EXPECT_EQ(Gloss("中國人"), (TextLines{"中國  [Zhōng guó] China", "人  [rén] person"}));
+  if (before) setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}

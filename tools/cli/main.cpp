@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "frontend.h"
 #include "platform/headless/headless.h"
+#include "platform/userfiles.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
 #include "tools/common/output.h"
@@ -62,6 +63,8 @@ size_t FindWholeCharacters(const std::string& results, const std::string& wanted
 entries::EntriesFile WholeEntries;
 // The reader's dictionary, for --all and --json; closed when it cannot be used.
 lexicon::Lexicon Words;
+// The reader's own words, read once for the run.
+lexicon::OwnWordsFile OwnWordsOfReader;
 // The words printed so far, each formatted once for the whole run.
 ShownWords Shown;
 
@@ -157,6 +160,22 @@ int GlossAll(const Options& options) {
   else if (!options.Raw && !Words.IsOpen())
     fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown with the entries of %s\n", wordsProblem.c_str(),
             entries::EntriesFileName);
+  if (Words.IsOpen() && options.OwnWords != "none") {
+    std::string path = options.OwnWords;
+    if (path.empty()) {
+      std::string folder = UserDataFolder();
+      if (!folder.empty()) path = folder + "/" + lexicon::OwnWordsFileName;
+    } else if (!IsAbsolutePath(path) && !StartFolder.empty()) {
+      path = StartFolder + "/" + path;
+    }
+    std::vector<std::string> problems;
+    OwnWordsOfReader.Refresh(path, &problems);
+    if (!options.OwnWords.empty() && !StampOfUserFile(path).Exists)
+      fprintf(stderr, "glossets-cli: cannot read %s; no words of your own are used\n", options.OwnWords.c_str());
+    for (const std::string& problem : problems)
+      fprintf(stderr, "glossets-cli: %s, %s; the line is left out\n", path.c_str(), problem.c_str());
+    Words.UseOwnWords(&OwnWordsOfReader.Words());
+  }
   int status = 0;
   if (options.Files.empty() && !GlossStream(stdin, nullptr, options)) status = 1;
   for (const std::string& name : options.Files) {

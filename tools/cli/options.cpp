@@ -24,6 +24,9 @@ const char Help[] =
     "  -j, --json              like --all, one JSON object per word and one word per line\n"
     "  -p, --pinyin=STYLE      readings with tone marks (marks, the default), tone numbers\n"
     "                          (numbers) or in zhuyin (zhuyin); goes with --all or --json\n"
+    "      --user-words=FILE   your own words for --all and --json (none: no file): entries in\n"
+    "                          CC-CEDICT's line syntax, shown first, and splits (words apart by\n"
+    "                          spaces); by default my-words.txt in your data folder\n"
     "  -s, --single=WORD       list every dictionary line for WORD, a word of the results\n"
     "      --select=START:END  list every dictionary line for bytes START to END of the results\n"
     "                          (as --raw prints them)\n"
@@ -128,6 +131,12 @@ constexpr KnownOption KnownOptions[] = {
     {"raw", 0, false,
      [](const std::string&, const std::string&, Reading* r, std::string*) {
        r->Opts->Raw = true;
+       return Parsed::Run;
+     }},
+    {"user-words", 0, true,
+     [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
+       if (value.empty()) return Refuse(error, shown + " needs a file, or none");
+       r->Opts->OwnWords = value;
        return Parsed::Run;
      }},
     {"data", 'd', true,

@@ -20,6 +20,8 @@ struct Options {
   bool Big5 = false, Raw = false, All = false, Json = false;
   entries::ReadingStyle Style = entries::ReadingStyle::Marks;
   std::string DataDir;
+  // The reader's own words: a file, "none", or "" for my-words.txt in the user's data folder.
+  std::string OwnWords;
   std::vector<Action> Actions;
   // The texts to read in turn; "-" is standard input. Empty: standard input alone.
   std::vector<std::string> Files;

@@ -8,7 +8,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 if [ ! -f "$build/data/cdicteuc.xjdx" ]; then echo "no generated data: skipped"; exit 77; fi
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in cdicteuc cdicteuc.xjdx cdictentries b2jtab.tbl suptab.tbl kanarom.cnv NOTICE-cedict.txt; do
+for f in cdicteuc cdicteuc.xjdx cdictentries cdictwords b2jtab.tbl suptab.tbl kanarom.cnv NOTICE-cedict.txt; do
   [ -f "$prefix/share/glossets/$f" ] || { echo "missing installed data file $f"; exit 1; }
 done
 pages=glossets-cli.1.gz

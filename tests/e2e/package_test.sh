@@ -31,7 +31,7 @@ for f in usr/bin/glossets-cli usr/libexec/glossets/glossets-cli usr/share/doc/gl
   usr/share/doc/glossets/changelog.gz; do
   has "$f"
 done
-for f in cdicteuc cdicteuc.xjdx cdictentries b2jtab.tbl suptab.tbl kanarom.cnv NOTICE-cedict.txt; do has "usr/share/glossets/$f"; done
+for f in cdicteuc cdicteuc.xjdx cdictentries cdictwords b2jtab.tbl suptab.tbl kanarom.cnv NOTICE-cedict.txt; do has "usr/share/glossets/$f"; done
 if grep -qx usr/libexec/glossets/glossets <<<"$contents"; then
   for f in usr/bin/glossets usr/share/applications/glossets.desktop usr/share/icons/hicolor/scalable/apps/glossets.svg; do
     has "$f"

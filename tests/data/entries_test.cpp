@@ -220,10 +220,10 @@ TEST(HeadwordCosts, ComeFromTheFirstListSharedByFrequencyElseTheSecondScaled) {
   // 台风 is the simplified form of 颱風 (颱: kFrequency 5) and 臺風 (臺: 2): its count goes to them by frequency.
   FixtureBuild build("颱風 台风 [tai2 feng1] /typhoon/\n臺風 台风 [tai2 feng1] /stage presence/\n"
                      "捷運 捷运 [jie2 yun4] /mass transit/\n學生 学生 [xue2 sheng5] /student/\n"
-                     "罕字 罕字 [han3 zi4] /a rare word/\n",
+                     "罕字 罕字 [han3 zi4] /a rare word/\n位元 位元 [wei4 yuan2] /(Tw) (computing) bit/\n",
                      "", "", "", "U+98B1\tkFrequency\t5\nU+81FA\tkFrequency\t2\n");
   WordCounts counts;
-  ReadWordCounts("台风 1000 n\n学生 4000 n\nbroken line\n", &counts.first, &counts.firstTotal);
+  ReadWordCounts("台风 1000 n\n学生 3999 n\nbroken line\n位元 1 n\n", &counts.first, &counts.firstTotal);
   ReadWordCounts("捷運\t200\n學生\t9999\n", &counts.second, &counts.secondTotal);
   EXPECT_EQ(counts.firstTotal, 5000);
   std::unordered_map<std::string, int> costs = HeadwordCosts(build.cedict, build.unihan, counts);
@@ -235,8 +235,9 @@ TEST(HeadwordCosts, ComeFromTheFirstListSharedByFrequencyElseTheSecondScaled) {
       {"台风", cost(1000)},
       {"臺風", cost(1000 * 16.0 / 18)},  // 臺 weighs 16, 颱 2
       {"颱風", cost(1000 * 2.0 / 18)},
-      {"学生", cost(4000)},
-      {"學生", cost(4000)},  // the only traditional form: the whole count, not the second list's
+      {"学生", cost(3999)},
+      {"學生", cost(3999)},  // the only traditional form: the whole count, not the second list's
+      {"位元", cost(3999)},  // Taiwan's: at least the upper quartile of the first list's words
       {"捷運", cost(200.0 / 10199 * 5000 * 0.1)},
       {"罕字", 0},
   };

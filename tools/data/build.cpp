@@ -273,9 +273,29 @@ std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, con
   auto costOf = [&](double count) {
     return std::clamp(static_cast<int>(std::lround(10 * std::log(counts.firstTotal / count))), 1, 255);
   };
+  // A word that the dictionary marks as Taiwan's ("(Tw)"), which the first list, made from mainland text, seldom
+  // holds or holds as rare, is taken to be at least as common as the first list's words at its upper quartile.
+  std::vector<double> wordCounts;
+  for (const auto& [word, count] : counts.first)
+    if (DecodeUtf8(word).size() > 1) wordCounts.push_back(count);
+  double taiwanCount = 0;
+  if (!wordCounts.empty()) {
+    std::nth_element(wordCounts.begin(), wordCounts.begin() + wordCounts.size() * 3 / 4, wordCounts.end());
+    taiwanCount = wordCounts[wordCounts.size() * 3 / 4];
+  }
+  std::unordered_set<std::string> taiwanWords;
+  for (const CedictEntry& entry : cedict.entries) {
+    bool taiwan = std::any_of(entry.glosses.begin(), entry.glosses.end(),
+                              [](const std::string& gloss) { return gloss.find("(Tw)") != std::string::npos; });
+    if (!taiwan) continue;
+    std::string traditional;
+    for (char32_t ch : entry.traditional) AppendUtf8(traditional, ch);
+    taiwanWords.insert(traditional);
+  }
   for (const auto& [simplified, traditionals] : forms) {
     auto own = counts.first.find(simplified);
-    if (own != counts.first.end()) costs.emplace(simplified, costOf(own->second));
+    if (own != counts.first.end())
+      costs.emplace(simplified, costOf(taiwanWords.count(simplified) ? std::max(own->second, taiwanCount) : own->second));
     double weights = 0;
     for (const auto& [traditional, weight] : traditionals) weights += weight;
     for (const auto& [traditional, weight] : traditionals) {
@@ -287,6 +307,7 @@ std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, con
       auto second = counts.second.find(traditional);
       if (count <= 0 && second != counts.second.end() && counts.secondTotal > 0)
         count = second->second / counts.secondTotal * counts.firstTotal * SecondListScale;
+      if (taiwanWords.count(traditional)) count = std::max(count, taiwanCount);
       if (count > 0) costs.emplace(traditional, costOf(count));
     }
   }

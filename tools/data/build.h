@@ -66,7 +66,8 @@ struct WordCounts {
 void ReadWordCounts(std::string_view text, std::unordered_map<std::string, double>* counts, double* total);
 // Each headword's cost in tenths of the natural log of how rarely it is used (1 to 255), from its own count, or
 // for a traditional form from its simplified form's count shared between the traditional forms of the entries
-// by Unihan's kFrequency, else from the second list; headwords with no count are left out.
+// by Unihan's kFrequency, else from the second list; a word that the dictionary marks as Taiwan's counts at least
+// the first list's upper quartile; headwords with no count are left out.
 std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, const UnihanData& unihan,
                                                    const WordCounts& counts);
 // The reader's dictionary ("cdictwords") of the source's entries, those of the dictionary's lines in the lines'

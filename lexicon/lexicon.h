@@ -122,6 +122,9 @@ class Lexicon {
   std::vector<std::string> ownKeys_;  // the own headwords, by key number less OwnKeys
 };
 
+// The English words of a text, lower case: its runs of ASCII letters and digits, as the English table keeps them.
+std::vector<std::string> EnglishWords(std::string_view text);
+
 // Makes the file (for the data builder and test fixtures) from the entries in the data's order, each headword
 // with its cost where `costs` gives one (1 to 255; the rest cost FloorCost).
 std::string MakeLexicon(const std::vector<entries::Entry>& entries,

@@ -18,22 +18,6 @@ void PutNumber(std::string* out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
 }
 
-// The English words of a sense, lower case: runs of ASCII letters and digits.
-std::vector<std::string> EnglishWords(std::string_view sense) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : sense) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (!word.empty()) {
-      words.push_back(std::move(word));
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 // Whether a sense is the word itself: the whole sense, or a part of it between "; ", with or without "to ".
 bool SenseIsWord(std::string_view sense, std::string_view word) {
   size_t at = 0;
@@ -72,6 +56,21 @@ struct TableWriter {
 };
 
 }  // namespace
+
+std::vector<std::string> EnglishWords(std::string_view sense) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : sense) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
 
 std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::unordered_map<std::string, int>& costs) {
   std::string records, recordTable;

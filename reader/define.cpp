@@ -102,27 +102,11 @@ bool IsTheWord(const FoundLine& line, std::string_view key, std::string_view typ
   return false;
 }
 
-// Each word of English text, lower case.
-std::vector<std::string> EnglishWords(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (!word.empty()) {
-      words.push_back(std::move(word));
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 // Whether an entry's senses hold each of the words as a whole word.
 bool HasWords(const entries::Entry& entry, const std::vector<std::string>& words) {
   std::vector<std::string> own;
   for (const std::string& sense : entry.Senses)
-    for (std::string& word : EnglishWords(sense)) own.push_back(std::move(word));
+    for (std::string& word : lexicon::EnglishWords(sense)) own.push_back(std::move(word));
   return std::all_of(words.begin(), words.end(),
                      [&](const std::string& word) { return std::find(own.begin(), own.end(), word) != own.end(); });
 }
@@ -140,7 +124,7 @@ std::vector<std::string> ListWords(const lexicon::Lexicon& words, const std::str
   };
   *more = false;
   if (static_cast<unsigned char>(typed[0]) < 0x80) {
-    std::vector<std::string> english = EnglishWords(typed);
+    std::vector<std::string> english = lexicon::EnglishWords(typed);
     if (english.empty()) return shown;
     std::vector<entries::Entry> found = words.WithEnglish(english[0], MostEntriesTested, more);
     size_t kept = 0;

@@ -3,10 +3,16 @@
 ; entry and registers an uninstaller that removes exactly what was installed.
 ; scripts/package-windows.sh gives makensis VERSION, LISTS (the folder of the generated lists
 ; install-files.nsh and uninstall-files.nsh, both made from the one staged folder), SIZE_KB, LICENCE_PAGE,
-; ICON and OUTFILE.
+; ICON, OUTFILE and ARCH (x64 or x86, the programs' architecture).
 Unicode true
-; A 64-bit installer for a 64-bit program: it writes the 64-bit registry and Program Files.
-Target amd64-unicode
+; An installer of the programs' own architecture: a 64-bit one writes the 64-bit registry and Program Files.
+!if ${ARCH} == x64
+  Target amd64-unicode
+  !define PROGRAMS_FOLDER "$PROGRAMFILES64"
+!else
+  Target x86-unicode
+  !define PROGRAMS_FOLDER "$PROGRAMFILES"
+!endif
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -15,7 +21,7 @@ SetCompressor /SOLID lzma
 
 Name "Glossets ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\Glossets"
+InstallDir "${PROGRAMS_FOLDER}\Glossets"
 ; A new version goes where the last one was put.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin

@@ -14,7 +14,7 @@ for tool in /usr/lib/wine/wine64 unzip icotool wrestool strings; do
 done
 shopt -s nullglob
 setups=("$win"/glossets-*-setup.exe)
-zips=("$win"/glossets-*-windows-x64.zip)
+zips=("$win"/glossets-*-windows-*.zip)
 [ ${#setups[@]} -eq 1 ] && [ ${#zips[@]} -eq 1 ] || { echo "skipped: no packages in $win"; exit 77; }
 setup=${setups[0]} zipfile=${zips[0]}
 stage=$win/package/$(basename "$zipfile" .zip)
@@ -26,7 +26,15 @@ fail() {
 export WINEPREFIX=$(cat "$state") WINEDEBUG=-all
 # No menu entries on the host for the shortcut, and no offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-wine=/usr/lib/wine/wine64
+wine=/usr/lib/wine/wine64 wine64=/usr/lib/wine/wine64
+# The packages' architecture, from their names: the 32-bit programs run under Debian's wine32 and go under
+# Program Files (x86) on 64-bit Windows.
+arch=$(basename "$setup" | sed 's/^glossets-.*-\(x64\|x86\)-setup\.exe$/\1/')
+program_files="Program Files"
+if [ "$arch" = x86 ]; then
+  wine=/usr/lib/wine/wine program_files="Program Files (x86)"
+  [ -x $wine ] || { echo "skipped: the 32-bit packages need Debian's wine32 (architecture i386), not installed here"; exit 77; }
+fi
 work=$(mktemp -d)
 running=
 cleanup() {
@@ -69,8 +77,8 @@ glosses_as_linux() {
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glossets'
 # A command line run as Windows runs it, until the program it starts ends (wine would quote an argument with
 # a space, and the installer takes /D= only unquoted).
-run_line() { $wine cmd /c "start \"\" /wait $1" >/dev/null 2>&1; }
-reg_value() { $wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+run_line() { $wine64 cmd /c "start \"\" /wait $1" >/dev/null 2>&1; }
+reg_value() { $wine64 reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 
 # Installed silently into a chosen folder (with a space in its name): every file, and the uninstaller.
 run_line "$(windows_path "$setup") /S /D=C:\Reading Tools\Glossets" || fail "the installer failed"
@@ -92,7 +100,7 @@ link=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Glossets.lnk
 strings -el "$link" | grep -qiF 'C:\Reading Tools\Glossets\glossets.exe' || fail "the Start-menu entry starts $(strings -el "$link")"
 
 # The list of programs names the program, its version and its uninstaller.
-version=$(basename "$setup" | sed 's/^glossets-\(.*\)-setup\.exe$/\1/')
+version=$(basename "$setup" | sed 's/^glossets-\(.*\)-\(x64\|x86\)-setup\.exe$/\1/')
 [ "$(reg_value DisplayName)" = Glossets ] || fail "the list of programs shows '$(reg_value DisplayName)'"
 [ "$(reg_value DisplayVersion)" = "$version" ] || fail "the list of programs gives version '$(reg_value DisplayVersion)'"
 quiet=$(reg_value QuietUninstallString)
@@ -128,10 +136,10 @@ mkdir -p "$drive/Reading Tools/Other"
 eval "set -- $quiet"
 $wine "$@" >/dev/null 2>&1 || fail "the uninstaller failed"
 for _ in $(seq 100); do
-  $wine reg query "$uninstall_key" >/dev/null 2>&1 || break
+  $wine64 reg query "$uninstall_key" >/dev/null 2>&1 || break
   sleep 0.2
 done
-$wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry in the list of programs"
+$wine64 reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry in the list of programs"
 [ -f "$dest/my notes.txt" ] || fail "the uninstaller removed a file of the user's"
 left=$(cd "$dest" && find . -mindepth 1 | sed 's|^\./||' | sort)
 [ "$left" = "my notes.txt" ] || fail "after uninstalling, the folder holds:"$'\n'"$left"
@@ -141,7 +149,7 @@ echo "uninstalled: nothing left but the user's own file"
 
 # Without /D the program goes under Program Files.
 run_line "$(windows_path "$setup") /S" || fail "the second install failed"
-[ -f "$drive/Program Files/Glossets/glossets-cli.exe" ] || fail "the default folder is not C:\\Program Files\\Glossets"
+[ -f "$drive/$program_files/Glossets/glossets-cli.exe" ] || fail "the default folder is not C:\\$program_files\\Glossets"
 
 # The zip holds the same files in one folder, and runs from where it is unpacked.
 mkdir "$work/unpacked"

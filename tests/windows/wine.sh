@@ -11,7 +11,10 @@
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options.
-# Gives 77 (skipped) when Wine or the Windows build is missing.
+# WINDOWS-BUILD is build-win (64-bit) or build-win32 (32-bit), told apart by its programs' machine type. A 32-bit
+# program runs under Debian's wine32; Debian's wine64 alone runs it as nothing at all and exits 0, so a 32-bit
+# run is judged by its output, never by its exit status.
+# Gives 77 (skipped) when Wine or the Windows build is missing, and for a 32-bit build without wine32.
 set -uo pipefail
 state=$1 build=$2 what=$3
 shift 3
@@ -30,6 +33,17 @@ fi
 if [ ! -x "$loader" ] || [ ! -f "$build/glossets.exe" ]; then
   echo "skipped: needs Wine ($loader) and the Windows build (scripts/build-windows.sh)"
   exit 77
+fi
+# The machine type in the program's PE header: 014c for 32-bit x86, 8664 for x86-64.
+pe_header=$(od -An -tu4 -j60 -N4 "$build/glossets.exe" | tr -d ' ')
+machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$build/glossets.exe" | tr -d ' ')
+bits=64
+if [ "$machine" = 014c ]; then
+  bits=32 loader=/usr/lib/wine/wine
+  if [ ! -x "$loader" ]; then
+    echo "skipped: the 32-bit programs need Debian's wine32 (architecture i386), which is not installed here"
+    exit 77
+  fi
 fi
 
 if [ "$what" = setup ]; then
@@ -58,7 +72,7 @@ run() { "$loader" "$@"; }
 compare_window() {
   local which=$1 text=$2
   shift 2
-  if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors"; then
+  if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors" && [ $bits = 64 ]; then
     echo "FAILED: driving glossets.exe, $which: $(cat "$work/errors")"
     return 1
   elif ! cmp -s "$work/expected" "$work/shown"; then
@@ -83,7 +97,13 @@ case $what in
     env LC_ALL=$locale GLOSSETS_CODE_PAGE=$page "$loader" windows_shell_tests.exe >"$work/log" 2>&1
     status=$?
     cat "$work/log"
-    exit $status
+    # GoogleTest's closing line says that every test ran and passed.
+    if ! grep -q '^\[  PASSED  \] [0-9]* test' "$work/log" || grep -q '^\[  FAILED  \]' "$work/log"; then
+      echo "FAILED: the $bits-bit shell tests did not all run and pass"
+      exit 1
+    fi
+    [ $bits = 32 ] || exit $status
+    exit 0
     ;;
   window)
     linux_cli=$1 data=$2 status=0
@@ -97,7 +117,7 @@ case $what in
     done
     # Started in a folder without the data files, the program finds them in its own folder.
     (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
-      2>"$work/errors") &&
+      2>"$work/errors" || [ $bits = 32 ]) &&
       "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
@@ -137,6 +157,8 @@ case $what in
       (cd "$work" && run "$build/glossets-cli.exe" --data "Z:${build//\//\\}" "$@" <"$input" >"$work/actual" \
         2>"$work/errors")
       local actual_status=$?
+      # A 32-bit run's status is not taken as its result: its output is.
+      [ $bits = 32 ] && actual_status=$expected_status
       if [ $expected_status -ne $actual_status ] || ! cmp -s "$work/expected" "$work/actual"; then
         echo "FAILED: $name: status $actual_status, the Linux CLI's $expected_status"
         diff "$work/expected" "$work/actual" | head -20

@@ -10,7 +10,10 @@
 #            the Linux CLI's output;
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
-#   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options.
+#   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options;
+#   input    glossets-cli.exe reading what a Windows console gives it: text piped in the code page 950 (Big5) or
+#            936 (GBK), with and without a console, Chinese lost to '?' under 437, and a line typed into the
+#            console, ended by Ctrl+Z and Enter.
 # WINDOWS-BUILD is build-win (64-bit) or build-win32 (32-bit), told apart by its programs' machine type. A 32-bit
 # program runs under Debian's wine32; Debian's wine64 alone runs it as nothing at all and exits 0, so a 32-bit
 # run is judged by its output, never by its exit status.
@@ -199,6 +202,67 @@ case $what in
       echo "FAILED: on a console"
       diff "$work/expected" "$work/actual" | head -20
       status=1
+    fi
+    exit $status
+    ;;
+  input)
+    linux_cli=$1 data=$2 status=0
+    text=$'中華民國的學生用電腦\n臺北的天氣很好\n'
+    printf '%s' "$text" >"$work/utf8.txt"
+    "$linux_cli" --data "$data" <"$work/utf8.txt" >"$work/expected" 2>/dev/null
+    iconv -f UTF-8 -t BIG5 "$work/utf8.txt" >"$work/big5.txt"
+    iconv -f UTF-8 -t GBK "$work/utf8.txt" >"$work/gbk.txt"
+    printf '%s\n' '????????' '????' >"$work/lost.txt"
+    # NAME LOCALE CONSOLE(yes|no) INPUT-FILE STDERR-LINE: glossets-cli.exe given the file through a pipe, in the
+    # ANSI and OEM code pages of the locale, attached to a console (on a pseudo-terminal) or not; its output is
+    # the Linux CLI's of the UTF-8 text (unless the text is lost) and its standard error has the line once.
+    piped() {
+      local name=$1 locale=$2 console=$3 input=$4 line=$5
+      local command="cat $input | $loader $build/glossets-cli.exe --data . >$work/actual 2>$work/errors"
+      if [ "$console" = yes ]; then
+        env LC_ALL="$locale" script -qec "$command" /dev/null >/dev/null 2>&1 </dev/null
+      else
+        env LC_ALL="$locale" bash -c "$command" 2>/dev/null
+      fi
+      if [ "$(grep -cF "$line" "$work/errors")" != 1 ]; then
+        echo "FAILED: $name: standard error does not say once: $line"
+        head -5 "$work/errors"
+        status=1
+      elif [ "$input" != "$work/lost.txt" ] && ! cmp -s "$work/expected" "$work/actual"; then
+        echo "FAILED: $name: the output differs from the Linux CLI's of the UTF-8 text"
+        diff "$work/expected" "$work/actual" | head -10
+        status=1
+      else
+        echo "same: $name"
+      fi
+    }
+    read_as_big5="glossets-cli: standard input is not UTF-8: read as Big5 (code page 950)"
+    read_as_gbk="glossets-cli: standard input is not UTF-8: read as GBK (code page 936)"
+    piped "Big5 piped, no console: the ANSI code page 950" zh_TW.UTF-8 no "$work/big5.txt" "$read_as_big5"
+    piped "GBK piped, no console: the ANSI code page 936" zh_CN.UTF-8 no "$work/gbk.txt" "$read_as_gbk"
+    if ! script -qec true /dev/null >/dev/null 2>&1; then
+      echo "no pseudo-terminal here: the console's input is left untested"
+      exit $status
+    fi
+    piped "Big5 piped in a console of code page 950" zh_TW.UTF-8 yes "$work/big5.txt" "$read_as_big5"
+    piped "GBK piped in a console of code page 936" zh_CN.UTF-8 yes "$work/gbk.txt" "$read_as_gbk"
+    piped "Chinese lost to '?' in a console of code page 437" en_US.UTF-8 yes "$work/lost.txt" "run chcp 65001"
+    # A line typed into the console (Wine's console takes the keys from the pseudo-terminal, whose own Ctrl+Z is
+    # turned off), then Ctrl+Z and Enter; the program ends then, as the Linux one does at Ctrl+D.
+    printf '學生\n' | "$linux_cli" --data "$data" >"$work/expected" 2>/dev/null
+    (sleep 2; printf '學生\r'; sleep 1; printf '\x1a\r'; sleep 5) |
+      LC_ALL=C.UTF-8 timeout 30 script -qec "stty susp undef; $loader $build/glossets-cli.exe --data . \
+        >$work/actual 2>$work/errors" /dev/null >/dev/null 2>&1
+    if ! cmp -s "$work/expected" "$work/actual"; then
+      echo "FAILED: a typed line"
+      diff "$work/expected" "$work/actual" | head -10
+      head -5 "$work/errors"
+      status=1
+    elif ! grep -qF "end it with Ctrl+Z, then Enter" "$work/errors"; then
+      echo "FAILED: a typed line: the program does not say how typed input ends"
+      status=1
+    else
+      echo "same: a typed line, ended by Ctrl+Z and Enter"
     fi
     exit $status
     ;;

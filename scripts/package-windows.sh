@@ -54,7 +54,12 @@ for program in glossets.exe glossets-cli.exe; do
   $triple-strip -o "$stage/$program" "$win/$program"
 done
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
-find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \;
+find "$data" -maxdepth 1 -type f ! -name data-report.txt ! -name NOTICE-cedict.txt -exec cp {} "$stage/" \;
+# The notice as a Windows reader opens it: CR LF, and the licence named as the package has it, not by the
+# Linux package's path.
+sed -e 's|(the file LICENSE of the source, and /usr/share/doc/glossets/copyright)|(LICENSE.txt beside the programs)|' \
+  -e 's/$/\r/' "$data/NOTICE-cedict.txt" >"$stage/NOTICE-cedict.txt"
+grep -q '/usr/' "$stage/NOTICE-cedict.txt" && fail "the notice names a Linux path: $(grep '/usr/' "$stage/NOTICE-cedict.txt")"
 
 # The installer's two lists, both from the staged folder, which holds files only: each file to put in place,
 # and each file to remove by name.
@@ -72,7 +77,7 @@ find "$data" -maxdepth 1 -type f ! -name data-report.txt -exec cp {} "$stage/" \
 {
   cat LICENSE
   echo
-  cat "$data/NOTICE-cedict.txt"
+  tr -d '\r' <"$stage/NOTICE-cedict.txt"
 } | sed 's/$/\r/' >"$work/licence-page.txt"
 
 size_kb=$(du -sk "$stage" | cut -f1)

@@ -11,6 +11,8 @@
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options;
+#   dpi      glossets.exe's client area and panes at 96 dots per inch (the design's pixels) and at 144 (each
+#            scaled by 1.5), with the reader view on and off;
 #   input    glossets-cli.exe reading what a Windows console gives it: text piped in the code page 950 (Big5) or
 #            936 (GBK), with and without a console, Chinese lost to '?' under 437, and a line typed into the
 #            console, ended by Ctrl+Z and Enter.
@@ -203,6 +205,41 @@ case $what in
       diff "$work/expected" "$work/actual" | head -20
       status=1
     fi
+    exit $status
+    ;;
+  dpi)
+    status=0
+    desktop='HKCU\Control Panel\Desktop'
+    # DPI EXPECTED...: the prefix's dots per inch set (taken when Wine's processes start again), then the
+    # window's places after each list of commands, reader view on ("106 107") and off ("111 106 107").
+    at_dpi() {
+      local dpi=$1
+      shift
+      run reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      "$server" -k
+      "$server" -p >/dev/null 2>&1
+      for commands in "106 107" "111 106 107"; do
+        # shellcheck disable=SC2086 # the commands are words
+        run glossets-driver.exe --places glossets.exe "$work/text0.txt" $commands >"$work/places" 2>"$work/errors" ||
+          [ $bits = 32 ]
+        tr -d '\r' <"$work/places" >"$work/shown"
+        printf '%s\n' "$@" >"$work/expected"
+        if cmp -s "$work/expected" "$work/shown"; then
+          echo "same: at $dpi dots per inch, commands $commands"
+        else
+          echo "FAILED: at $dpi dots per inch, commands $commands:"
+          diff "$work/expected" "$work/shown"
+          head -3 "$work/errors"
+          status=1
+        fi
+      done
+    }
+    at_dpi 96 "client 660 440" "pane 10 0 630 300" "pane 10 230 630 190"
+    at_dpi 144 "client 990 660" "pane 15 0 945 450" "pane 15 345 945 285"
+    # Back to the prefix's own setting for the tests after this one.
+    run reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+    "$server" -k
+    "$server" -p >/dev/null 2>&1
     exit $status
     ;;
   input)

@@ -214,6 +214,8 @@ HWND GetWindow(HWND window, UINT command);  // only GW_CHILD: the oldest live ch
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the whole client area, whatever the rect
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The dots per inch of the screen a window is on: 96 on these backends, whose pixels are the design's.
+UINT GetDpiForWindow(HWND window);
 // A window's text: an EDIT pane's text or another window's title. An EDIT pane given W text is a Unicode pane:
 // its selection (EM_GETSEL, EM_SETSEL) counts UTF-16 units, as the Windows API counts them for a Unicode
 // control; given A text it holds EUC-CN bytes and counts bytes. Either may be read with GetWindowTextW.

@@ -231,6 +231,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return before;
 }
 
+UINT GetDpiForWindow(HWND) { return 96; }
+
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return FALSE;

@@ -28,5 +28,7 @@ fi
 # Each fuzz target over its corpus, then a fixed number of executions from a fixed seed.
 FUZZ_BUILD_DIR=build-asan FUZZ_JOBS="$jobs" bash scripts/fuzz.sh --replay 20000 || status=1
 
+[ -x /usr/lib/wine/wine ] ||
+  echo "test.sh: no wine32 (architecture i386) here: the tests of the 32-bit Windows programs are skipped"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" || status=1
 exit $status

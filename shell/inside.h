@@ -22,6 +22,9 @@ struct PanePlace {
 // gets by default (DefaultClientWidth by DefaultClientHeight); the reader view scales these to the window's size.
 constexpr PanePlace ResultsPanePlace = {10, 0, 630, 300};
 constexpr PanePlace SinglePanePlace = {10, 302, 630, 118};
+// The design's pixels are those of a screen of 96 dots per inch; on a denser one the fixed places grow with it.
+constexpr int DesignDpi = 96;
+PanePlace ScaledToScreen(HWND window, PanePlace place);
 HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place);
 constexpr DWORD PaneStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 

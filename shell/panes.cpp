@@ -110,7 +110,17 @@ void ReplaceResultsPane(HWND window) {
 
 }  // namespace
 
+PanePlace ScaledToScreen(HWND window, PanePlace place) {
+  int dpi = static_cast<int>(GetDpiForWindow(window));
+  if (dpi <= 0 || dpi == DesignDpi) return place;
+  auto scaled = [dpi](int at) { return static_cast<int>(static_cast<int64_t>(at) * dpi / DesignDpi); };
+  // By the edges, as the reader view scales, so that panes that do not meet at 96 dots per inch never meet.
+  int left = scaled(place.X), top = scaled(place.Y);
+  return PanePlace{left, top, scaled(place.X + place.Width) - left, scaled(place.Y + place.Height) - top};
+}
+
 HWND CreatePane(HWND window, const unsigned char* text, DWORD style, PanePlace place) {
+  place = ScaledToScreen(window, place);
   HWND pane = CreateWindowExA(0, "EDIT", text ? reinterpret_cast<const char*>(text) : "", style, place.X, place.Y,
                               place.Width, place.Height, window, nullptr, ProgramInstance, nullptr);
   ShowWindow(pane, SW_SHOW);

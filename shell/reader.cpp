@@ -35,7 +35,7 @@ const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, Ro
 // the design's size do not meet at any size.
 int Scale(int at, int size, int design) { return static_cast<int>(static_cast<int64_t>(at) * size / design); }
 
-void Place(HWND pane, PanePlace place, const RECT& client) {
+void Place(HWND window, HWND pane, PanePlace place, const RECT& client) {
   if (!pane) return;
   if (ReaderOn) {
     int width = client.right - client.left, height = client.bottom - client.top;
@@ -44,6 +44,8 @@ void Place(HWND pane, PanePlace place, const RECT& client) {
     int top = Scale(place.Y, height, DefaultClientHeight);
     int bottom = Scale(place.Y + place.Height, height, DefaultClientHeight);
     place = PanePlace{left, top, right - left, bottom - top};
+  } else {
+    place = ScaledToScreen(window, place);
   }
   MoveWindow(pane, place.X, place.Y, place.Width, place.Height, TRUE);
 }
@@ -164,9 +166,9 @@ BOOL ReaderSingleDefinition(HWND window) {
 void PlacePanes(HWND window) {
   RECT client;
   if (!GetClientRect(window, &client)) return;
-  Place(ResultsPane, ResultsPanePlace, client);
-  Place(SinglePane, SinglePanePlace, client);
-  Place(RomajiPane, RomajiPanePlace, client);
+  Place(window, ResultsPane, ResultsPanePlace, client);
+  Place(window, SinglePane, SinglePanePlace, client);
+  Place(window, RomajiPane, RomajiPanePlace, client);
 }
 
 void ClearReaderView(void) {

@@ -80,7 +80,8 @@ void RunCommand(HWND window, int command) {
       RunViewCommand(window, command);
       break;
   }
-  if (ReaderViewShown()) PlacePanes(window);
+  // A pane that the romanization made at its fixed place is scaled too on a screen denser than the design's.
+  if (ReaderViewShown() || GetDpiForWindow(window) != DesignDpi) PlacePanes(window);
 }
 
 // New text that another program put on the clipboard is glossed as though the reader had picked "Get Glossets";

@@ -37,6 +37,8 @@ int GlossetsMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // A file opened by name is also mapped, so that MappedRange finds its bytes where they lie.
 HFILE GlossetsLopen(LPCSTR name, int mode);
 HFILE GlossetsLclose(HFILE file);
+// GetDpiForWindow came with Windows 10 (1607): loaded when the system has it, else the screen's dots per inch.
+UINT GlossetsGetDpiForWindow(HWND window);
 // The message loop takes the keys of the layer's key table before they are dispatched.
 BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 
@@ -49,6 +51,7 @@ BOOL GlossetsGetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterM
 #define SetWindowTextW GlossetsSetWindowTextW
 #define MessageBoxA GlossetsMessageBoxA
 #define GetMessageA GlossetsGetMessageA
+#define GetDpiForWindow GlossetsGetDpiForWindow
 #define _lopen GlossetsLopen
 #define _lclose GlossetsLclose
 #endif

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Windows backend, windows and panes: implements GlossetsCreateWindowExA, GlossetsSendMessageA and
-// GlossetsSetWindowTextA/W, and the panes' font and zoom. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
+// GlossetsSetWindowTextA/W, GlossetsGetDpiForWindow, and the panes' font, zoom and scaling by dots per inch. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
 // program's tables; the backend keeps each pane's bytes (PaneText), so that EM_GETSEL answers byte positions
 // in them, text the reader typed encoded back. A top-level window whose creator leaves its size to the system
 // gets the client area of every backend. Everything else is the system's own.
@@ -20,7 +20,10 @@ namespace {
 
 std::map<HWND, PaneText> Panes;
 std::map<HWND, int> ZoomSteps;     // by top-level window
-std::map<int, HFONT> FontsByStep;  // made once, kept for the process's life
+std::map<std::pair<int, UINT>, HFONT> FontsByStep;  // by step and dots per inch, made once, kept for the process's life
+// The procedure of each top-level window under the one that follows its screen's dots per inch, and its last.
+std::map<HWND, WNDPROC> OwnProcedures;
+std::map<HWND, UINT> WindowDpis;
 // The panes' text size at zoom step 0, in points.
 constexpr int PanePointSize = 10;
 
@@ -30,19 +33,17 @@ const std::wstring& FontName() {
   return name;
 }
 
-HFONT FontAt(int step) {
-  auto found = FontsByStep.find(step);
+HFONT FontAt(int step, UINT dpi) {
+  auto found = FontsByStep.find({step, dpi});
   if (found != FontsByStep.end()) return found->second;
-  HDC screen = GetDC(nullptr);
-  int pixels = MulDiv(PanePointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  int pixels = MulDiv(PanePointSize, static_cast<int>(dpi), 72);
   LOGFONTW font = {};
   font.lfHeight = -static_cast<LONG>(std::lround(pixels * std::pow(ZoomStepFactor, step)));
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
   wcsncpy(font.lfFaceName, FontName().c_str(), LF_FACESIZE - 1);
   HFONT made = CreateFontIndirectW(&font);
-  FontsByStep[step] = made;
+  FontsByStep[{step, dpi}] = made;
   return made;
 }
 
@@ -134,19 +135,77 @@ BOOL CALLBACK SetPaneFont(HWND child, LPARAM font) {
   return TRUE;
 }
 
+// Every child moved to a new scale, by its edges: the fixed places follow the screen's dots per inch, and the
+// reader view places its panes again for the window's new size.
+BOOL CALLBACK Rescale(HWND child, LPARAM change) {
+  UINT was = static_cast<UINT>(change >> 16), now = static_cast<UINT>(change & 0xFFFF);
+  RECT place;
+  if (!GetWindowRect(child, &place)) return TRUE;
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+  auto scaled = [&](LONG at) { return MulDiv(at, static_cast<int>(now), static_cast<int>(was)); };
+  int left = scaled(place.left), top = scaled(place.top);
+  MoveWindow(child, left, top, scaled(place.right) - left, scaled(place.bottom) - top, TRUE);
+  return TRUE;
+}
+
+// A top-level window moved to a screen of other dots per inch (or the screen's setting changed): its panes and
+// their font at the new scale, then the window at the size the system proposes.
+LRESULT CALLBACK FollowDpi(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC own = OwnProcedures[window];
+  if (message == WM_DPICHANGED) {
+    UINT was = WindowDpis[window], now = HIWORD(wParam);
+    if (now > 0 && was > 0 && now != was) {
+      WindowDpis[window] = now;
+      EnumChildWindows(window, Rescale, static_cast<LPARAM>(was) << 16 | now);
+      EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(native::ZoomStep(window), now)));
+    }
+    const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                 proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    OwnProcedures.erase(window);
+    WindowDpis.erase(window);
+  }
+  return CallWindowProcA(own, window, message, wParam, lParam);
+}
+
 }  // namespace
+
+UINT GlossetsGetDpiForWindow(HWND window) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto forWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (forWindow && window) {
+    if (UINT dpi = forWindow(window)) return dpi;
+  }
+  HDC screen = GetDC(window);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(window, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
 
 HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                              int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   if (!IsEditClass(className)) {
     if (!(style & WS_CHILD) && width == CW_USEDEFAULT) {
-      RECT frame = {0, 0, DefaultClientWidth, DefaultClientHeight};
+      // The design's client area, on the screen's scale (the system's dots per inch until the window exists).
+      int dpi = static_cast<int>(GlossetsGetDpiForWindow(nullptr));
+      RECT frame = {0, 0, MulDiv(DefaultClientWidth, dpi, 96), MulDiv(DefaultClientHeight, dpi, 96)};
       AdjustWindowRectEx(&frame, style, TRUE, exStyle);
       width = frame.right - frame.left;
       height = frame.bottom - frame.top;
     }
-    return CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance,
-                           param);
+    HWND window = CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu,
+                                  instance, param);
+    if (window && !(style & WS_CHILD)) {
+      WindowDpis[window] = GlossetsGetDpiForWindow(window);
+      OwnProcedures[window] = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FollowDpi)));
+    }
+    return window;
   }
   PaneText text(windowName ? windowName : "");
   HWND pane = CreateWindowExW(exStyle, L"EDIT", L"", style, x, y, width, height, parent, menu, instance, param);
@@ -155,7 +214,8 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
   // The limit of typed text, 30,000 units by default, would stop the reader below what the program shows.
   SendMessageW(pane, EM_SETLIMITTEXT, 0, 0);
   HWND top = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-  SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(FontAt(native::ZoomStep(top))), FALSE);
+  SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(FontAt(native::ZoomStep(top), GlossetsGetDpiForWindow(top))),
+               FALSE);
   SetWindowTextW(pane, ControlText(text.Shown()).c_str());
   Panes[pane] = std::move(text);
   return pane;
@@ -194,7 +254,7 @@ int ZoomStep(HWND window) {
 void ZoomPanes(HWND window, int change) {
   int now = change == 0 ? 0 : std::clamp(ZoomStep(window) + change, SmallestZoomStep, LargestZoomStep);
   ZoomSteps[window] = now;
-  EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(now)));
+  EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(now, GlossetsGetDpiForWindow(window))));
 }
 
 }  // namespace native

@@ -8,19 +8,26 @@
 
 namespace {
 
+// The font enumeration calls back with the system's calling convention (stdcall on 32-bit Windows), which a
+// lambda cannot be declared with.
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+int CALLBACK TakeHorizontalFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM out) {
+  if (font->lfFaceName[0] == L'@') return 1;
+  *reinterpret_cast<std::wstring*>(out) = font->lfFaceName;
+  return 0;
+}
+
 bool Installed(const wchar_t* face) {
   HDC screen = GetDC(nullptr);
   LOGFONTW wanted = {};
   wanted.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
   bool found = false;
-  EnumFontFamiliesExW(
-      screen, &wanted,
-      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-        *reinterpret_cast<bool*>(found) = true;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, screen);
   return found;
 }
@@ -31,14 +38,7 @@ std::wstring FirstChineseFont() {
   LOGFONTW wanted = {};
   wanted.lfCharSet = GB2312_CHARSET;
   std::wstring face;
-  EnumFontFamiliesExW(
-      screen, &wanted,
-      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM out) -> int {
-        if (font->lfFaceName[0] == L'@') return 1;
-        *reinterpret_cast<std::wstring*>(out) = font->lfFaceName;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&face), 0);
+  EnumFontFamiliesExW(screen, &wanted, TakeHorizontalFace, reinterpret_cast<LPARAM>(&face), 0);
   ReleaseDC(nullptr, screen);
   return face;
 }

@@ -2,14 +2,16 @@
 // glossets-driver: drives the real glossets.exe from another process. Puts a UTF-8 file's text on the
 // clipboard, starts the program, sends it commands in turn (106 when none is named), prints the ResultsPane's
 // text as glossets-cli prints a pane (UTF-8, each line break one LF, a last LF), then picks "Exit" and checks
-// the exit code.
-// Usage: glossets-driver PROGRAM TEXT-FILE [COMMAND...]; status 0 when all of it went well.
+// the exit code. With --places it prints instead the main window's client size and each pane's place in it, in
+// pixels, a line each: "client W H", then "pane X Y W H".
+// Usage: glossets-driver [--places] PROGRAM TEXT-FILE [COMMAND...]; status 0 when all of it went well.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,7 +81,27 @@ std::string PaneText(HWND pane) {
   return out;
 }
 
-bool Drive(const char* program, const char* textFile, const std::vector<int>& commands) {
+// BOOL CALLBACK for EnumChildWindows: each pane's line.
+BOOL CALLBACK AddPlace(HWND pane, LPARAM out) {
+  RECT place;
+  GetWindowRect(pane, &place);
+  MapWindowPoints(nullptr, GetParent(pane), reinterpret_cast<POINT*>(&place), 2);
+  char line[96];
+  snprintf(line, sizeof line, "pane %ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
+           place.bottom - place.top);
+  *reinterpret_cast<std::string*>(out) += line;
+  return TRUE;
+}
+
+std::string Places(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  std::string out = "client " + std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+  EnumChildWindows(window, AddPlace, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+bool Drive(const char* program, const char* textFile, const std::vector<int>& commands, bool places) {
   std::string text;
   if (!ReadText(textFile, &text) || !SetClipboardText(Wide(text))) return false;
   std::wstring commandLine = L"\"" + Wide(program) + L"\"";
@@ -97,7 +119,7 @@ bool Drive(const char* program, const char* textFile, const std::vector<int>& co
     // Sent, not posted: each call returns once its command has run to its end.
     for (int command : commands) SendMessageW(window, WM_COMMAND, command, 0);
     HWND pane = FindWindowExW(window, nullptr, L"EDIT", nullptr);
-    std::string shown = pane ? PaneText(pane) : "";
+    std::string shown = places ? Places(window) : pane ? PaneText(pane) : "";
     fwrite(shown.data(), 1, shown.size(), stdout);
     PostMessageW(window, WM_COMMAND, 101, 0);  // "Exit"
     DWORD code = 1;
@@ -118,13 +140,18 @@ bool Drive(const char* program, const char* textFile, const std::vector<int>& co
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool places = argc > 1 && strcmp(argv[1], "--places") == 0;
+  if (places) {
+    argc--;
+    argv++;
+  }
   if (argc < 3) {
-    fputs("usage: glossets-driver PROGRAM TEXT-FILE [COMMAND...]\n", stderr);
+    fputs("usage: glossets-driver [--places] PROGRAM TEXT-FILE [COMMAND...]\n", stderr);
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // LF stays LF
   std::vector<int> commands;
   for (int i = 3; i < argc; i++) commands.push_back(atoi(argv[i]));
   if (commands.empty()) commands.push_back(106);
-  return Drive(argv[1], argv[2], commands) ? 0 : 1;
+  return Drive(argv[1], argv[2], commands, places) ? 0 : 1;
 }

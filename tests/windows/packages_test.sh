@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows packages under Wine, in the run's prefix: the installer run silently into a chosen folder, its
-# glossets-cli.exe glossing as the Linux glossets-cli does, the icon in glossets.exe, the Start-menu entry and
-# the uninstaller in the list of programs; the uninstaller removing every installed file and entry and
-# nothing of the user's; a second install going under Program Files; the zip's glossets-cli.exe glossing from
-# the unpacked folder.
+# The Windows packages of one architecture under Wine, in the run's prefix: the installer run silently into a
+# chosen folder, its glossets-cli.exe glossing as the Linux glossets-cli does, the icon in glossets.exe, the
+# Start-menu entry and the uninstaller in the list of programs; the uninstaller removing every installed file
+# and entry and nothing of the user's; a second install going under Program Files; an upgrade over an older
+# version; an install for the current user only; the zip's glossets-cli.exe glossing from the unpacked folder.
 # Usage: packages_test.sh STATE WINDOWS_BUILD LINUX_CLI DATA, after scripts/package-windows.sh, with STATE
 # naming the prefix that wine.sh made.
 set -euo pipefail
@@ -14,7 +14,7 @@ for tool in /usr/lib/wine/wine64 unzip icotool wrestool strings; do
 done
 shopt -s nullglob
 setups=("$win"/glossets-*-setup.exe)
-zips=("$win"/glossets-*-windows-x64.zip)
+zips=("$win"/glossets-*-windows-*.zip)
 [ ${#setups[@]} -eq 1 ] && [ ${#zips[@]} -eq 1 ] || { echo "skipped: no packages in $win"; exit 77; }
 setup=${setups[0]} zipfile=${zips[0]}
 stage=$win/package/$(basename "$zipfile" .zip)
@@ -26,7 +26,15 @@ fail() {
 export WINEPREFIX=$(cat "$state") WINEDEBUG=-all
 # No menu entries on the host for the shortcut, and no offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-wine=/usr/lib/wine/wine64
+wine=/usr/lib/wine/wine64 wine64=/usr/lib/wine/wine64
+# The packages' architecture, from their names: the 32-bit programs run under Debian's wine32 and go under
+# Program Files (x86) on 64-bit Windows.
+arch=$(basename "$setup" | sed 's/^glossets-.*-\(x64\|x86\)-setup\.exe$/\1/')
+program_files="Program Files"
+if [ "$arch" = x86 ]; then
+  wine=/usr/lib/wine/wine program_files="Program Files (x86)"
+  [ -x $wine ] || { echo "skipped: the 32-bit packages need Debian's wine32 (architecture i386), not installed here"; exit 77; }
+fi
 work=$(mktemp -d)
 running=
 cleanup() {
@@ -50,6 +58,11 @@ for text in 'Copyright (c) 2026 the Glossets developers' 'Permission is hereby g
   grep -qF "$text" "$page" || fail "the licence page lacks '$text'"
 done
 grep -qF 'Permission is hereby granted' "$stage/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+# Both written for Windows: every line ended by CR LF, and no Linux path among them.
+for text in "$page" "$stage/LICENSE.txt" "$stage/NOTICE-cedict.txt"; do
+  grep -qv $'\r$' "$text" && fail "$(basename "$text") has lines without CR LF"
+  grep -q '/usr/' "$text" && fail "$(basename "$text") names a Linux path: $(grep -m1 '/usr/' "$text")"
+done
 
 # The same text through the Linux program and a Windows one: the outputs must be the same bytes.
 input=$work/input.txt
@@ -69,8 +82,8 @@ glosses_as_linux() {
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glossets'
 # A command line run as Windows runs it, until the program it starts ends (wine would quote an argument with
 # a space, and the installer takes /D= only unquoted).
-run_line() { $wine cmd /c "start \"\" /wait $1" >/dev/null 2>&1; }
-reg_value() { $wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+run_line() { $wine64 cmd /c "start \"\" /wait $1" >/dev/null 2>&1; }
+reg_value() { $wine64 reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 
 # Installed silently into a chosen folder (with a space in its name): every file, and the uninstaller.
 run_line "$(windows_path "$setup") /S /D=C:\Reading Tools\Glossets" || fail "the installer failed"
@@ -92,7 +105,7 @@ link=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Glossets.lnk
 strings -el "$link" | grep -qiF 'C:\Reading Tools\Glossets\glossets.exe' || fail "the Start-menu entry starts $(strings -el "$link")"
 
 # The list of programs names the program, its version and its uninstaller.
-version=$(basename "$setup" | sed 's/^glossets-\(.*\)-setup\.exe$/\1/')
+version=$(basename "$setup" | sed 's/^glossets-\(.*\)-\(x64\|x86\)-setup\.exe$/\1/')
 [ "$(reg_value DisplayName)" = Glossets ] || fail "the list of programs shows '$(reg_value DisplayName)'"
 [ "$(reg_value DisplayVersion)" = "$version" ] || fail "the list of programs gives version '$(reg_value DisplayVersion)'"
 quiet=$(reg_value QuietUninstallString)
@@ -128,10 +141,10 @@ mkdir -p "$drive/Reading Tools/Other"
 eval "set -- $quiet"
 $wine "$@" >/dev/null 2>&1 || fail "the uninstaller failed"
 for _ in $(seq 100); do
-  $wine reg query "$uninstall_key" >/dev/null 2>&1 || break
+  $wine64 reg query "$uninstall_key" >/dev/null 2>&1 || break
   sleep 0.2
 done
-$wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry in the list of programs"
+$wine64 reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstaller left its entry in the list of programs"
 [ -f "$dest/my notes.txt" ] || fail "the uninstaller removed a file of the user's"
 left=$(cd "$dest" && find . -mindepth 1 | sed 's|^\./||' | sort)
 [ "$left" = "my notes.txt" ] || fail "after uninstalling, the folder holds:"$'\n'"$left"
@@ -141,7 +154,61 @@ echo "uninstalled: nothing left but the user's own file"
 
 # Without /D the program goes under Program Files.
 run_line "$(windows_path "$setup") /S" || fail "the second install failed"
-[ -f "$drive/Program Files/Glossets/glossets-cli.exe" ] || fail "the default folder is not C:\\Program Files\\Glossets"
+[ -f "$drive/$program_files/Glossets/glossets-cli.exe" ] || fail "the default folder is not C:\\$program_files\\Glossets"
+
+# An upgrade: an older version with a file of its own, installed where this one went, then this version over
+# it. The older version's uninstaller runs first: nothing of it is left, the user's files and data folder stay,
+# and the list of programs has the one entry, this version's (in the 64-bit registry for both architectures).
+older=$work/older
+mkdir -p "$older/lists"
+echo old >"$older/old-only.dat"
+cp "$win/package/install-files.nsh" "$win/package/uninstall-files.nsh" "$older/lists/"
+echo "File \"$older/old-only.dat\"" >>"$older/lists/install-files.nsh"
+echo 'Delete "$INSTDIR\old-only.dat"' >>"$older/lists/uninstall-files.nsh"
+makensis -V1 "-XSetCompressor /FINAL zlib" -DVERSION=0.0.1 -DARCH="$arch" -DLISTS="$older/lists" -DSIZE_KB=1 \
+  -DLICENCE_PAGE="$win/package/licence-page.txt" -DICON="$win/glossets.ico" -DOUTFILE="$older/setup.exe" \
+  "$(dirname "$0")/../../package/windows/glossets.nsi" >/dev/null || fail "the older installer could not be made"
+default=$drive/$program_files/Glossets
+run_line "$(windows_path "$older/setup.exe") /S" || fail "the older version's install failed"
+[ -f "$default/old-only.dat" ] && [ "$(reg_value DisplayVersion)" = 0.0.1 ] || fail "the older version is not installed"
+echo notes >"$default/my notes.txt"
+appdata=$($wine64 winepath -u "$($wine64 cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
+mkdir -p "$appdata/Glossets"
+echo words >"$appdata/Glossets/words.txt"
+run_line "$(windows_path "$setup") /S" || fail "the upgrade failed"
+[ -e "$default/old-only.dat" ] && fail "the upgrade left the older version's own file"
+while read -r f; do [ -f "$default/$f" ] || fail "the upgrade did not put $f in place"; done <<<"$installed"
+[ -f "$default/my notes.txt" ] || fail "the upgrade removed a file of the user's"
+[ -f "$appdata/Glossets/words.txt" ] || fail "the upgrade removed the user's data folder"
+[ "$(reg_value DisplayVersion)" = "$version" ] || fail "after the upgrade the list of programs gives '$(reg_value DisplayVersion)'"
+$wine64 reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Glossets' >/dev/null 2>&1 &&
+  fail "an entry in the 32-bit registry besides the one in the 64-bit registry"
+rm "$default/my notes.txt"
+echo "upgraded: the older version's files gone, the user's kept, one entry in the list of programs"
+
+# For the current user only: the user's own programs folder, Start menu and list of programs, and no
+# administrator's entry touched; the uninstaller takes its own and leaves the other install.
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glossets'
+run_line "$(windows_path "$setup") /S /CurrentUser" || fail "the install for the current user failed"
+local_programs=$($wine64 winepath -u "$($wine64 cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')" 2>/dev/null)/Programs/Glossets
+while read -r f; do [ -f "$local_programs/$f" ] || fail "the install for the current user did not put $f in place"; done <<<"$installed"
+user_link=$appdata/Microsoft/Windows/Start\ Menu/Programs/Glossets.lnk
+[ -f "$user_link" ] || fail "no Start-menu entry of the current user"
+user_quiet=$($wine64 reg query "$user_key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+[ -n "$user_quiet" ] || fail "no entry in the current user's list of programs"
+[ "$(reg_value InstallLocation)" = "C:\\$program_files\\Glossets" ] || fail "the install for the current user changed the administrator's entry"
+eval "set -- $user_quiet"
+$wine "$@" >/dev/null 2>&1 || fail "the current user's uninstaller failed"
+for _ in $(seq 100); do
+  $wine64 reg query "$user_key" >/dev/null 2>&1 || break
+  sleep 0.2
+done
+$wine64 reg query "$user_key" >/dev/null 2>&1 && fail "the current user's uninstaller left its entry"
+[ -e "$local_programs" ] && fail "the current user's uninstaller left $(ls "$local_programs")"
+[ -e "$user_link" ] && fail "the current user's uninstaller left the Start-menu entry"
+[ -f "$default/glossets.exe" ] && [ -n "$(reg_value DisplayName)" ] || fail "the current user's uninstaller removed the administrator's install"
+echo "installed and removed for the current user only, the install for all users left as it was"
 
 # The zip holds the same files in one folder, and runs from where it is unpacked.
 mkdir "$work/unpacked"

@@ -10,8 +10,16 @@
 #            the Linux CLI's output;
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
-#   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options.
-# Gives 77 (skipped) when Wine or the Windows build is missing.
+#   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options;
+#   dpi      glossets.exe's client area and panes at 96 dots per inch (the design's pixels) and at 144 (each
+#            scaled by 1.5), with the reader view on and off;
+#   input    glossets-cli.exe reading what a Windows console gives it: text piped in the code page 950 (Big5) or
+#            936 (GBK), with and without a console, Chinese lost to '?' under 437, and a line typed into the
+#            console, ended by Ctrl+Z and Enter.
+# WINDOWS-BUILD is build-win (64-bit) or build-win32 (32-bit), told apart by its programs' machine type. A 32-bit
+# program runs under Debian's wine32; Debian's wine64 alone runs it as nothing at all and exits 0, so a 32-bit
+# run is judged by its output, never by its exit status.
+# Gives 77 (skipped) when Wine or the Windows build is missing, and for a 32-bit build without wine32.
 set -uo pipefail
 state=$1 build=$2 what=$3
 shift 3
@@ -30,6 +38,17 @@ fi
 if [ ! -x "$loader" ] || [ ! -f "$build/glossets.exe" ]; then
   echo "skipped: needs Wine ($loader) and the Windows build (scripts/build-windows.sh)"
   exit 77
+fi
+# The machine type in the program's PE header: 014c for 32-bit x86, 8664 for x86-64.
+pe_header=$(od -An -tu4 -j60 -N4 "$build/glossets.exe" | tr -d ' ')
+machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$build/glossets.exe" | tr -d ' ')
+bits=64
+if [ "$machine" = 014c ]; then
+  bits=32 loader=/usr/lib/wine/wine
+  if [ ! -x "$loader" ]; then
+    echo "skipped: the 32-bit programs need Debian's wine32 (architecture i386), which is not installed here"
+    exit 77
+  fi
 fi
 
 if [ "$what" = setup ]; then
@@ -58,7 +77,7 @@ run() { "$loader" "$@"; }
 compare_window() {
   local which=$1 text=$2
   shift 2
-  if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors"; then
+  if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors" && [ $bits = 64 ]; then
     echo "FAILED: driving glossets.exe, $which: $(cat "$work/errors")"
     return 1
   elif ! cmp -s "$work/expected" "$work/shown"; then
@@ -83,7 +102,13 @@ case $what in
     env LC_ALL=$locale GLOSSETS_CODE_PAGE=$page "$loader" windows_shell_tests.exe >"$work/log" 2>&1
     status=$?
     cat "$work/log"
-    exit $status
+    # GoogleTest's closing line says that every test ran and passed.
+    if ! grep -q '^\[  PASSED  \] [0-9]* test' "$work/log" || grep -q '^\[  FAILED  \]' "$work/log"; then
+      echo "FAILED: the $bits-bit shell tests did not all run and pass"
+      exit 1
+    fi
+    [ $bits = 32 ] || exit $status
+    exit 0
     ;;
   window)
     linux_cli=$1 data=$2 status=0
@@ -97,7 +122,7 @@ case $what in
     done
     # Started in a folder without the data files, the program finds them in its own folder.
     (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
-      2>"$work/errors") &&
+      2>"$work/errors" || [ $bits = 32 ]) &&
       "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
@@ -137,6 +162,8 @@ case $what in
       (cd "$work" && run "$build/glossets-cli.exe" --data "Z:${build//\//\\}" "$@" <"$input" >"$work/actual" \
         2>"$work/errors")
       local actual_status=$?
+      # A 32-bit run's status is not taken as its result: its output is.
+      [ $bits = 32 ] && actual_status=$expected_status
       if [ $expected_status -ne $actual_status ] || ! cmp -s "$work/expected" "$work/actual"; then
         echo "FAILED: $name: status $actual_status, the Linux CLI's $expected_status"
         diff "$work/expected" "$work/actual" | head -20
@@ -177,6 +204,102 @@ case $what in
       echo "FAILED: on a console"
       diff "$work/expected" "$work/actual" | head -20
       status=1
+    fi
+    exit $status
+    ;;
+  dpi)
+    status=0
+    desktop='HKCU\Control Panel\Desktop'
+    # DPI EXPECTED...: the prefix's dots per inch set (taken when Wine's processes start again), then the
+    # window's places after each list of commands, reader view on ("106 107") and off ("111 106 107").
+    at_dpi() {
+      local dpi=$1
+      shift
+      run reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      "$server" -k
+      "$server" -p >/dev/null 2>&1
+      for commands in "106 107" "111 106 107"; do
+        # shellcheck disable=SC2086 # the commands are words
+        run glossets-driver.exe --places glossets.exe "$work/text0.txt" $commands >"$work/places" 2>"$work/errors" ||
+          [ $bits = 32 ]
+        tr -d '\r' <"$work/places" >"$work/shown"
+        printf '%s\n' "$@" >"$work/expected"
+        if cmp -s "$work/expected" "$work/shown"; then
+          echo "same: at $dpi dots per inch, commands $commands"
+        else
+          echo "FAILED: at $dpi dots per inch, commands $commands:"
+          diff "$work/expected" "$work/shown"
+          head -3 "$work/errors"
+          status=1
+        fi
+      done
+    }
+    at_dpi 96 "client 660 440" "pane 10 0 630 300" "pane 10 230 630 190"
+    at_dpi 144 "client 990 660" "pane 15 0 945 450" "pane 15 345 945 285"
+    # Back to the prefix's own setting for the tests after this one.
+    run reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+    "$server" -k
+    "$server" -p >/dev/null 2>&1
+    exit $status
+    ;;
+  input)
+    linux_cli=$1 data=$2 status=0
+    text=$'中華民國的學生用電腦\n臺北的天氣很好\n'
+    printf '%s' "$text" >"$work/utf8.txt"
+    "$linux_cli" --data "$data" <"$work/utf8.txt" >"$work/expected" 2>/dev/null
+    iconv -f UTF-8 -t BIG5 "$work/utf8.txt" >"$work/big5.txt"
+    iconv -f UTF-8 -t GBK "$work/utf8.txt" >"$work/gbk.txt"
+    printf '%s\n' '????????' '????' >"$work/lost.txt"
+    # NAME LOCALE CONSOLE(yes|no) INPUT-FILE STDERR-LINE: glossets-cli.exe given the file through a pipe, in the
+    # ANSI and OEM code pages of the locale, attached to a console (on a pseudo-terminal) or not; its output is
+    # the Linux CLI's of the UTF-8 text (unless the text is lost) and its standard error has the line once.
+    piped() {
+      local name=$1 locale=$2 console=$3 input=$4 line=$5
+      local command="cat $input | $loader $build/glossets-cli.exe --data . >$work/actual 2>$work/errors"
+      if [ "$console" = yes ]; then
+        env LC_ALL="$locale" script -qec "$command" /dev/null >/dev/null 2>&1 </dev/null
+      else
+        env LC_ALL="$locale" bash -c "$command" 2>/dev/null
+      fi
+      if [ "$(grep -cF "$line" "$work/errors")" != 1 ]; then
+        echo "FAILED: $name: standard error does not say once: $line"
+        head -5 "$work/errors"
+        status=1
+      elif [ "$input" != "$work/lost.txt" ] && ! cmp -s "$work/expected" "$work/actual"; then
+        echo "FAILED: $name: the output differs from the Linux CLI's of the UTF-8 text"
+        diff "$work/expected" "$work/actual" | head -10
+        status=1
+      else
+        echo "same: $name"
+      fi
+    }
+    read_as_big5="glossets-cli: standard input is not UTF-8: read as Big5 (code page 950)"
+    read_as_gbk="glossets-cli: standard input is not UTF-8: read as GBK (code page 936)"
+    piped "Big5 piped, no console: the ANSI code page 950" zh_TW.UTF-8 no "$work/big5.txt" "$read_as_big5"
+    piped "GBK piped, no console: the ANSI code page 936" zh_CN.UTF-8 no "$work/gbk.txt" "$read_as_gbk"
+    if ! script -qec true /dev/null >/dev/null 2>&1; then
+      echo "no pseudo-terminal here: the console's input is left untested"
+      exit $status
+    fi
+    piped "Big5 piped in a console of code page 950" zh_TW.UTF-8 yes "$work/big5.txt" "$read_as_big5"
+    piped "GBK piped in a console of code page 936" zh_CN.UTF-8 yes "$work/gbk.txt" "$read_as_gbk"
+    piped "Chinese lost to '?' in a console of code page 437" en_US.UTF-8 yes "$work/lost.txt" "run chcp 65001"
+    # A line typed into the console (Wine's console takes the keys from the pseudo-terminal, whose own Ctrl+Z is
+    # turned off), then Ctrl+Z and Enter; the program ends then, as the Linux one does at Ctrl+D.
+    printf '學生\n' | "$linux_cli" --data "$data" >"$work/expected" 2>/dev/null
+    (sleep 2; printf '學生\r'; sleep 1; printf '\x1a\r'; sleep 5) |
+      LC_ALL=C.UTF-8 timeout 30 script -qec "stty susp undef; $loader $build/glossets-cli.exe --data . \
+        >$work/actual 2>$work/errors" /dev/null >/dev/null 2>&1
+    if ! cmp -s "$work/expected" "$work/actual"; then
+      echo "FAILED: a typed line"
+      diff "$work/expected" "$work/actual" | head -10
+      head -5 "$work/errors"
+      status=1
+    elif ! grep -qF "end it with Ctrl+Z, then Enter" "$work/errors"; then
+      echo "FAILED: a typed line: the program does not say how typed input ends"
+      status=1
+    else
+      echo "same: a typed line, ended by Ctrl+Z and Enter"
     fi
     exit $status
     ;;

@@ -13,6 +13,11 @@ bool OutputClosed();
 // Whether standard input was closed at start; the null device then takes its place, so that no file the
 // program opens becomes the text. *held is false when even that failed.
 bool InputClosedAtStart(bool* held);
+// Readies standard input to be read, once the options are known: on Windows, typed console input and piped
+// text in the console's code page come as UTF-8 (as Big5 with --big5, piped Big5 as it is).
+void ReadyInput(bool big5);
+// The keys that end typed input.
+const char* EndOfInputKeys();
 // Whether a path starts from a root (or a drive) rather than from the working folder.
 bool IsAbsolutePath(const std::string& path);
 // Files and folders named in UTF-8.

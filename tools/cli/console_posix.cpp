@@ -17,6 +17,10 @@ bool InputClosedAtStart(bool* held) {
   return true;
 }
 
+void ReadyInput(bool) {}
+
+const char* EndOfInputKeys() { return "Ctrl+D"; }
+
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 FILE* OpenRead(const std::string& path) { return fopen(path.c_str(), "rb"); }

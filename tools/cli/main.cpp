@@ -290,7 +290,9 @@ int CheckStart(const Options& options) {
     return 1;
   }
   if (options.Files.empty() && isatty(STDIN_FILENO))
-    fputs("glossets-cli: reading Chinese text from the terminal; end it with Ctrl+D (--help for more)\n", stderr);
+    fprintf(stderr, "glossets-cli: reading Chinese text from the terminal; end it with %s (--help for more)\n",
+            EndOfInputKeys());
+  if (readsInput) ReadyInput(options.Big5);
   return -1;
 }
 

@@ -46,7 +46,7 @@ drive=$WINEPREFIX/drive_c
 
 # What both packages hold: the staged folder, which has the programs, the licence and the data files.
 installed=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)
-for f in glossets.exe glossets-cli.exe LICENSE.txt NOTICE-cedict.txt cdicteuc cdicteuc.xjdx b2jtab.tbl suptab.tbl \
+for f in glossets.exe glossets-cli.exe LICENSE.txt NOTICE-cedict.txt cdicteuc cdicteuc.xjdx cdictwords b2jtab.tbl suptab.tbl \
   kanarom.cnv; do
   grep -qx "$f" <<<"$installed" || fail "the packages lack $f"
 done

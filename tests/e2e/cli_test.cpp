@@ -220,6 +220,49 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
   // A question mark typed is Big5's own, not the mark of a character it lacks.
   EXPECT_EQ(Cli(dir_, "", "?學生?").Err, "");
   EXPECT_EQ(Cli(dir_, "", "?😀").Err, "glossets-cli: 1 character could not be glossed, having no Big5 form: 😀\n");
+  // Lines of any length, cut into pieces or not: each character and byte counted once.
+  auto times = [](const std::string& unit, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; i++) text += unit;
+    return text;
+  };
+  const std::string noEntries =
+      "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+      "entries\n";
+  for (size_t bytes : {4095, 4096, 4097, 6000, 8191, 8192, 8193}) {
+    // Two-byte characters after one ASCII letter when the length is odd.
+    std::string lead = bytes % 2 ? "a" : "";
+    size_t pairs = bytes / 2;
+    std::string glossedFirst = "glossets-cli: glossed the first 20 of " + std::to_string(pairs + lead.size()) +
+                               " characters, as the window does; --all glosses the whole text\n";
+    std::string lacked = "glossets-cli: " + std::to_string(pairs) +
+                         " characters could not be glossed, having no Big5 form: é\n";
+    std::string unread = "glossets-cli: the text is not valid UTF-8 (" + std::to_string(bytes) +
+                         " bytes could not be read); if it is Big5, use --big5\n";
+    const struct {
+      const char* Arguments;
+      std::string Line;
+      std::string Err;
+    } cases[] = {
+        {"", lead + times("é", pairs), glossedFirst + lacked},
+        {"--all", lead + times("é", pairs), noEntries + lacked},
+        {"--json", lead + times("é", pairs), noEntries + lacked},
+        {"--all", std::string(bytes, '\xFF'), noEntries + unread},
+        {"--json", std::string(bytes, '\xFF'), noEntries + unread},
+        {"--all", lead + times("學", pairs / 3) + times("é", pairs - pairs / 3 * 3) + times("é", pairs / 3 * 2),
+         noEntries + "glossets-cli: " + std::to_string(pairs - pairs / 3) +
+             " characters could not be glossed, having no Big5 form: é\n"},
+        {"--big5", lead + times("\xA4\xA4", pairs), "glossets-cli: glossed the first " +
+                                                         std::to_string(10 + lead.size()) + " of " +
+                                                         std::to_string(pairs + lead.size()) +
+                                                         " characters, as the window does; --all glosses the whole text\n"},
+    };
+    for (const auto& c : cases) {
+      Outcome counted = Cli(dir_, c.Arguments, c.Line + "\n");
+      EXPECT_EQ(counted.Status, 0) << c.Arguments << " " << bytes;
+      EXPECT_EQ(counted.Err, c.Err) << c.Arguments << " " << bytes;
+    }
+  }
 }
 
 TEST_F(CommandLine, HintsWhenReadingFromATerminal) {
@@ -446,6 +489,55 @@ TEST_F(CommandLine, TooLittleMemoryEndsWithOneNotACrash) {
         EXPECT_FALSE(err.empty()) << arguments << " " << limit;
       }
     }
+  }
+}
+
+TEST(CommandLineRealData, EveryMemoryLimitEndsInTheWholeOutputOrOutOfMemory) {
+#ifdef GLOSSETS_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  std::string text;
+  for (const std::string& line : fixture::CatalogueLines()) {
+    if (text.size() > 300000) break;
+    text += line + "\n";
+  }
+  if (text.size() < 100000) GTEST_SKIP() << "no zh_TW message catalogues to read";
+  fixture::DataDir dir;
+  dir.Write("input.txt", text);
+  auto run = [&](int limit, const std::string& arguments) {
+    std::string command = std::string("(") + (limit > 0 ? "ulimit -v " + std::to_string(limit) + "; " : "") + "'" +
+                          GLOSSETS_CLI + "' --data '" + data.string() + "' " + arguments +
+                          " input.txt >out.txt 2>err.txt)";
+    int raw = system(command.c_str());
+    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir.Path() / "out.txt"),
+                   ReadFile(dir.Path() / "err.txt")};
+  };
+  // From where --version, which obtains nothing, runs, up to well past the last limit at which the run fails.
+  int lowest = 4000;
+  while (lowest < 64000 && run(lowest, "--version").Status != 0) lowest += 500;
+  constexpr int Step = 1000, WholeRunsToEnd = 12, Highest = 256000;
+  for (const char* arguments : {"", "--all", "--json"}) {
+    Outcome whole = run(0, arguments);
+    ASSERT_EQ(whole.Status, 0) << arguments << whole.Err;
+    int wholeRuns = 0, limit = lowest;
+    for (; limit <= Highest && wholeRuns < WholeRunsToEnd; limit += Step) {
+      Outcome limited = run(limit, arguments);
+      if (limited.Status == 0) {
+        EXPECT_EQ(limited.Out, whole.Out) << arguments << " " << limit;
+        EXPECT_EQ(limited.Err, whole.Err) << arguments << " " << limit;
+        wholeRuns++;
+      } else {
+        EXPECT_EQ(limited.Status, 1) << arguments << " " << limit << ": " << limited.Err;
+        std::string err = limited.Err;
+        if (!err.empty() && err.back() == '\n') err.pop_back();
+        EXPECT_NE(err.substr(err.rfind('\n') + 1).find("out of memory"), std::string::npos)
+            << arguments << " " << limit << ": " << limited.Err;
+        wholeRuns = 0;
+      }
+    }
+    EXPECT_LE(limit, Highest) << arguments << ": no limit up to " << Highest << " KB gave the whole run";
   }
 }
 

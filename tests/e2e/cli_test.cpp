@@ -612,9 +612,9 @@ std::string StandardEntries() {
 }
 
 TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
-  enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G };
+  enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G, AllOnes };
   const char* const damageNames[] = {"missing", "empty", "a directory", "a FIFO", "truncated", "one byte",
-                                     "random", "a dangling link", "a 2 GB sparse file"};
+                                     "random", "a dangling link", "a 2 GB sparse file", "0xFF bytes of its size"};
   // The box that each file shows when it cannot be opened; the file-status call fails as well where no file
   // stands under the name at all.
   const std::map<std::string, std::string> openBoxes = {
@@ -643,17 +643,24 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
     return std::nullopt;
   };
   // Where a file opens but cannot be what the data builder wrote, a box names the file found wrong: a text cut
-  // or grown leaves the index pointing past it or recording another size.
-  auto damagedName = [&](const std::string& file, Damage damage) -> std::string {
+  // leaves the index pointing past it or recording another size; a text whose first line is no text (noise, a
+  // lone byte, zeros, 0xFF bytes), a Big5 table without one GB 2312 character and a romaji table without one
+  // record are named themselves.
+  auto damagedBox = [&](const std::string& file, Damage damage) -> std::string {
     bool shortened = damage == Damage::Empty || damage == Damage::Truncated || damage == Damage::OneByte;
-    if (file == "cdicteuc" && damage == Damage::Empty) return file;
-    if (file == "cdicteuc" && (shortened || damage == Damage::Sparse2G)) return "cdicteuc.xjdx";
-    if (file == "cdicteuc.xjdx" && (shortened || damage == Damage::Random || damage == Damage::Sparse2G)) return file;
-    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) return file;
-    return "";
+    bool noText = damage == Damage::Empty || damage == Damage::OneByte || damage == Damage::Random ||
+                  damage == Damage::Sparse2G || damage == Damage::AllOnes;
+    std::string damaged;
+    if (file == "kanarom.cnv" && noText) return "[edict] kanarom.cnv holds no romaji records\n";
+    if (file == "cdicteuc" && noText) damaged = file;
+    if (file == "cdicteuc" && damage == Damage::Truncated) damaged = "cdicteuc.xjdx";
+    if (file == "cdicteuc.xjdx" && (noText || shortened)) damaged = file;
+    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) damaged = file;
+    if (file == "b2jtab.tbl" && (damage == Damage::Sparse2G || damage == Damage::AllOnes)) damaged = file;
+    return damaged.empty() ? "" : "[edict] " + damaged + ": empty or damaged; build the data again\n";
   };
   for (const auto& [file, openBox] : openBoxes) {
-    for (int d = 0; d <= static_cast<int>(Damage::Sparse2G); d++) {
+    for (int d = 0; d <= static_cast<int>(Damage::AllOnes); d++) {
       auto damage = static_cast<Damage>(d);
       SCOPED_TRACE(file + " " + damageNames[d]);
       fixture::WriteStandardData(dir_);
@@ -679,6 +686,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
           dir_.Write(file, "");
           ASSERT_EQ(truncate(path.c_str(), int64_t{1} << 31), 0);
           break;
+        case Damage::AllOnes: dir_.Write(file, std::string(original.size(), '\xFF')); break;
       }
       auto before = Listing(dir_);
       auto started = std::chrono::steady_clock::now();
@@ -706,13 +714,13 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err.substr(0, boxes.size()), boxes);
       } else {
-        std::string damaged = damagedName(file, damage);
+        std::string damaged = damagedBox(file, damage);
         if (damaged.empty()) {
           EXPECT_EQ(run.Status, 0) << run.Err;
           EXPECT_EQ(run.Err, "");
         } else {
           EXPECT_EQ(run.Status, 1);
-          EXPECT_EQ(run.Err, "[edict] " + damaged + ": empty or damaged; build the data again\n");
+          EXPECT_EQ(run.Err, damaged);
         }
         if (auto want = expected(file, damage)) {
           EXPECT_EQ(run.Out, *want);

@@ -731,6 +731,34 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
   }
 }
 
+TEST_F(CommandLine, ADataFileChangedWhileReadIsNamedAndFailsTheRun) {
+  // The first line is glossed with the files whole; the file is cut or rewritten before the second one arrives.
+  const struct {
+    const char* File;
+    const char* Change;
+  } cases[] = {
+      {"cdictentries", "truncate -s 40"},
+      {"cdicteuc", "truncate -s 30"},
+      {"cdicteuc.xjdx", "truncate -s 8"},
+      {"cdictentries", "truncate -s +100"},
+  };
+  for (const auto& c : cases) {
+    fixture::WriteStandardData(dir_);
+    dir_.Write("cdictentries", StandardEntries());
+    dir_.Write("input.txt", "");
+    std::string command = std::string("(printf '學生\\n'; sleep 1; ") + c.Change + " " + c.File +
+                          "; printf '中國人\\n') | timeout 60 '" + GLOSSETS_CLI + "' --all >out.txt 2>err.txt";
+    int raw = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.File;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << c.File;
+    std::string out = ReadFile(dir_.Path() / "out.txt"), err = ReadFile(dir_.Path() / "err.txt");
+    EXPECT_EQ(out.rfind("學生    学生 [xué sheng] /student/whole/\n", 0), 0u) << c.File << ": " << out;
+    EXPECT_EQ(err, std::string("glossets-cli: ") + c.File +
+                       " changed while it was read; what was glossed after the change may be wrong\n")
+        << c.File;
+  }
+}
+
 TEST(CommandLineRealData, GlossesCommonWordsWithTheirLines) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;

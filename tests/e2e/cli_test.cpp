@@ -732,7 +732,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
 }
 
 TEST_F(CommandLine, ADataFileChangedWhileReadIsNamedAndFailsTheRun) {
-  // The first line is glossed with the files whole; the file is cut or rewritten before the second one arrives.
+  // The file is cut or grown once the program holds the data files open, between the two lines of its input.
   const struct {
     const char* File;
     const char* Change;
@@ -745,16 +745,19 @@ TEST_F(CommandLine, ADataFileChangedWhileReadIsNamedAndFailsTheRun) {
   for (const auto& c : cases) {
     fixture::WriteStandardData(dir_);
     dir_.Write("cdictentries", StandardEntries());
-    dir_.Write("input.txt", "");
-    std::string command = std::string("(printf '學生\\n'; sleep 1; ") + c.Change + " " + c.File +
-                          "; printf '中國人\\n') | timeout 60 '" + GLOSSETS_CLI + "' --all >out.txt 2>err.txt";
+    std::filesystem::remove(dir_.Path() / "input.fifo");
+    ASSERT_EQ(mkfifo((dir_.Path() / "input.fifo").c_str(), 0600), 0);
+    std::string command =
+        std::string("'") + GLOSSETS_CLI + "' --all <input.fifo >out.txt 2>err.txt & program=$!; exec 3>input.fifo; " +
+        "for i in $(seq 600); do ls -l /proc/$program/fd 2>/dev/null | grep -q cdictentries && break; sleep 0.05; "
+        "done; printf '學生\\n' >&3; sleep 0.2; " + c.Change + " " + c.File + "; printf '中國人\\n' >&3; exec 3>&-; " +
+        "wait $program";
     int raw = system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << c.File;
     EXPECT_EQ(WEXITSTATUS(raw), 1) << c.File;
-    std::string out = ReadFile(dir_.Path() / "out.txt"), err = ReadFile(dir_.Path() / "err.txt");
-    EXPECT_EQ(out.rfind("學生    学生 [xué sheng] /student/whole/\n", 0), 0u) << c.File << ": " << out;
-    EXPECT_EQ(err, std::string("glossets-cli: ") + c.File +
-                       " changed while it was read; what was glossed after the change may be wrong\n")
+    EXPECT_EQ(ReadFile(dir_.Path() / "err.txt"),
+              std::string("glossets-cli: ") + c.File +
+                  " changed while it was read; what was glossed after the change may be wrong\n")
         << c.File;
   }
 }

@@ -32,25 +32,40 @@ unsigned char* ObtainConversionBlock(HWND window, int bytes, HGLOBAL* handle, co
   return static_cast<unsigned char*>(address);
 }
 
+// A box naming a table file that cannot be what the data builder wrote.
+void ShowDamagedTable(HWND window, const char* name) {
+  char text[160];
+  snprintf(text, sizeof text, "%s: empty or damaged; build the data again", name);
+  MessageBoxA(window, text, FileCaption, MB_OK);
+}
+
 // Reads the first `wanted` bytes of a table file; whatever the file does not supply stays zero. A file shorter
 // than that is no table the data builder wrote: a box names it, and the conversion goes on with the zeros.
-void LoadTable(HWND window, const char* name, const char* failure, unsigned char* table, int size, int wanted) {
+// True when the table was read whole.
+bool LoadTable(HWND window, const char* name, const char* failure, unsigned char* table, int size, int wanted) {
   GLOSSETS_CHECK(wanted >= 0 && wanted <= size);
   if (table) std::memset(table, 0, size);
   HFILE file = _lopen(name, OF_READ);
   if (file == HFILE_ERROR) {
     MessageBoxA(window, failure, FileCaption, MB_OK);
-    return;
+    return false;
   }
+  bool whole = false;
   if (table) {
     UINT got = _lread(file, table, wanted);
-    if (got == static_cast<UINT>(HFILE_ERROR) || got < static_cast<UINT>(wanted)) {
-      char text[160];
-      snprintf(text, sizeof text, "%s: empty or damaged; build the data again", name);
-      MessageBoxA(window, text, FileCaption, MB_OK);
-    }
+    whole = got != static_cast<UINT>(HFILE_ERROR) && got >= static_cast<UINT>(wanted);
+    if (!whole) ShowDamagedTable(window, name);
   }
   _lclose(file);
+  return whole;
+}
+
+// Whether the Big5 table holds any GB 2312 character at all: one whose bytes are not (0xFF over its whole
+// size, say) is no table of the data builder's, though it is as long as one.
+bool HoldsACharacter(const unsigned char* table) {
+  for (int i = 0; i + 1 < Big5TableRead; i += 2)
+    if (table[i] >= 0xA1 && table[i] <= 0xFE && table[i + 1] >= 0xA1 && table[i + 1] <= 0xFE) return true;
+  return false;
 }
 
 // Copies the clipboard's CF_TEXT bytes, at most ClipboardTextSize - 1 of them; no text gives the empty text.
@@ -110,7 +125,9 @@ void LoadConversionTables(HWND window) {
   // Each run takes new blocks; those of the run before are let go first, so memory stays level.
   ReleaseConversionBlocks();
   Big5Table = ObtainConversionBlock(window, Big5TableSize, &Big5TableBlock, "malloc failed for b2j1 buffers!");
-  LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead);
+  if (LoadTable(window, "b2jtab.tbl", "Cannot open b2j1 index file:", Big5Table, Big5TableSize, Big5TableRead) &&
+      !HoldsACharacter(Big5Table))
+    ShowDamagedTable(window, "b2jtab.tbl");
   SupplementTable =
       ObtainConversionBlock(window, SupplementTableSize, &SupplementTableBlock, "malloc failed for b2j2 buffers!");
   LoadTable(window, "suptab.tbl", "Cannot open b2j2 index file:", SupplementTable, SupplementTableSize,

@@ -208,11 +208,42 @@ bool IndexFitsText(const char* indexName, int64_t entries, int64_t textSize) {
   return fits;
 }
 
-// The cheap checks on opening: a text that is not empty, an index with entries, each inside the text, of the
-// count and for the text size that its word 0 records.
+// Whether a byte may stand in a dictionary line's text: printable ASCII, a tab or a CR, a byte of a two-byte
+// EUC character (0xA1 to 0xFE) or the lead of a three-byte one (0x8F).
+bool IsTextByte(unsigned char byte) {
+  return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\r' || byte == 0x8F || (byte >= 0xA1 && byte != 0xFF);
+}
+
+// Whether the text's first line with anything on it (within its first page, read apart from the page cache)
+// is text: a file of 0xFF bytes, of zeros or of noise in the dictionary's place holds no line of its shape.
+bool BeginsWithALine(const char* textName, int64_t textSize) {
+  FILE* file = fopen(textName, "rb");
+  if (file == nullptr) return true;  // told by the opening's own boxes
+  static unsigned char page[PageSize];
+  size_t got = fread(page, 1, static_cast<size_t>(std::min<int64_t>(PageSize, textSize)), file);
+  fclose(file);
+  size_t at = 0;
+  while (at < got && page[at] == '\n') at++;
+  if (at == got) return false;
+  size_t end = at;
+  while (end < got && page[end] != '\n') {
+    if (!IsTextByte(page[end])) return false;
+    // A two-byte character whose second byte is no character's byte, or missing at the end of the file.
+    if (page[end] >= 0xA1) {
+      if (end + 1 == got) return static_cast<int64_t>(got) < textSize;
+      if (page[end + 1] < 0xA1 || page[end + 1] == 0xFF) return false;
+      end++;
+    }
+    end++;
+  }
+  return true;
+}
+
+// The cheap checks on opening: a text that is not empty and begins with a line of text, an index with entries,
+// each inside the text, of the count and for the text size that its word 0 records.
 void CheckDictionary(HWND window, const DictSlotRecord& slot) {
   int64_t textSize = int64_t{slot.TextLength} - 1;
-  if (slot.TextFile != HFILE_ERROR && textSize <= 0) {
+  if (slot.TextFile != HFILE_ERROR && (textSize <= 0 || !BeginsWithALine(slot.TextName, textSize))) {
     ShowDamaged(window, slot.TextName);
     return;
   }

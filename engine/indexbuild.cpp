@@ -216,7 +216,26 @@ bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries
   return written;
 }
 
+bool IndexOutputRefused(const std::string& textName, const std::string& indexName, std::string* error) {
+  struct stat output, input;
+  if (stat(indexName.c_str(), &output) != 0) return false;  // nothing there yet, or nothing to compare with
+  if (S_ISDIR(output.st_mode)) {
+    *error = indexName + " is a folder; nothing written";
+    return true;
+  }
+  if (!S_ISREG(output.st_mode)) {
+    *error = indexName + " is not a plain file (a device, a FIFO or a socket); nothing written";
+    return true;
+  }
+  if (stat(textName.c_str(), &input) == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+    *error = indexName + " is the text " + textName + " itself; nothing written";
+    return true;
+  }
+  return false;
+}
+
 bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error) {
+  if (IndexOutputRefused(textName, indexName, error)) return false;
   std::string text;
   if (!ReadFileForIndex(textName, &text, error)) return false;
   std::vector<int32_t> positions = IndexPositions(text);

@@ -32,7 +32,11 @@ std::string IndexFileBytes(const std::vector<int32_t>& entries, int64_t textSize
 // -1 it is 0, which records nothing.
 bool WriteIndexFile(const std::string& name, const std::vector<int32_t>& entries, std::string* error,
                     int64_t textSize = -1);
-// The whole job of `glossets-index TEXTFILE INDEXFILE`.
+// Whether an index may not be written as indexName: it is a folder, a device, a FIFO or a socket, or the same
+// file as the text (through any path or link); true with a message in error.
+bool IndexOutputRefused(const std::string& textName, const std::string& indexName, std::string* error);
+// The whole job of `glossets-index TEXTFILE INDEXFILE`; the output is refused first, before anything is read
+// or written.
 bool BuildIndexFile(const std::string& textName, const std::string& indexName, std::string* error);
 // The job of `glossets-index --check`: 0 in order, 1 not in order or not the index that word 0 records, 2 error;
 // report is the line to show.

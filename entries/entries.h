@@ -69,6 +69,18 @@ std::string EntryField(std::string_view text);
 std::string EntryFields(const Entry& entry);
 bool ParseEntryFields(std::string_view line, Entry* entry);
 
+// What tells a data file from another one in its place, or from itself changed: device and inode, size and the
+// time of its latest change. Size -1 when there is no such file.
+struct FileIdentity {
+  uint64_t Device = 0, Inode = 0;
+  int64_t Size = -1;
+  int64_t Seconds = 0, Nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// Of an open file (a descriptor, as the layer's handles are), and of the file that a name names now.
+FileIdentity IdentityOfOpenFile(int file);
+FileIdentity IdentityOfFile(const std::string& path);
+
 // The file, read through a read-only mapping: its header when opened, its table and records as they are asked for.
 class EntriesFile {
  public:
@@ -83,15 +95,25 @@ class EntriesFile {
   void Close();
   bool IsOpen() const { return file_ != NoFile; }
   // The entries of the line that starts at lineStart in cdicteuc, in the data's order; false when the file
-  // records no line there or the record is damaged.
+  // records no line there or the record is damaged. A file that cannot be mapped is read instead; memory that
+  // cannot be obtained for that throws std::bad_alloc.
   bool Find(int64_t lineStart, std::vector<Entry>* entries) const;
+  // Whether a search that found nothing found the file changed (cut short, grown or rewritten) since it was
+  // opened: what it then answers is no answer of the data, and the front says so.
+  bool Changed() const { return changed_; }
+  // Asks now; true when the file has changed since it was opened.
+  bool NoteIfChanged() const;
 
  private:
+  bool Search(int64_t lineStart, std::vector<Entry>* entries) const;
   static constexpr int NoFile = -1;
   int file_ = NoFile;  // the layer's file handle
-  mutable const unsigned char* pairs_ = nullptr;  // the table, mapped at the first search
+  mutable const unsigned char* pairs_ = nullptr;  // the table, mapped (or read) at the first search
+  mutable std::vector<unsigned char> pairsCopy_;  // the table when the file could not be mapped
   uint32_t records_ = 0;
   uint32_t table_ = 0;
+  FileIdentity opened_;  // the file when opened
+  mutable bool changed_ = false;
 };
 
 // Makes the file (for the data builder and test fixtures): AddLine for each line of cdicteuc in turn, then

@@ -69,11 +69,46 @@ bool ParseEntry(std::string_view line, Entry* entry) {
   return true;
 }
 
+// Bytes [offset, offset + count) of a file opened with _lopen: where they lie in its mapping, else read into
+// *copy (the file could not be mapped, for want of address space: that is no damage); null when the file does
+// not hold them.
+const unsigned char* FileBytes(int file, int64_t offset, size_t count, std::vector<unsigned char>* copy) {
+  if (const unsigned char* mapped = MappedRange(file, offset, count)) return mapped;
+  copy->resize(count);
+  if (_llseek(file, static_cast<LONG>(offset), FILE_BEGIN) != offset) return nullptr;
+  if (count > 0 && _lread(file, copy->data(), static_cast<UINT>(count)) != count) return nullptr;
+  return copy->data();
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+  FileIdentity identity;
+  identity.Device = static_cast<uint64_t>(status.st_dev);
+  identity.Inode = static_cast<uint64_t>(status.st_ino);
+  identity.Size = static_cast<int64_t>(status.st_size);
+#ifdef _WIN32
+  identity.Seconds = static_cast<int64_t>(status.st_mtime);
+#else
+  identity.Seconds = static_cast<int64_t>(status.st_mtim.tv_sec);
+  identity.Nanoseconds = static_cast<int64_t>(status.st_mtim.tv_nsec);
+#endif
+  return identity;
+}
+
 void PutWord(std::string* out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) *out += static_cast<char>(value >> shift & 0xFF);
 }
 
 }  // namespace
+
+FileIdentity IdentityOfOpenFile(int file) {
+  struct stat status;
+  return fstat(file, &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
+
+FileIdentity IdentityOfFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
 
 EntriesFileMaker::EntriesFileMaker() : records_(EntriesHeaderSize, '\0') {}
 
@@ -102,7 +137,15 @@ void EntriesFile::Close() {
   if (file_ != NoFile) _lclose(file_);
   file_ = NoFile;
   pairs_ = nullptr;
+  std::vector<unsigned char>().swap(pairsCopy_);
   records_ = table_ = 0;
+  opened_ = FileIdentity{};
+  changed_ = false;
+}
+
+bool EntriesFile::NoteIfChanged() const {
+  if (file_ != NoFile && !changed_) changed_ = !(IdentityOfOpenFile(file_) == opened_);
+  return changed_;
 }
 
 bool EntriesFile::Open(const std::string& folder, std::string* problem) {
@@ -113,8 +156,9 @@ bool EntriesFile::Open(const std::string& folder, std::string* problem) {
     return false;
   }
   LONG size = _llseek(file, 0, FILE_END);
+  std::vector<unsigned char> headCopy;
   const unsigned char* head =
-      size >= static_cast<LONG>(EntriesHeaderSize) ? MappedRange(file, 0, EntriesHeaderSize) : nullptr;
+      size >= static_cast<LONG>(EntriesHeaderSize) ? FileBytes(file, 0, EntriesHeaderSize, &headCopy) : nullptr;
   uint32_t records = head ? Word(head + 16) : 0, table = head ? Word(head + 20) : 0;
   if (!head || std::memcmp(head, EntriesMagic, sizeof EntriesMagic) != 0 || table < EntriesHeaderSize ||
       static_cast<uint64_t>(table) + uint64_t{records} * EntriesPairSize != static_cast<uint64_t>(size)) {
@@ -130,13 +174,24 @@ bool EntriesFile::Open(const std::string& folder, std::string* problem) {
   file_ = file;
   records_ = records;
   table_ = table;
+  opened_ = IdentityOfOpenFile(file);
   return true;
 }
 
 bool EntriesFile::Find(int64_t lineStart, std::vector<Entry>* entries) const {
   entries->clear();
   if (file_ == NoFile || lineStart < 0 || records_ == 0) return false;
-  if (!pairs_) pairs_ = MappedRange(file_, table_, size_t{records_} * EntriesPairSize);
+  // Each way to find nothing asks whether the file has changed since it was opened: a file cut short or
+  // rewritten reads as no record, which is not the file's answer.
+  if (!Search(lineStart, entries)) {
+    NoteIfChanged();
+    return false;
+  }
+  return true;
+}
+
+bool EntriesFile::Search(int64_t lineStart, std::vector<Entry>* entries) const {
+  if (!pairs_) pairs_ = FileBytes(file_, table_, size_t{records_} * EntriesPairSize, &pairsCopy_);
   if (!pairs_) return false;
   // The first pair whose line starts at lineStart or after it.
   uint32_t low = 0, high = records_;
@@ -150,8 +205,9 @@ bool EntriesFile::Find(int64_t lineStart, std::vector<Entry>* entries) const {
   if (Word(pair) != lineStart) return false;
   uint32_t from = Word(pair + 4), to = low + 1 < records_ ? Word(pair + 12) : table_;
   if (from < EntriesHeaderSize || to < from || to > table_) return false;
-  const unsigned char* record = MappedRange(file_, from, to - from);
-  if (!record && to > from) return false;
+  std::vector<unsigned char> recordCopy;
+  const unsigned char* record = FileBytes(file_, from, to - from, &recordCopy);
+  if (!record) return false;
   std::string_view text(reinterpret_cast<const char*>(record), to - from);
   while (!text.empty()) {
     size_t end = text.find('\n');

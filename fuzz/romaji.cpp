@@ -23,7 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> resultsText(ResultsTextSize, 0);
   memcpy(resultsText.data(), results.data(), std::min<size_t>(results.size(), ResultsTextZeroed - 1));
   LoadRomajiTable(MainWindow);
-  fuzz::Require(RomajiTable != nullptr && headless::MessageBoxLog().empty(), "the table is loaded");
+  fuzz::Require(RomajiTable != nullptr, "the table is loaded");
+  // A box only for a table that gave no record.
+  bool anyRecord = false;
+  for (int r = 0; r < RomajiRecords; r++) anyRecord = anyRecord || RomajiTable[r].Kana[0] != ' ';
+  const auto& boxes = headless::MessageBoxLog();
+  fuzz::Require(anyRecord ? boxes.empty()
+                          : boxes.size() == 1 && boxes[0].Text == "kanarom.cnv holds no romaji records",
+                "a box for a table without records, and only then");
   for (int r = 0; r < RomajiRecords; r++) {
     const RomajiRecord& record = RomajiTable[r];
     fuzz::Require(record.Romaji[RomajiFieldSize - 1] == 0 && record.Kana[RomajiFieldSize - 1] == 0,

@@ -3,6 +3,7 @@
 // the conversion of every Big5 code.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "convert/inside.h"
@@ -32,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A box for each missing table, and one for each table shorter than the bytes the capture reads.
   size_t shortTables = (!(missing & 1) && big5Table.size() < static_cast<size_t>(Big5TableRead)) +
                        (!(missing & 2) && supplementTable.size() < static_cast<size_t>(SupplementTableRead));
+  // And one for a whole Big5 table without one GB 2312 character.
+  bool holdsCharacter = false;
+  for (size_t i = 0; i + 1 < std::min<size_t>(big5Table.size(), Big5TableRead); i += 2) {
+    auto first = static_cast<unsigned char>(big5Table[i]), second = static_cast<unsigned char>(big5Table[i + 1]);
+    holdsCharacter = holdsCharacter || (first >= 0xA1 && first <= 0xFE && second >= 0xA1 && second <= 0xFE);
+  }
+  if (!(missing & 1) && big5Table.size() >= static_cast<size_t>(Big5TableRead) && !holdsCharacter) shortTables++;
   fuzz::Require(headless::MessageBoxLog().size() == static_cast<size_t>((missing & 1) + (missing >> 1)) + shortTables,
                 "one box for each missing or short table");
   fuzz::RequireBuffersTerminated();

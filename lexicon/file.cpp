@@ -35,6 +35,7 @@ void Lexicon::Close() {
   if (file_ != NoFile) _lclose(file_);
   file_ = NoFile;
   bytes_ = nullptr;
+  std::vector<unsigned char>().swap(copy_);
   size_ = 0;
   records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = Section();
   longestKey_ = 0;
@@ -50,8 +51,16 @@ bool Lexicon::Open(const std::string& folder, std::string* problem) {
   LONG size = _llseek(file, 0, FILE_END);
   const unsigned char* bytes =
       size >= static_cast<LONG>(HeaderSize) ? MappedRange(file, 0, static_cast<size_t>(size)) : nullptr;
+  // A file that cannot be mapped (for want of address space: no damage) is read instead; memory that cannot
+  // be obtained for that throws std::bad_alloc.
+  if (!bytes && size >= static_cast<LONG>(HeaderSize)) {
+    copy_.resize(static_cast<size_t>(size));
+    if (_llseek(file, 0, FILE_BEGIN) == 0 && _lread(file, copy_.data(), static_cast<UINT>(size)) == static_cast<UINT>(size))
+      bytes = copy_.data();
+  }
   auto damaged = [&] {
     _lclose(file);
+    std::vector<unsigned char>().swap(copy_);
     *problem = std::string(LexiconFileName) + " is damaged or truncated";
     return false;
   };

@@ -71,10 +71,13 @@ class Lexicon {
   Lexicon& operator=(const Lexicon&) = delete;
   ~Lexicon();
   // Opens "cdictwords" in folder ("" for the current folder). False, with *problem saying why in one
-  // sentence, when it is missing, damaged or truncated.
+  // sentence, when it is missing, damaged or truncated. A file that cannot be mapped is read whole instead
+  // (std::bad_alloc when there is no memory for it).
   bool Open(const std::string& folder, std::string* problem);
   void Close();
   bool IsOpen() const { return file_ != NoFile; }
+  // The layer's handle of the open file, for a front that checks whether it changed under it.
+  int File() const { return file_; }
 
   // The longest headword that text begins with: its length in bytes, 0 when none; *key names it.
   size_t Longest(std::string_view text, KeyNumber* key) const;
@@ -115,6 +118,7 @@ class Lexicon {
   static constexpr int NoFile = -1;
   int file_ = NoFile;  // the layer's file handle
   const unsigned char* bytes_ = nullptr;
+  std::vector<unsigned char> copy_;  // the file's bytes when it could not be mapped
   uint32_t size_ = 0;
   Section records_, recordTable_, keys_, keyText_, slots_, english_, lists_;
   size_t longestKey_ = 0;

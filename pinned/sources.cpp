@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Pinned sources: reading the files, checking their checksums, unpacking gzip, tar and bzip2, the source list.
 #include <bzlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
+
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -13,10 +17,27 @@
 namespace pinned {
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SourceError("cannot open " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SourceError("cannot read " + path);
+  // Opened without waiting, so that a FIFO or a device in a source's place is refused rather than waited on.
+  int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) throw SourceError("cannot open " + path);
+  struct stat status;
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(file);
+    throw SourceError(path + " is not a plain file");
+  }
+  std::string bytes;
+  char block[1 << 16];
+  for (;;) {
+    ssize_t got = read(file, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(file);
+      throw SourceError("cannot read " + path);
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  close(file);
   return bytes;
 }
 

@@ -24,6 +24,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -46,7 +48,9 @@ struct MappedFile {
   std::vector<uint64_t> Present;        // one bit per chunk: mapped into the range yet
 };
 
-MappedFile Mapped[MaxMappedFiles];
+// Never destroyed: a file that an object of static storage closes while the process ends (its destructor runs
+// after this file's objects are gone) still finds its record here.
+MappedFile (&Mapped)[MaxMappedFiles] = *new MappedFile[1][MaxMappedFiles];
 
 // The copy in progress, for the SIGBUS handler: where to jump back to, and the range being read. Volatile, so
 // that the stores around the copy are made where they stand.
@@ -130,10 +134,16 @@ void Map(HFILE file, size_t size) {
   }
   if (free == nullptr || !InstallBusHandler()) return;
   size_t reserved = (size + SystemPageSize - 1) & ~(SystemPageSize - 1);
+  // Without memory for the record's bits or address space for the range, the file is read instead.
+  std::vector<uint64_t> present;
+  try {
+    present.assign((reserved / MapChunk + 1 + 63) / 64, 0);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   void* base = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED) return;
-  *free = MappedFile{file, static_cast<const unsigned char*>(base), size, reserved, 0, false, {}};
-  free->Present.assign((reserved / MapChunk + 1 + 63) / 64, 0);
+  *free = MappedFile{file, static_cast<const unsigned char*>(base), size, reserved, 0, false, std::move(present)};
 }
 
 bool IsPresent(const MappedFile& map, size_t chunk) { return map.Present[chunk / 64] >> (chunk % 64) & 1; }

@@ -20,8 +20,13 @@ constexpr int RomajiPaneY = 230;
 constexpr int RomajiPaneWidth = 630;
 constexpr int RomajiPaneHeight = 190;
 
-// window owns the boxes that tell of a block that cannot be obtained.
+// window owns the boxes that tell of a block that cannot be obtained, and of a table that holds no record
+// ("kanarom.cnv holds no romaji records").
 void LoadRomajiTable(HWND window);
+// The records that a table's bytes hold as LoadRomajiTable reads them (their first bytes, as many as it reads),
+// and in *strayLine the number of the first line that is no record, comment, section start or blank line, or a
+// zero byte's line, 0 when there is none; for the data builder's check of the table it carries.
+int CountRomajiRecords(const unsigned char* bytes, int size, int* strayLine);
 // Rewrites resultsText (the ResultsPane's text, or null when there is none) into RomajiText and shows it.
 void RomanizeResults(HWND parent, const unsigned char* resultsText);
 // Clearing: one call per block, in the clearing order.

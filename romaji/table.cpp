@@ -105,20 +105,49 @@ static bool StoreEntry(RomajiRecord* record) {
   return true;
 }
 
-// Takes the next line from the read position into RawLine, its first 79 bytes when it is longer; false when
-// the data has ended: at a zero byte, or at the end of what was read with no LF to end the line.
-static bool NextRawLine(int* position) {
+// Takes the next line of the `size` bytes read from the read position into RawLine, its first 79 bytes when it
+// is longer; false when the data has ended: at a zero byte, or at the end of what was read with no LF to end the
+// line.
+static bool NextRawLine(const unsigned char* bytes, int size, int* position) {
   int start = *position;
   int end = start;
-  while (end < RomajiFileRead && RomajiFileBuffer[end] != '\n' && RomajiFileBuffer[end] != 0) end++;
+  while (end < size && bytes[end] != '\n' && bytes[end] != 0) end++;
   // A line cut off by the end of the bytes read is left out, as its fields may be cut short.
-  if (end >= RomajiFileRead || (end == start && RomajiFileBuffer[end] == 0)) return false;
+  if (end >= size || (end == start && bytes[end] == 0)) return false;
   int length = end - start;
   if (length > RomajiLineSize - 1) length = RomajiLineSize - 1;
-  memcpy(RawLine, RomajiFileBuffer + start, length);
+  memcpy(RawLine, bytes + start, length);
   RawLine[length] = 0;
-  *position = RomajiFileBuffer[end] == '\n' ? end + 1 : end;
+  *position = bytes[end] == '\n' ? end + 1 : end;
   return true;
+}
+
+// What the converted line is: a comment, a section's start, a line of nothing but blanks, or an entry.
+enum LineKind { CommentLine, HiraganaLine, KatakanaLine, BlankLine, EntryLine };
+static LineKind KindOfLine() {
+  if (ConvertedLine[0] == '#') return CommentLine;
+  if (ConvertedLine[0] == '$' && (ConvertedLine[1] | 0x20) == 'h') return HiraganaLine;
+  if (ConvertedLine[0] == '$' && (ConvertedLine[1] | 0x20) == 'k') return KatakanaLine;
+  const unsigned char* p = ConvertedLine;
+  while (IsBlank(*p) || *p == '\r') p++;
+  return *p == 0 ? BlankLine : EntryLine;
+}
+
+int CountRomajiRecords(const unsigned char* bytes, int size, int* strayLine) {
+  *strayLine = 0;
+  if (size > RomajiFileRead) size = RomajiFileRead;
+  RomajiRecord record;
+  int records = 0, line = 0, position = 0;
+  while (NextRawLine(bytes, size, &position)) {
+    line++;
+    JisToEuc(ConvertedLine, RawLine);
+    if (KindOfLine() != EntryLine) continue;
+    if (StoreEntry(&record)) records++;
+    else if (*strayLine == 0) *strayLine = line;
+  }
+  // What follows a zero byte is never read: a table that holds one is not of the table's shape.
+  if (*strayLine == 0 && position < size && bytes[position] == 0) *strayLine = line + 1;
+  return records;
 }
 
 void LoadRomajiTable(HWND window) {
@@ -153,22 +182,32 @@ void LoadRomajiTable(HWND window) {
     _lread(file, RomajiFileBuffer, RomajiFileRead);
     int position = 0;
     bool katakana = false;
-    int entryCount = 0;
-    while (entryCount < entryLimit && NextRawLine(&position)) {
+    int entryCount = 0, stored = 0;
+    while (entryCount < entryLimit && NextRawLine(RomajiFileBuffer, RomajiFileRead, &position)) {
       JisToEuc(ConvertedLine, RawLine);
-      if (ConvertedLine[0] == '#') continue;
-      if (ConvertedLine[0] == '$' && (ConvertedLine[1] | 0x20) == 'h') {
+      LineKind kind = KindOfLine();
+      if (kind == CommentLine) continue;
+      if (kind == HiraganaLine) {
         katakana = false;
         entryCount = 0;
         continue;
       }
-      if (ConvertedLine[0] == '$' && (ConvertedLine[1] | 0x20) == 'k') {
+      if (kind == KatakanaLine) {
         katakana = true;
         entryCount = 0;
         entryLimit = KatakanaEntryLimit;
         continue;
       }
-      if (StoreEntry(&RomajiTable[katakana ? KatakanaArea + entryCount : entryCount])) entryCount++;
+      if (StoreEntry(&RomajiTable[katakana ? KatakanaArea + entryCount : entryCount])) {
+        entryCount++;
+        stored++;
+      }
+    }
+    // An empty or foreign table would turn every kana into the table's blanks without a word of why.
+    if (stored == 0) {
+      char text[64];
+      snprintf(text, sizeof text, "%s holds no romaji records", RomajiFileName);
+      MessageBoxA(window, text, "edict", MB_OK);
     }
   }
   _lclose(file);

@@ -49,6 +49,10 @@ BOOL ReaderViewShown(void);
 extern const char NothingSelectedText[];
 // A line under the empty window's hint (the folders where data files were looked for), or null.
 extern const char* HintNote;
+// A front's look at its data folder before each command that opens data files by name ("Get Glossets", "Get
+// All Glossets", command 107): it may enter the folder again, and before a gloss reopen what it holds.
+// Installed before the loop runs; null for none.
+void InstallDataCheck(void (*check)(HWND window, int command));
 
 extern const RESOURCETABLE ShellResources;
 // The window class's name, string 1 of the resources, with its NUL.

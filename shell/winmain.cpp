@@ -35,7 +35,11 @@ void ShowMissingRomajiTable(HWND window) {
   MessageBoxA(window, text, "edict", MB_OK);
 }
 
+void (*DataCheck)(HWND window, int command) = nullptr;
+
 void RunCommand(HWND window, int command) {
+  if (DataCheck && (command == CmdGetGlossets || command == CmdGetAllGlossets || command == CmdRomanize))
+    DataCheck(window, command);
   switch (command) {
     case CmdGetGlossets:
       CaptureClipboard(window);
@@ -95,6 +99,8 @@ void FollowClipboard(HWND window) {
 }
 
 }  // namespace
+
+void InstallDataCheck(void (*check)(HWND window, int command)) { DataCheck = check; }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showState) {
   if (!previous) InitApplication(instance);

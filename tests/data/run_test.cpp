@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -26,6 +30,9 @@ const char Readings[] = "U+6882\tkMandarin\tqiú\n";
 const char Symbols[] = "U+338F\t㎏\tkg\n";
 
 std::string Contents(const std::filesystem::path& path) { return ReadWholeFile(path.string()); }
+
+// One record of a romaji table: あ (EUC) and its romaji.
+const char RomajiRecord[] = "\xA4\xA2\ta\n";
 
 // Names in the folder that the build's staging may have left behind.
 std::vector<std::string> StagingLeftovers(const ScratchFolder& folder) {
@@ -106,6 +113,38 @@ TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
       {"expansion table with a bad line",
        [](const ScratchFolder& f, BuildInputs& in) { in.symbols = f.Write("bad.txt", "U+338F\tkg\n"); },
        "expansion table, line 1"},
+      // Refused at once, never waited on.
+      {"tarball that is a FIFO",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         in.tarball.file = f.Path("fifo").string();
+         ASSERT_EQ(mkfifo(in.tarball.file.c_str(), 0600), 0);
+       },
+       "fifo is not a plain file"},
+      {"romaji table that is a FIFO",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         in.romaji = f.Path("fifo").string();
+         ASSERT_EQ(mkfifo(in.romaji.c_str(), 0600), 0);
+       },
+       "fifo is not a plain file"},
+      {"expansion table that is a device", [](const ScratchFolder&, BuildInputs& in) { in.symbols = "/dev/zero"; },
+       "/dev/zero is not a plain file"},
+      {"notice that is a folder", [](const ScratchFolder& f, BuildInputs& in) { in.notice = f.Path("").string(); },
+       "is not a plain file"},
+      {"romaji table without a record",
+       [](const ScratchFolder& f, BuildInputs& in) { in.romaji = f.Write("kanarom.cnv", "# nothing but a comment\n"); },
+       "kanarom.cnv holds no romaji records"},
+      {"empty romaji table", [](const ScratchFolder& f, BuildInputs& in) { in.romaji = f.Write("kanarom.cnv", ""); },
+       "kanarom.cnv holds no romaji records"},
+      {"romaji table of another format",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         in.romaji = f.Write("kanarom.cnv", std::string(RomajiRecord) + "not a record at all\n");
+       },
+       "kanarom.cnv, line 2: not a romaji record, comment or section"},
+      {"romaji table with a zero byte",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         in.romaji = f.Write("kanarom.cnv", std::string(RomajiRecord) + std::string(1, '\0') + RomajiRecord);
+       },
+       "kanarom.cnv, line 2: not a romaji record, comment or section"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -141,6 +180,64 @@ TEST(RunDataBuild, RefusesAnOutputThatIsAFile) {
   }
   EXPECT_EQ(Contents(folder.Path("out")), "a file");
   EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{});
+}
+
+TEST(RunDataBuild, RefusesAnOutputThatIsNoFolderOrHoldsItsStaging) {
+  ScratchFolder folder;
+  BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder.Path("device"));
+  int unixSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = folder.Path("socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_directories(folder.Path(".out.stage-1-abc"));
+  const struct {
+    std::string Out;
+    std::string Says;
+  } cases[] = {
+      {folder.Path("fifo").string(), "fifo is not a folder; no data files replaced"},
+      {folder.Path("device").string(), "device is not a folder; no data files replaced"},
+      {socketPath, "socket is not a folder; no data files replaced"},
+      {"/", "/ has no folder beside it to make the new set in; no data files replaced"},
+      {folder.Path(".out.stage-1-abc/out").string(), "lies inside the staging folder"},
+  };
+  for (const auto& c : cases) {
+    try {
+      RunDataBuild(inputs, c.Out);
+      ADD_FAILURE() << c.Out << ": accepted";
+    } catch (const WriteError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << c.Out << ": " << error.what();
+    }
+  }
+  close(unixSocket);
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("fifo")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("device")));
+  EXPECT_TRUE(std::filesystem::is_socket(folder.Path("socket")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path(".out.stage-1-abc")));
+  EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{".out.stage-1-abc"});
+}
+
+TEST(RunDataBuild, AnOutputNamedDotOrDotDotIsMadeBesideItself) {
+  ScratchFolder folder;
+  BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
+  std::filesystem::create_directories(folder.Path("out/inner"));
+  folder.Write("out/mine.txt", "mine");
+  std::filesystem::path start = std::filesystem::current_path();
+  for (const char* out : {".", ".."}) {
+    std::filesystem::current_path(folder.Path(std::string(out) == "." ? "out" : "out/inner"));
+    RunDataBuild(inputs, out);
+    std::filesystem::current_path(start);
+    EXPECT_EQ(Contents(folder.Path("out/mine.txt")), "mine") << out;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("out/cdicteuc"))) << out;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("out/inner"))) << out;
+    EXPECT_EQ(StagingLeftovers(folder), std::vector<std::string>{}) << out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path("out")))
+      EXPECT_EQ(entry.path().string().find("stage"), std::string::npos) << out << ": " << entry.path();
+  }
 }
 
 // The faults injected at the one step that switches the new set into place.
@@ -245,13 +342,25 @@ TEST(RunDataBuild, SwitchesTheWholeSetIntoPlaceInOneStep) {
 TEST(RunDataBuild, MakesTheIndexAndCarriesTheRomajiTable) {
   ScratchFolder folder;
   BuildInputs inputs = WriteSources(folder, Body, Variants, Readings, Symbols);
-  inputs.romaji = folder.Write("kanarom.cnv", "romaji table\n");
+  inputs.romaji = folder.Write("kanarom.cnv", std::string("# romaji table\n$hiragana\n") + RomajiRecord);
   RunDataBuild(inputs, folder.Path("out").string());
-  EXPECT_EQ(Contents(folder.Path("out/kanarom.cnv")), "romaji table\n");
+  EXPECT_EQ(Contents(folder.Path("out/kanarom.cnv")), std::string("# romaji table\n$hiragana\n") + RomajiRecord);
   std::string report;
   EXPECT_EQ(CheckIndexFile(folder.Path("out/cdicteuc").string(), folder.Path("out/cdicteuc.xjdx").string(), &report), 0)
       << report;
   EXPECT_NE(report.find(" 12 entries, in order"), std::string::npos) << report;  // line starts and ASCII runs
+}
+
+TEST(DataTool, HelpGoesToStandardOutputAndExitsZero) {
+  const struct {
+    const char* Arguments;
+    int Exit;
+  } cases[] = {{"--help", 0}, {"-h", 0}, {"", 2}, {"--nonsense", 2}};
+  for (const auto& c : cases) {
+    int status = std::system((std::string(GLOSSETS_DATA_TOOL) + " " + c.Arguments + " >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.Exit) << c.Arguments;
+  }
 }
 
 TEST(DataTool, FailsWhenItsReportCannotBeWritten) {

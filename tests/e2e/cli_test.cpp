@@ -20,6 +20,7 @@
 
 #include "codepages/codepage.h"
 #include "entries/entries.h"
+#include "lexicon/lexicon.h"
 #include "support/fixture.h"
 
 namespace {
@@ -220,6 +221,49 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
   // A question mark typed is Big5's own, not the mark of a character it lacks.
   EXPECT_EQ(Cli(dir_, "", "?學生?").Err, "");
   EXPECT_EQ(Cli(dir_, "", "?😀").Err, "glossets-cli: 1 character could not be glossed, having no Big5 form: 😀\n");
+  // Lines of any length, cut into pieces or not: each character and byte counted once.
+  auto times = [](const std::string& unit, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; i++) text += unit;
+    return text;
+  };
+  const std::string noEntries =
+      "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
+      "entries\n";
+  for (size_t bytes : {4095, 4096, 4097, 6000, 8191, 8192, 8193}) {
+    // Two-byte characters after one ASCII letter when the length is odd.
+    std::string lead = bytes % 2 ? "a" : "";
+    size_t pairs = bytes / 2;
+    std::string glossedFirst = "glossets-cli: glossed the first 20 of " + std::to_string(pairs + lead.size()) +
+                               " characters, as the window does; --all glosses the whole text\n";
+    std::string lacked = "glossets-cli: " + std::to_string(pairs) +
+                         " characters could not be glossed, having no Big5 form: é\n";
+    std::string unread = "glossets-cli: the text is not valid UTF-8 (" + std::to_string(bytes) +
+                         " bytes could not be read); if it is Big5, use --big5\n";
+    const struct {
+      const char* Arguments;
+      std::string Line;
+      std::string Err;
+    } cases[] = {
+        {"", lead + times("é", pairs), glossedFirst + lacked},
+        {"--all", lead + times("é", pairs), noEntries + lacked},
+        {"--json", lead + times("é", pairs), noEntries + lacked},
+        {"--all", std::string(bytes, '\xFF'), noEntries + unread},
+        {"--json", std::string(bytes, '\xFF'), noEntries + unread},
+        {"--all", lead + times("學", pairs / 3) + times("é", pairs - pairs / 3 * 3) + times("é", pairs / 3 * 2),
+         noEntries + "glossets-cli: " + std::to_string(pairs - pairs / 3) +
+             " characters could not be glossed, having no Big5 form: é\n"},
+        {"--big5", lead + times("\xA4\xA4", pairs), "glossets-cli: glossed the first " +
+                                                         std::to_string(10 + lead.size()) + " of " +
+                                                         std::to_string(pairs + lead.size()) +
+                                                         " characters, as the window does; --all glosses the whole text\n"},
+    };
+    for (const auto& c : cases) {
+      Outcome counted = Cli(dir_, c.Arguments, c.Line + "\n");
+      EXPECT_EQ(counted.Status, 0) << c.Arguments << " " << bytes;
+      EXPECT_EQ(counted.Err, c.Err) << c.Arguments << " " << bytes;
+    }
+  }
 }
 
 TEST_F(CommandLine, HintsWhenReadingFromATerminal) {
@@ -451,6 +495,55 @@ TEST_F(CommandLine, TooLittleMemoryEndsWithOneNotACrash) {
   }
 }
 
+TEST(CommandLineRealData, EveryMemoryLimitEndsInTheWholeOutputOrOutOfMemory) {
+#ifdef GLOSSETS_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  std::string text;
+  for (const std::string& line : fixture::CatalogueLines()) {
+    if (text.size() > 300000) break;
+    text += line + "\n";
+  }
+  if (text.size() < 100000) GTEST_SKIP() << "no zh_TW message catalogues to read";
+  fixture::DataDir dir;
+  dir.Write("input.txt", text);
+  auto run = [&](int limit, const std::string& arguments) {
+    std::string command = std::string("(") + (limit > 0 ? "ulimit -v " + std::to_string(limit) + "; " : "") + "'" +
+                          GLOSSETS_CLI + "' --data '" + data.string() + "' " + arguments +
+                          " input.txt >out.txt 2>err.txt)";
+    int raw = system(command.c_str());
+    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir.Path() / "out.txt"),
+                   ReadFile(dir.Path() / "err.txt")};
+  };
+  // From where --version, which obtains nothing, runs, up to well past the last limit at which the run fails.
+  int lowest = 4000;
+  while (lowest < 64000 && run(lowest, "--version").Status != 0) lowest += 500;
+  constexpr int Step = 1000, WholeRunsToEnd = 12, Highest = 256000;
+  for (const char* arguments : {"", "--all", "--json"}) {
+    Outcome whole = run(0, arguments);
+    ASSERT_EQ(whole.Status, 0) << arguments << whole.Err;
+    int wholeRuns = 0, limit = lowest;
+    for (; limit <= Highest && wholeRuns < WholeRunsToEnd; limit += Step) {
+      Outcome limited = run(limit, arguments);
+      if (limited.Status == 0) {
+        EXPECT_EQ(limited.Out, whole.Out) << arguments << " " << limit;
+        EXPECT_EQ(limited.Err, whole.Err) << arguments << " " << limit;
+        wholeRuns++;
+      } else {
+        EXPECT_EQ(limited.Status, 1) << arguments << " " << limit << ": " << limited.Err;
+        std::string err = limited.Err;
+        if (!err.empty() && err.back() == '\n') err.pop_back();
+        EXPECT_NE(err.substr(err.rfind('\n') + 1).find("out of memory"), std::string::npos)
+            << arguments << " " << limit << ": " << limited.Err;
+        wholeRuns = 0;
+      }
+    }
+    EXPECT_LE(limit, Highest) << arguments << ": no limit up to " << Highest << " KB gave the whole run";
+  }
+}
+
 TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
   // After the one ASCII letter every byte is 0x40 or above, and characters start at odd offsets.
   std::string line = "a";
@@ -522,9 +615,9 @@ std::string StandardEntries() {
 }
 
 TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
-  enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G };
+  enum class Damage { Missing, Empty, Directory, Fifo, Truncated, OneByte, Random, DanglingLink, Sparse2G, AllOnes };
   const char* const damageNames[] = {"missing", "empty", "a directory", "a FIFO", "truncated", "one byte",
-                                     "random", "a dangling link", "a 2 GB sparse file"};
+                                     "random", "a dangling link", "a 2 GB sparse file", "0xFF bytes of its size"};
   // The box that each file shows when it cannot be opened; the file-status call fails as well where no file
   // stands under the name at all.
   const std::map<std::string, std::string> openBoxes = {
@@ -553,17 +646,24 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
     return std::nullopt;
   };
   // Where a file opens but cannot be what the data builder wrote, a box names the file found wrong: a text cut
-  // or grown leaves the index pointing past it or recording another size.
-  auto damagedName = [&](const std::string& file, Damage damage) -> std::string {
+  // leaves the index pointing past it or recording another size; a text whose first line is no text (noise, a
+  // lone byte, zeros, 0xFF bytes), a Big5 table without one GB 2312 character and a romaji table without one
+  // record are named themselves.
+  auto damagedBox = [&](const std::string& file, Damage damage) -> std::string {
     bool shortened = damage == Damage::Empty || damage == Damage::Truncated || damage == Damage::OneByte;
-    if (file == "cdicteuc" && damage == Damage::Empty) return file;
-    if (file == "cdicteuc" && (shortened || damage == Damage::Sparse2G)) return "cdicteuc.xjdx";
-    if (file == "cdicteuc.xjdx" && (shortened || damage == Damage::Random || damage == Damage::Sparse2G)) return file;
-    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) return file;
-    return "";
+    bool noText = damage == Damage::Empty || damage == Damage::OneByte || damage == Damage::Random ||
+                  damage == Damage::Sparse2G || damage == Damage::AllOnes;
+    std::string damaged;
+    if (file == "kanarom.cnv" && noText) return "[edict] kanarom.cnv holds no romaji records\n";
+    if (file == "cdicteuc" && noText) damaged = file;
+    if (file == "cdicteuc" && damage == Damage::Truncated) damaged = "cdicteuc.xjdx";
+    if (file == "cdicteuc.xjdx" && (noText || shortened)) damaged = file;
+    if ((file == "b2jtab.tbl" || file == "suptab.tbl") && shortened) damaged = file;
+    if (file == "b2jtab.tbl" && (damage == Damage::Sparse2G || damage == Damage::AllOnes)) damaged = file;
+    return damaged.empty() ? "" : "[edict] " + damaged + ": empty or damaged; build the data again\n";
   };
   for (const auto& [file, openBox] : openBoxes) {
-    for (int d = 0; d <= static_cast<int>(Damage::Sparse2G); d++) {
+    for (int d = 0; d <= static_cast<int>(Damage::AllOnes); d++) {
       auto damage = static_cast<Damage>(d);
       SCOPED_TRACE(file + " " + damageNames[d]);
       fixture::WriteStandardData(dir_);
@@ -589,6 +689,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
           dir_.Write(file, "");
           ASSERT_EQ(truncate(path.c_str(), int64_t{1} << 31), 0);
           break;
+        case Damage::AllOnes: dir_.Write(file, std::string(original.size(), '\xFF')); break;
       }
       auto before = Listing(dir_);
       auto started = std::chrono::steady_clock::now();
@@ -616,13 +717,13 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err.substr(0, boxes.size()), boxes);
       } else {
-        std::string damaged = damagedName(file, damage);
+        std::string damaged = damagedBox(file, damage);
         if (damaged.empty()) {
           EXPECT_EQ(run.Status, 0) << run.Err;
           EXPECT_EQ(run.Err, "");
         } else {
           EXPECT_EQ(run.Status, 1);
-          EXPECT_EQ(run.Err, "[edict] " + damaged + ": empty or damaged; build the data again\n");
+          EXPECT_EQ(run.Err, damaged);
         }
         if (auto want = expected(file, damage)) {
           EXPECT_EQ(run.Out, *want);
@@ -630,6 +731,49 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       }
       std::filesystem::remove_all(path);
     }
+  }
+}
+
+TEST_F(CommandLine, ADataFileChangedWhileReadIsNamedAndFailsTheRun) {
+  // The file is cut or grown once the program holds the data files open, between the two lines of its input;
+  // with the reader's dictionary, and without it (the entries file read instead).
+  const struct {
+    const char* File;
+    const char* Change;
+    bool Words;
+  } cases[] = {
+      {"cdictwords", "truncate -s 100", true},
+      {"cdictwords", "truncate -s +100", true},
+      {"cdicteuc", "truncate -s 30", true},
+      {"cdicteuc.xjdx", "truncate -s 8", true},
+      {"cdictentries", "truncate -s 40", false},
+      {"cdictentries", "truncate -s +100", false},
+  };
+  for (const auto& c : cases) {
+    fixture::WriteStandardData(dir_);
+    dir_.Write("cdictentries", StandardEntries());
+    dir_.Remove(lexicon::LexiconFileName);
+    if (c.Words)
+      dir_.Write(lexicon::LexiconFileName,
+                 lexicon::MakeLexicon({{"學生", "学生", "xue2 sheng5", {"student"}, ""},
+                                       {"中國人", "中国人", "Zhong1 guo2 ren2", {"Chinese person"}, ""}}));
+    const char* held = c.Words ? "cdictwords" : "cdictentries";
+    std::filesystem::remove(dir_.Path() / "input.fifo");
+    ASSERT_EQ(mkfifo((dir_.Path() / "input.fifo").c_str(), 0600), 0);
+    std::string command =
+        std::string("'") + GLOSSETS_CLI + "' --all <input.fifo >out.txt 2>err.txt & program=$!; exec 3>input.fifo; " +
+        "for i in $(seq 600); do ls -l /proc/$program/fd 2>/dev/null | grep -q " + held + " && break; sleep 0.05; "
+        "done; printf '學生\\n' >&3; sleep 0.2; " + c.Change + " " + c.File + "; printf '中國人\\n' >&3; exec 3>&-; " +
+        "wait $program";
+    int raw = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.File;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << c.File;
+    std::string without = c.Words ? "" : "glossets-cli: cdictwords is missing or cannot be read; the dictionary lines "
+                                         "are shown with the entries of cdictentries\n";
+    EXPECT_EQ(ReadFile(dir_.Path() / "err.txt"),
+              without + "glossets-cli: " + c.File +
+                  " changed while it was read; what was glossed after the change may be wrong\n")
+        << c.File;
   }
 }
 

@@ -152,6 +152,38 @@ TEST_F(IndexBuilder, FailuresLeaveNothingUnderTheOutputName) {
   EXPECT_EQ(old, "old!");
 }
 
+TEST_F(IndexBuilder, RefusesAnOutputThatIsTheTextOrNoPlainFile) {
+  const std::string text = "apple\nbanana\n";
+  WriteFile("text", text);
+  std::filesystem::create_symlink("text", "link");
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  // A device named through a link: the link would be replaced, never the device, were the check gone.
+  std::filesystem::create_symlink("/dev/null", "device");
+  const struct {
+    const char* Index;
+    std::string Says;
+  } cases[] = {
+      {"text", "text is the text text itself; nothing written"},
+      {"./text", "./text is the text text itself"},
+      {"link", "link is the text text itself"},
+      {"folder", "folder is a folder; nothing written"},
+      {"fifo", "fifo is not a plain file (a device, a FIFO or a socket); nothing written"},
+      {"device", "device is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(BuildIndexFile("text", c.Index, &error)) << c.Index;
+    EXPECT_NE(error.find(c.Says), std::string::npos) << c.Index << ": " << error;
+  }
+  std::string kept, error;
+  ASSERT_TRUE(ReadFileForIndex("text", &kept, &error));
+  EXPECT_EQ(kept, text);
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+  EXPECT_TRUE(std::filesystem::is_symlink("device"));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"device", "fifo", "folder", "link", "text"}));
+}
+
 TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
   WriteFile("text", "apple\nbanana\n");
   std::string error;
@@ -171,6 +203,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
       {"--check text fifo", 2},
       {"text", 2},
       {"", 2},
+      {"text text", 1},
+      {"--help", 0},
   };
   for (const auto& c : cases) {
     int status = std::system((tool + " " + c.Arguments + " >/dev/null 2>&1").c_str());

@@ -37,8 +37,15 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
     return input;
   }
   std::string out = Utf8ToBig5(input, origins);
-  for (size_t k = 0; k < out.size(); k++) {
-    size_t pos = (*origins)[k];
+  if (missing) CountMissing(input, out, *origins, input.size(), missing);
+  return out;
+}
+
+void CountMissing(const std::string& input, const std::string& big5, const std::vector<size_t>& origins, size_t upTo,
+                  MissingCharacters* missing) {
+  const std::string& out = big5;
+  for (size_t k = 0; k < out.size() && origins[k] < upTo; k++) {
+    size_t pos = origins[k];
     if (out[k] != '?' || input[pos] == '?') continue;
     size_t next = pos;
     if (NextUtf8(input, &next) == 0xFFFD && next == pos + 1) {
@@ -52,7 +59,6 @@ std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>*
         std::find(missing->First.begin(), missing->First.end(), shown) == missing->First.end())
       missing->First.push_back(shown);
   }
-  return out;
 }
 
 ScanText ConvertForScan(const std::string& big5) {
@@ -289,7 +295,12 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
   gloss.LineNumber = place.Line;
   gloss.CharBase = place.CharBase;
   gloss.FileName = place.File;
-  std::string big5 = IntakeBig5(line, options.Big5, &gloss.Big5ToInput, missing);
+  // What could not be glossed is counted once the scan has stopped, over what it took: the rest goes again
+  // with the next piece.
+  std::string big5 = IntakeBig5(line, options.Big5, &gloss.Big5ToInput, nullptr);
+  auto countMissing = [&] {
+    if (!options.Big5 && missing) CountMissing(line, big5, gloss.Big5ToInput, stop->Taken, missing);
+  };
   ScanText scan = ConvertForScan(big5);
   gloss.Converted = scan.Text;
   gloss.ConvertedToBig5 = scan.Origins;
@@ -309,6 +320,7 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
   if (options.Raw) {
     std::string annotated;
     stoppedAt(ScanPiece(scan.Text, gloss.ConvertedLength, skip, mayStop, first, CollectRaw, &annotated));
+    countMissing();
     return annotated;
   }
   if (options.Json) {
@@ -322,6 +334,7 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
       [](const unsigned char* bytes, int count, void* context) { static_cast<LineGloss*>(context)->OnBytes(bytes, count); },
       &gloss, [](int start, int covered, void* context) { static_cast<LineGloss*>(context)->OnStep(start, covered); }));
   gloss.Flush();
+  countMissing();
   return gloss.Out;
 }
 

@@ -29,6 +29,10 @@ std::string PaneOutput(const std::string& bytes, bool raw);
 // The input as the program reads it (Big5), with the position in the input of each Big5 byte's character;
 // counts into *missing the characters that Big5 lacks.
 std::string IntakeBig5(const std::string& input, bool big5, std::vector<size_t>* origins, MissingCharacters* missing);
+// Counts into *missing the characters of UTF-8 input before upTo that its Big5 form (with the origins that
+// IntakeBig5 gave) lacks, and the bytes that are not UTF-8.
+void CountMissing(const std::string& input, const std::string& big5, const std::vector<size_t>& origins, size_t upTo,
+                  MissingCharacters* missing);
 // Big5 text converted to the dictionary's encoding (NUL-terminated), with the Big5 byte that each converted
 // byte came from. The buffers are kept from call to call and reused by the next one.
 struct ScanText {

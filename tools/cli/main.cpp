@@ -68,6 +68,50 @@ lexicon::OwnWordsFile OwnWordsOfReader;
 // The words printed so far, each formatted once for the whole run.
 ShownWords Shown;
 
+// The dictionary files that a run reads as it goes, as they were when opened: one cut short or rewritten under
+// the run is told by name, since what is read of it after the change would pass for words without entries.
+class HeldData {
+ public:
+  // After the files are opened.
+  void Record() {
+    held_.clear();
+    for (const auto& [name, file] : {std::pair{DictSlot[0].TextName, DictSlot[0].TextFile},
+                                     std::pair{DictSlot[0].IndexName, DictSlot[0].IndexFile}})
+      if (file != HFILE_ERROR) held_.push_back({name, file, entries::IdentityOfOpenFile(file)});
+    if (Words.IsOpen()) held_.push_back({lexicon::LexiconFileName, Words.File(), entries::IdentityOfOpenFile(Words.File())});
+  }
+  // Says which files changed since Record, each once; false when any did.
+  bool Check() {
+    bool same = true;
+    for (Held& file : held_) {
+      if (file.Told || entries::IdentityOfOpenFile(file.File) == file.Opened) continue;
+      file.Told = true;
+      Changed(file.Name);
+      same = false;
+    }
+    if (WholeEntries.IsOpen() && WholeEntries.NoteIfChanged() && !entriesTold_) {
+      entriesTold_ = true;
+      Changed(entries::EntriesFileName);
+    }
+    return same && !entriesTold_;
+  }
+
+ private:
+  static void Changed(const std::string& name) {
+    fprintf(stderr, "glossets-cli: %s changed while it was read; what was glossed after the change may be wrong\n",
+            name.c_str());
+  }
+  struct Held {
+    std::string Name;
+    HFILE File;
+    entries::FileIdentity Opened;
+    bool Told = false;
+  };
+  std::vector<Held> held_;
+  bool entriesTold_ = false;
+};
+HeldData Held;
+
 // Input is read this many bytes at a time.
 constexpr size_t InputBlock = 65536;
 
@@ -147,6 +191,13 @@ FILE* OpenText(const std::string& name) {
 
 // --all and --json: every text in turn.
 int GlossAll(const Options& options) {
+  // Closed however the run ends, for want of memory too, while the layer that mapped them is still there.
+  struct Closer {
+    ~Closer() {
+      WholeEntries.Close();
+      Words.Close();
+    }
+  } closer;
   // Output to a file or a pipe goes in large blocks: --all writes many times the text it reads.
   static char OutputBuffer[1 << 20];
   if (!isatty(STDOUT_FILENO)) setvbuf(stdout, OutputBuffer, _IOFBF, sizeof OutputBuffer);
@@ -160,6 +211,7 @@ int GlossAll(const Options& options) {
   else if (!options.Raw && !Words.IsOpen())
     fprintf(stderr, "glossets-cli: %s; the dictionary lines are shown with the entries of %s\n", wordsProblem.c_str(),
             entries::EntriesFileName);
+  Held.Record();
   if (Words.IsOpen() && options.OwnWords != "none") {
     std::string path = options.OwnWords;
     if (path.empty()) {
@@ -187,9 +239,7 @@ int GlossAll(const Options& options) {
     if (!GlossStream(file, &name, options)) status = 1;
     if (file != stdin) fclose(file);
   }
-  // Closed here, while the layer that mapped them is still there.
-  WholeEntries.Close();
-  Words.Close();
+  if (!Held.Check()) status = 1;
   return status;
 }
 
@@ -349,7 +399,13 @@ class Session {
   int Status() const { return status_; }
 
   void OnIdle() {
-    if (step_ > 0 && steps_[step_ - 1].Command == CmdGetGlossets) ReportGlossed(run_, named_, options_);
+    // The dictionary files that "Get Glossets" opened are read by the commands after it.
+    if (step_ > 0 && steps_[step_ - 1].Command == CmdGetGlossets) {
+      Held.Record();
+      ReportGlossed(run_, named_, options_);
+    } else if (step_ > 0 && !Held.Check()) {
+      status_ = 1;
+    }
     if (step_ > 0 && steps_[step_ - 1].Printed) {
       if (printed_++ > 0) fputc('\n', stdout);
       PrintPane(headless::PaneBytes(*steps_[step_ - 1].Printed), options_.Raw);
@@ -428,11 +484,13 @@ int Run(int argc, char** argv) {
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
 
   // Every box the program shows tells of a file it could not read or memory it could not obtain.
-  bool failed = false, dataMissing = false;
+  bool failed = false, dataMissing = false, memoryMissing = false;
   headless::OnMessageBox([&](const headless::MessageBoxEntry& box) {
     fprintf(stderr, "[%s] %s\n", box.Caption.c_str(), box.Text.c_str());
     failed = true;
     if (box.Text.rfind("Cannot open", 0) == 0 || box.Text == "Stat() error") dataMissing = true;
+    // The blank caption is the program's for a block it could not obtain (and for a size it could not read).
+    else if (box.Caption == " ") memoryMissing = true;
   });
   int allStatus = 0;
   bool allRun = false;
@@ -457,6 +515,8 @@ int Run(int argc, char** argv) {
     fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
             !folder.empty() ? folder.c_str() : options.DataDir.c_str());
   }
+  // A run cut short for want of memory ends by saying so, as one that the front's own allocations end does.
+  if (memoryMissing) fputs("glossets-cli: out of memory\n", stderr);
   if (code != 0) return code;
   return failed ? 1 : status;
 }

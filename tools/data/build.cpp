@@ -24,6 +24,7 @@
 #include "entries/entries.h"
 #include "lexicon/lexicon.h"
 #include "codepages/codepage.h"
+#include "romaji/romaji.h"
 
 namespace datagen {
 
@@ -154,11 +155,40 @@ class StagingFolder {
   struct sigaction earlier_[std::size(StopSignals)];
 };
 
+// The output folder as a whole path without "." or "..", so that its staging folder goes beside it even when it
+// is named "." or "..".
+fs::path OutputFolder(const std::string& outDir) {
+  std::error_code error;
+  fs::path out = fs::absolute(fs::path(outDir), error).lexically_normal();
+  if (error) out = fs::path(outDir).lexically_normal();
+  if (!out.has_filename()) out = out.parent_path();
+  return out;
+}
+
+// An output that the build must not replace, refused before anything is read or written: one that is no folder
+// (a file, a device, a FIFO, a socket), one that has no folder beside it for the staging folder (the root), and
+// one that holds the staging folder or lies inside a staging folder, which the switch would move or remove.
+void CheckOutputFolder(const std::string& outDir) {
+  fs::path out = OutputFolder(outDir);
+  std::error_code error;
+  fs::file_status status = fs::status(out, error);
+  if (fs::exists(status) && !fs::is_directory(status))
+    throw WriteError(out.string() + " is not a folder; no data files replaced");
+  if (!out.has_parent_path() || out.parent_path() == out || !out.has_filename())
+    throw WriteError(out.string() + " has no folder beside it to make the new set in; no data files replaced");
+  for (fs::path folder = out.parent_path(); folder.has_filename(); folder = folder.parent_path()) {
+    std::string name = folder.filename().string();
+    if (name.size() > 1 && name[0] == '.' && name.find(".stage-") != std::string::npos)
+      throw WriteError(out.string() + " lies inside the staging folder " + folder.string() +
+                       "; no data files replaced");
+  }
+}
+
 // Every file is written in full into a folder beside outDir first; then that folder takes outDir's place in
 // one step, so that outDir always holds one whole set, the old or the new.
 void WriteAllOrNothing(const std::string& outDir, const std::vector<std::pair<std::string, std::string>>& files) {
-  fs::path out = fs::path(outDir).lexically_normal();
-  if (!out.has_filename()) out = out.parent_path();
+  CheckOutputFolder(outDir);
+  fs::path out = OutputFolder(outDir);
   std::error_code error;
   if (fs::exists(fs::symlink_status(out, error)) && !fs::is_directory(fs::symlink_status(out, error)))
     throw WriteError(out.string() + " is not a folder; no data files replaced");
@@ -188,6 +218,17 @@ void WriteAllOrNothing(const std::string& outDir, const std::vector<std::pair<st
                      "); no data files replaced");
   }
   if (replacing) staging.Switched();
+}
+
+// The romaji table to carry, refused when the program would find no record in it or lines of another shape.
+std::string RomajiTableBytes(const std::string& path) {
+  std::string bytes = ReadWholeFile(path);
+  int stray = 0;
+  int records = CountRomajiRecords(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), &stray);
+  if (records == 0) throw SourceError(path + " holds no romaji records");
+  if (stray > 0) throw SourceError(path + ", line " + std::to_string(stray) + ": not a romaji record, comment or section");
+  return bytes;
 }
 
 }  // namespace
@@ -220,8 +261,6 @@ std::string CodeText(int number, const CharMapping& mapping) {
 
 }  // namespace
 
-// The reader's dictionary: every entry of the source by its own characters, those of the dictionary's lines in
-// the lines' order (each line's readings by use), then the rest in the source's order.
 void ReadWordCounts(std::string_view text, std::unordered_map<std::string, double>* counts, double* total) {
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
@@ -314,6 +353,8 @@ std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, con
   return costs;
 }
 
+// Every entry of the source by its own characters, those of the dictionary's lines in the lines' order (each
+// line's readings by use), then the rest in the source's order.
 std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary,
                              const std::unordered_map<std::string, int>& costs, int* entryCount) {
   std::vector<const CedictEntry*> order;
@@ -339,6 +380,7 @@ std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& di
 
 BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   auto started = std::chrono::steady_clock::now();
+  CheckOutputFolder(outDir);
   std::string script = TarMember(GunzipBytes(ReadPinnedFile(inputs.tarball.file, inputs.tarball.sha256)), CedictMember);
   CedictText cedict = ParseCedict(CedictBody(script));
   if (cedict.entries.empty()) throw SourceError(std::string(CedictMember) + ": no dictionary entries");
@@ -388,7 +430,7 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
                                                             {"suptab.tbl", tables.supplementTable},
                                                             {"data-report.txt", FormatReportFile(report)}};
   if (!inputs.notice.empty()) files.emplace_back("NOTICE-cedict.txt", notice);
-  if (!inputs.romaji.empty()) files.emplace_back("kanarom.cnv", ReadWholeFile(inputs.romaji));
+  if (!inputs.romaji.empty()) files.emplace_back("kanarom.cnv", RomajiTableBytes(inputs.romaji));
   files.emplace_back(lexicon::LexiconFileName, std::move(words));
   std::vector<int32_t> positions = IndexPositions(dictionary.text);
   SortIndexPositions(dictionary.text, positions);

@@ -22,6 +22,10 @@ const char Usage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(Usage, stdout);
+    return FinishOutput("glossets-data", 0);
+  }
   std::string sourcesPath, tarball, symbols, standIns, notice, romaji, out;
   for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;

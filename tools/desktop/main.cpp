@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datafolder.h"
+#include "datawatch.h"
 #include "platform/desktop/desktop.h"
 #include "reader/reader.h"
 #include "shell/shell.h"
@@ -27,8 +28,8 @@ std::string InstalledDataFolder() {
 }
 
 // The data files are opened by bare name: the program works in the first folder that holds them. When none
-// does it stays where it started, so that the boxes name the files as they always do.
-void EnterDataFolder() {
+// does it stays where it started, so that the boxes name the files as they always do. Gives the folders tried.
+std::vector<std::string> EnterDataFolder() {
   char start[PATH_MAX];
   std::vector<std::string> candidates = desktop_start::DataFolderCandidates(
       getcwd(start, sizeof start) ? start : ".", std::getenv("GLOSSETS_DATA"), InstalledDataFolder());
@@ -38,15 +39,22 @@ void EnterDataFolder() {
     Note = desktop_start::TriedFoldersNote(candidates);
     HintNote = Note.c_str();
   }
+  return candidates;
 }
+
+// Looks at the data folder before each command that opens data files; the reader view's files are the ones held.
+desktop_start::DataWatch* Watch = nullptr;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  EnterDataFolder();
+  desktop_start::DataWatch watch(EnterDataFolder(), CloseReaderView);
+  watch.Start();
+  Watch = &watch;
   desktop::Start(argc, argv);
   HINSTANCE instance = RegisterModule(&ShellResources);
   InstallReaderView(&EntriesReaderView);
+  InstallDataCheck([](HWND window, int command) { Watch->BeforeCommand(window, command != CmdRomanize); });
   int status = WinMain(instance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
   CloseReaderView();
   return status;

@@ -9,16 +9,22 @@
 
 namespace {
 
+const char UsageText[] =
+    "usage: glossets-index TEXTFILE INDEXFILE\n"
+    "       glossets-index --check TEXTFILE INDEXFILE\n";
+
 int Usage() {
-  fprintf(stderr,
-          "usage: glossets-index TEXTFILE INDEXFILE\n"
-          "       glossets-index --check TEXTFILE INDEXFILE\n");
+  fputs(UsageText, stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    fputs(UsageText, stdout);
+    return FinishOutput("glossets-index", 0);
+  }
   if (argc == 4 && strcmp(argv[1], "--check") == 0) {
     std::string report;
     int result = CheckIndexFile(argv[2], argv[3], &report);

@@ -32,8 +32,12 @@ struct Line {
 // The line as the dictionary text holds it, before its CR LF.
 std::string LineText(const Line& line);
 
-// Shortens a line longer than LineBytesMax to fit it; a line that fits stays as it is. The counts say what was left
-// out or cut.
+// A sense longer than this, a third of a line, would crowd the others out of a line that must be shortened.
+constexpr size_t LongSenseBytes = 64;
+
+// Shortens a line longer than LineBytesMax to fit it, free senses before notes; a line that fits stays as it is.
+// The counts say what was left out or cut, and whether the line differs from what fitting by the senses' places
+// gave.
 void FitLine(Line& line, DictionaryCounts& counts);
 
 }  // namespace datagen

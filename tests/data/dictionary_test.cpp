@@ -294,6 +294,19 @@ TEST(BuildDictionary, ShortensLinesByLeavingOutNotesBeforeFreeSenses) {
        "解 解 [xie4] /acrobatic display (esp. on horseback) (old)/variant of 懈[xie4] and 邂[xie4] (old)/\n",
        "解 [jie3] /to divide/to break up/to split/to separate/to dissolve/to solve/to melt/to remove/to untie/to "
        "loosen/to open/to emancipate/to explain/to understand/ [jie4] /to transport under guard/\r\n"},
+      {"examples come back where room is left",
+       "一致字 一致字 [yi1 zhi4 zi4] /(orthography) consistent words (e.g. \"dean\", \"bean\", and \"lean\", where "
+       "\"-ean\" is pronounced the same in each case)/consistent characters (e.g. 搖|摇[yao2], 遙|遥[yao2] and "
+       "謠|谣[yao2], which share a phonetic component that reliably indicates that the pronunciation of the "
+       "character is yáo)/\n",
+       "一致字 [yi1 zhi4 zi4] /(orthography) consistent words (e.g. \"dean\", \"bean\", and \"lean\", where \"-ean\" "
+       "is pronounced the same in each case)/consistent characters/\r\n"},
+      {"a long sole sense is cut after a word, not after a short first clause",
+       "撥浪鼓 拨浪鼓 [bo1 lang5 gu3] /rattle drum; pellet drum - a hand drum with two pellets attached to strings on "
+       "either side, mounted on a rod that is twirled to make the pellets strike the drum (used in ritual music, as a "
+       "children's toy or as a street vendor's noisemaker)/\n",
+       "拨浪鼓 [bo1 lang5 gu3] /rattle drum; pellet drum - a hand drum with two pellets attached to strings on either "
+       "side, mounted on a rod that is twirled to make the pellets strike the drum (used in.../\r\n"},
       {"lines that fit keep their notes, examples and order byte for byte",
        "過 过 [Guo1] /surname Guo/\n過 过 [guo4] /to cross/to go over/to pass (time)/to celebrate (a holiday)/to "
        "live/to get along/excessively/too-/\n過 过 [guo5] /(experienced action marker)/\n"

@@ -236,12 +236,12 @@ std::string CutAfterClause(const std::string& text, size_t room) {
   return cut == std::string::npos ? "" : text.substr(0, cut) + std::string(Ellipsis);
 }
 
-// A sense cut to fit in room bytes: after its last clause that fits, else after a word outside a reading's
-// brackets ("X[wu3 yin1]" stays whole), with no comma or semicolon before the "..." and at least two words kept
-// ("to..." says nothing); "" when not even that fits.
+// A sense cut to fit in room bytes after a word outside a reading's brackets ("X[wu3 yin1]" stays whole), with no
+// comma or semicolon before the "..." and at least two words kept ("to..." says nothing), or after its last
+// clause that fits when that keeps as much as half the room; "" when neither fits.
 std::string CutToFit(const std::string& text, size_t room) {
-  std::string piece = CutAfterClause(text, room);
-  if (!piece.empty() || room <= Ellipsis.size()) return piece;
+  std::string clauses = CutAfterClause(text, room);
+  if (clauses.size() * 2 >= room || room <= Ellipsis.size()) return clauses;
   size_t cut = 0;
   int brackets = 0;
   for (size_t i = 0; i < text.size() && i + Ellipsis.size() <= room; ++i) {
@@ -249,9 +249,9 @@ std::string CutToFit(const std::string& text, size_t room) {
     if (text[i] == ']' && brackets > 0) --brackets;
     if (text[i] == ' ' && brackets == 0) cut = i;
   }
-  piece = text.substr(0, cut);
+  std::string piece = text.substr(0, cut);
   while (!piece.empty() && (piece.back() == ',' || piece.back() == ';' || piece.back() == ':')) piece.pop_back();
-  if (piece.find(' ') == std::string::npos) return "";
+  if (piece.find(' ') == std::string::npos || piece.size() <= clauses.size()) return clauses;
   return piece + std::string(Ellipsis);
 }
 
@@ -269,11 +269,12 @@ std::string CutLong(const std::string& text, size_t room) {
 // last. A reading opens with its first free sense, so it shows that sense or nothing. A sense is taken whole when
 // it fits, a free one else by its first clauses, so that a later short sense may take the room that an earlier
 // long one would have needed. A long first free sense is cut to LongSenseBytes, then given what room the free
-// senses leave.
+// senses leave; what room is left at the end goes back to the examples of the senses shown.
 void FitByNeed(Line& line, DictionaryCounts& counts) {
   std::erase_if(line.readings, [](const Reading& reading) { return reading.senses.empty(); });
   if (line.readings.empty()) return;
   struct Fitting {
+    const std::string& whole;  // the sense as the source has it
     std::string text;   // the sense as a shortened line shows it: without its examples (a note as it is)
     SenseKind kind;
     std::string piece;  // what the line shows; "" while the sense is left out
@@ -295,7 +296,7 @@ void FitByNeed(Line& line, DictionaryCounts& counts) {
         hasFree[r] = true;
         lead[r] = fit[r].size();
       }
-      fit[r].push_back({std::move(text), kind, "", false});
+      fit[r].push_back({sense.text, std::move(text), kind, "", false});
     }
   }
   // The reading that opens the line: the first one with a free sense.
@@ -403,6 +404,14 @@ void FitByNeed(Line& line, DictionaryCounts& counts) {
     if (!cut.empty()) place(r, i, cut, true);
   }
   takeWhole(SenseKind::Note);
+  // The room still left goes back to examples, to each sense whose whole text fits.
+  for (auto [r, i] : order) {
+    Fitting& f = fit[r][i];
+    if (f.piece.empty() || f.cut || f.whole.size() <= f.piece.size()) continue;
+    if (used + (f.whole.size() - f.piece.size()) > LineBytesMax) continue;
+    used += f.whole.size() - f.piece.size();
+    f.piece = f.whole;
+  }
 
   std::vector<Reading> fitted;
   for (size_t r = 0; r < readings; ++r) {

@@ -151,9 +151,12 @@ TEST(RealData, FittedLinesKeepTheSensesReadersNeedFirst) {
     bool first;        // and as its first sense
   } cases[] = {
       {"的", "of; ~'s (possessive particle)", true},
-      {"被", "\"by\"", false},
-      {"點", "o'clock", false},
-      {"把", "(used to put the object before the verb", false},
+      {"被", "used to indicate passive voice", false},
+      {"點", "point; dot", false},
+      {"把", "to hold; to grasp", true},
+      {"來", "in order to", false},
+      {"開啟", "to open", false},
+      {"解", "to explain", false},
       {"那", "then (in that case)", false},
       {"別", "don't", false},
   };

@@ -463,7 +463,9 @@ std::string FormatReport(const BuildReport& r) {
           " readings left with nothing)\n";
   text += "lines shortened to " + std::to_string(LineBytesMax) + " bytes: " + std::to_string(r.dictionary.shortened) + " (" +
           std::to_string(r.dictionary.sensesDropped) + " senses and " + std::to_string(r.dictionary.readingsDropped) + " readings dropped, " +
-          std::to_string(r.dictionary.sensesCut) + " senses cut by the limit after a word, marked \"...\")\n";
+          std::to_string(r.dictionary.sensesCut) + " senses cut by the limit after a word, marked \"...\"; " +
+          std::to_string(r.dictionary.refitted) +
+          " of them changed by leaving out usage notes, examples and long senses before free senses)\n";
   text += "reader's dictionary (" + std::string(lexicon::LexiconFileName) + "): " + std::to_string(r.readerEntries) +
           " entries, each by its traditional and its simplified headword; " + std::to_string(r.costedHeadwords) +
           " headwords with a count of use\n";

@@ -74,6 +74,7 @@ struct DictionaryCounts {
   int sensesDropped = 0;    // senses left out to fit
   int readingsDropped = 0;  // readings left out to fit
   int sensesCut = 0;        // senses cut by the limit after a word (or, for a first sense, anywhere), marked "..."
+  int refitted = 0;         // shortened lines that fitting by the senses' places alone would have written otherwise
   std::array<int, OrderRuleCount> orderRule{};
 };
 struct DictionaryBuild : DictionaryCounts {

@@ -35,7 +35,10 @@ done
 if [[ ${#keys[@]} -eq 0 ]]; then keys=("$root"/bench/key/*.txt); fi
 
 exec python3 - "$front" "${keys[@]}" <<'PY'
-import json, re, subprocess, sys, unicodedata
+import json, re, signal, subprocess, sys, unicodedata
+
+# Output cut short (| head) ends the script quietly, as other commands do.
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 
 front, key_files = sys.argv[1], sys.argv[2:]
 

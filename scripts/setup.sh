@@ -15,7 +15,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  help2man man-db
+  help2man man-db python3
   xvfb xdotool imagemagick
   desktop-file-utils dpkg-dev lintian
   nsis librsvg2-bin icoutils zip unzip

@@ -256,6 +256,11 @@ int CheckIndexFile(const std::string& textName, const std::string& indexName, st
   uint32_t stamp = index.size() >= 4 ? static_cast<uint32_t>(IndexWord(reinterpret_cast<const unsigned char*>(index.data()))) : 0;
   index.clear();
   index.shrink_to_fit();
+  // An index without entries finds nothing, and the programs refuse it: so does the check.
+  if (entries.empty()) {
+    *report = indexName + ": no entries: empty or damaged; build the index again";
+    return 1;
+  }
   int64_t bad = FirstEntryOutOfOrder(text, entries);
   if (bad == 0 && stamp != 0 && stamp != IndexStamp(static_cast<int64_t>(entries.size()), static_cast<int64_t>(text.size()))) {
     *report = indexName + ": not the index it was written as: cut short, or made for another text";

@@ -100,7 +100,7 @@ TEST_F(IndexBuilder, CheckNamesTheFirstEntryOutOfOrder) {
       {"equal texts in either order", {1, 1, 7}, 0, "in order"},
       {"swapped", {1, 14, 7}, 1, "entry 3 (position 7) is out of order"},
       {"outside the text", {1, 7, 21}, 1, "entry 3 (position 21) points outside the text"},
-      {"empty index", {}, 0, "0 entries, in order"},
+      {"empty index, which the programs refuse", {}, 1, "no entries: empty or damaged"},
   };
   for (const auto& c : cases) {
     std::string error, report;
@@ -188,6 +188,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
   WriteFile("text", "apple\nbanana\n");
   std::string error;
   ASSERT_TRUE(WriteIndexFile("swapped.xjdx", {7, 1}, &error));
+  ASSERT_TRUE(WriteIndexFile("empty.xjdx", {}, &error));
+  WriteFile("word0.xjdx", std::string(4, '\0'));
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   const std::string tool = "timeout 20 " + std::string(GLOSSETS_INDEX_TOOL);
   const struct {
@@ -197,6 +199,8 @@ TEST_F(IndexBuilder, ToolExitsNonZeroOnErrorsAndOnDisorder) {
       {"text text.xjdx", 0},
       {"--check text text.xjdx", 0},
       {"--check text swapped.xjdx", 1},
+      {"--check text empty.xjdx", 1},  // no entries: the programs refuse it
+      {"--check text word0.xjdx", 1},
       {"missing out.xjdx", 1},
       {"--check missing text.xjdx", 2},
       {"fifo out.xjdx", 1},  // refused, not waited on

@@ -201,7 +201,8 @@ void CollectWords(const lexicon::Lexicon& words, Scan* scan, size_t keptBytes, b
 }
 
 void Collect(HWND window, bool whole) {
-  Items.clear();
+  // The earlier gloss's words go, room and all: a short text after a long one holds only what it needs.
+  std::vector<Item>().swap(Items);
   Scan scan;
   scan.Input = CopiedText(window);
   // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.

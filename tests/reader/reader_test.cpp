@@ -285,6 +285,22 @@ TEST_F(Reader, MemoryStaysFlatOverGlossesAndClearAll) {
   EXPECT_EQ(headless::LiveBlocks(), 0u);
 }
 
+// What a long gloss held goes when a short one replaces it: the view keeps no more than its new text needs (what
+// the program's own results of a long copy hold, measured beside it, aside).
+TEST_F(Reader, AShortGlossAfterALongOneHoldsOnlyWhatItNeeds) {
+  std::string sentence = "颱風，學生中國人。", copied;
+  for (int i = 0; i < 20000; i++) copied += sentence;
+  // The program's own side of a long copy, with the view's words of its start only.
+  Gloss(copied, CmdGetGlossets);
+  Gloss(sentence);
+  std::optional<size_t> small = fixture::HeapInUse();
+  if (!small) GTEST_SKIP() << "no heap statistics under this allocator";
+  Gloss(copied);
+  EXPECT_GT(*fixture::HeapInUse(), *small + 4 * 1024 * 1024);  // the long gloss's words and text
+  Gloss(sentence);
+  EXPECT_LT(*fixture::HeapInUse(), *small + 256 * 1024);
+}
+
 TEST_F(Reader, OverlongSelectionsKeepWholeCharactersInTheKey) {
   std::string copied;
   for (int i = 0; i < 40; i++) copied += "學生";

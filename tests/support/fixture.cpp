@@ -130,7 +130,8 @@ std::optional<size_t> HeapInUse() {
 #ifdef GLOSSETS_ADDRESS_SANITIZER
   return std::nullopt;
 #else
-  return mallinfo2().uordblks;
+  struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;  // the blocks that malloc mapped on their own count too
 #endif
 }
 

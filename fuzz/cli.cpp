@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "harness.h"
 #include "codepages/codepage.h"
+#include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "tools/cli/frontend.h"
@@ -126,5 +127,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end;
   }
   fuzz::Require(cut == uncut, "long lines give the words of their uncut lines");
+
+  // The same over the reader's dictionary, whose words are split by their costs; kept open for the whole run.
+  static lexicon::Lexicon* words = [] {
+    fuzz::Folder().Write(lexicon::LexiconFileName,
+                         lexicon::MakeLexicon({{"中國", "中国", "Zhong1 guo2", {"China"}, ""},
+                                               {"中國人", "中国人", "Zhong1 guo2 ren2", {"Chinese person"}, ""},
+                                               {"國人", "国人", "guo2 ren2", {"compatriots"}, ""},
+                                               {"人", "人", "ren2", {"person"}, ""},
+                                               {"學生", "学生", "xue2 sheng5", {"student"}, ""},
+                                               {"T恤", "T恤", "T xu4", {"T-shirt"}, ""}},
+                                              {{"中國", 60}, {"中國人", 130}, {"國人", 70}, {"人", 40}}));
+    auto* opened = new lexicon::Lexicon;
+    std::string problem;
+    fuzz::Require(opened->Open("", &problem), "the reader's dictionary opens");
+    return opened;
+  }();
+  // A run of other text longer than a piece is shown in parts, each on a line of its own: the words and the
+  // text shown are those of the uncut line, the blanks and line ends between them aside.
+  cli::Options wordOptions = all;
+  wordOptions.Json = false;
+  std::string cutWords, uncutWords;
+  cli::TextGlosser wordGlosser(wordOptions, nullptr, &missing, nullptr, nullptr,
+                               [&](const std::string& out) { cutWords += out; }, words);
+  for (size_t at = 0, size = 1; at < withNuls.size(); at += size, size = size * 7 % 5003 + 1)
+    wordGlosser.Put(withNuls.data() + at, std::min(size, withNuls.size() - at));
+  wordGlosser.Finish();
+  lineNumber = 1;
+  for (size_t start = 0; start < withNuls.size();) {
+    size_t end = withNuls.find('\n', start);
+    end = end == std::string::npos ? withNuls.size() : end + 1;
+    cli::LinePlace place;
+    place.Line = lineNumber++;
+    uncutWords +=
+        cli::GlossLine(withNuls.substr(start, end - start), wordOptions, place, &missing, nullptr, nullptr, words);
+    start = end;
+  }
+  fuzz::Require(ValidUtf8(cutWords), "the words' output is whole UTF-8 characters");
+  auto unspaced = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    return text;
+  };
+  fuzz::Require(unspaced(cutWords) == unspaced(uncutWords),
+                "long lines give the words of their uncut lines over the reader's dictionary");
   return 0;
 }

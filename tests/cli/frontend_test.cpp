@@ -11,6 +11,7 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 #include "engine/engine.h"
+#include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
 #include "support/fixture.h"
 #include "tools/cli/frontend.h"
@@ -186,10 +187,12 @@ TEST_F(GlossLineRealData, KeptFormsPrintWhatFormattingAfreshPrints) {
 }
 
 // The output of --all or --json for a text read in blocks of `block` bytes, long lines cut into pieces.
-std::string GlossInBlocks(const std::string& text, const cli::Options& options, size_t block) {
+std::string GlossInBlocks(const std::string& text, const cli::Options& options, size_t block,
+                          const lexicon::Lexicon* words = nullptr) {
   std::string out;
   cli::MissingCharacters missing;
-  cli::TextGlosser glosser(options, nullptr, &missing, nullptr, nullptr, [&](const std::string& piece) { out += piece; });
+  cli::TextGlosser glosser(options, nullptr, &missing, nullptr, nullptr, [&](const std::string& piece) { out += piece; },
+                           words);
   for (size_t at = 0; at < text.size(); at += block) glosser.Put(text.data() + at, std::min(block, text.size() - at));
   glosser.Finish();
   return out;
@@ -241,6 +244,45 @@ TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLine) {
         << json;
   }
   fixture::ClearEngine();
+}
+
+TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLineOverTheReadersDictionary) {
+  fixture::DataDir dir;
+  dir.Write(lexicon::LexiconFileName,
+            lexicon::MakeLexicon({{"中國", "中国", "Zhong1 guo2", {"China"}, ""},
+                                  {"中國人", "中国人", "Zhong1 guo2 ren2", {"Chinese person"}, ""},
+                                  {"國人", "国人", "guo2 ren2", {"compatriots"}, ""},
+                                  {"人", "人", "ren2", {"person"}, ""},
+                                  {"學生", "学生", "xue2 sheng5", {"student"}, ""}},
+                                 {{"中國", 60}, {"中國人", 130}, {"國人", 70}, {"人", 40}}));
+  lexicon::Lexicon words;
+  std::string problem;
+  ASSERT_TRUE(words.Open(dir.Path().string(), &problem)) << problem;
+  const struct {
+    const char* Name;
+    std::string First;
+    std::string Repeated;
+    bool Big5;
+  } cases[] = {
+      {"words whose path the cut could change", "", "中國人學生中國人", false},
+      {"signs and letters between them", "a", "中國人，學生 ab 人", false},
+      // A pair that Big5 has no character for shows as two signs: a piece never ends between them.
+      {"Big5 pairs shown as two signs", "", "\xC8\xC8\xC8\xA4\xA4\xB0\xEA\xA4\x48", true},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.First;
+    while (line.size() < 5 * cli::LineChunk) line += c.Repeated;
+    for (bool json : {false, true}) {
+      cli::Options options;
+      options.All = true;
+      options.Json = json;
+      options.Big5 = c.Big5;
+      cli::MissingCharacters missing;
+      std::string whole = cli::GlossLine(line, options, cli::LinePlace{}, &missing, nullptr, nullptr, &words);
+      for (size_t block : {size_t{65536}, size_t{997}})
+        EXPECT_EQ(GlossInBlocks(line, options, block, &words), whole) << c.Name << json << block;
+    }
+  }
 }
 
 }  // namespace

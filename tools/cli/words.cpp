@@ -94,14 +94,29 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
 
   size_t takenText = 0;
   std::vector<lexicon::Piece> pieces = lexicon::Split(words, text, whole, &takenText);
+  if (!whole) {
+    // The piece is taken up to an input character's start: one that decodes to several (a Big5 pair shown as
+    // two signs) is glossed whole with the next piece, unless it is all there is to take.
+    size_t start = takenText;
+    while (start > 0 && start < text.size() && origin[start - 1] == origin[start]) start--;
+    size_t kept = pieces.size();
+    while (kept > 0 && pieces[kept - 1].Start + pieces[kept - 1].Length > start) start = std::min(start, pieces[--kept].Start);
+    if (start > 0) {
+      takenText = start;
+      pieces.resize(kept);
+    }
+  }
   *taken = whole ? piece.size() : origin[takenText];
 
   std::string out;
-  size_t chars = 0, counted = 0;  // characters of text before byte `counted`
+  // Places count the input's characters, as the line's pieces do: the characters before the one that text byte
+  // `to` comes from.
+  size_t chars = 0, counted = 0;  // input characters before the one at text byte `counted`
   auto charsTo = [&](size_t to) {
     while (counted < to) {
-      NextUtf8(text, &counted);
-      chars++;
+      size_t from = origin[counted];
+      while (counted < to && origin[counted] == from) counted++;
+      if (counted < to || origin[counted] != from) chars++;
     }
     return place.CharBase + chars;
   };

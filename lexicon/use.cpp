@@ -105,7 +105,9 @@ bool Meets(const Neighbour& condition, const Side& side, bool before) {
 bool StartsWith(std::string_view text, std::string_view start) { return text.rfind(start, 0) == 0; }
 bool IsBound(std::string_view sense) { return StartsWith(sense, "(bound form)"); }
 bool IsNote(std::string_view sense) { return StartsWith(sense, "CL:"); }
-bool IsName(const entries::Entry& entry) { return !entry.Pinyin.empty() && std::isupper(static_cast<unsigned char>(entry.Pinyin[0])); }
+bool IsName(const entries::Entry& entry) {
+  return !entry.Pinyin.empty() && std::isupper(static_cast<unsigned char>(entry.Pinyin[0]));
+}
 
 // A sense that only points to another word: "variant of 賬戶|账户[zhang4 hu4]", "see 大同市[Da4 tong2 Shi4]",
 // "used in X", "also written X", "same as X", with nothing after the word pointed to.

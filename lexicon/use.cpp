@@ -105,8 +105,11 @@ bool Meets(const Neighbour& condition, const Side& side, bool before) {
 bool StartsWith(std::string_view text, std::string_view start) { return text.rfind(start, 0) == 0; }
 bool IsBound(std::string_view sense) { return StartsWith(sense, "(bound form)"); }
 bool IsNote(std::string_view sense) { return StartsWith(sense, "CL:"); }
+// A name's reading starts with a capital syllable ("Da4 xue2", "E2 guo2"), a Latin letter's does not ("T xu4").
 bool IsName(const entries::Entry& entry) {
-  return !entry.Pinyin.empty() && std::isupper(static_cast<unsigned char>(entry.Pinyin[0]));
+  const std::string& pinyin = entry.Pinyin;
+  return pinyin.size() >= 2 && std::isupper(static_cast<unsigned char>(pinyin[0])) &&
+         (std::islower(static_cast<unsigned char>(pinyin[1])) || (pinyin[1] >= '1' && pinyin[1] <= '5'));
 }
 
 // A sense that only points to another word: "variant of 賬戶|账户[zhang4 hu4]", "see 大同市[Da4 tong2 Shi4]",

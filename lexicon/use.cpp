@@ -253,7 +253,8 @@ bool IsPlace(const entries::Entry& entry) {
   static constexpr std::string_view PlaceWords[] = {
       "city",      "county",     "province", "river",  "mountain", "mountains", "mt",     "mount",   "district",
       "prefecture", "township",  "town",     "village", "island",  "islands",   "lake",   "region",  "municipality",
-      "capital",   "suburb",     "port",     "peninsula", "sea",   "bay",       "valley", "state",   "country"};
+      "capital",   "suburb",     "port",     "peninsula", "sea",   "bay",       "valley", "state",   "country",
+      "taiwan"};
   static constexpr std::string_view PlaceEnds[] = {"市", "區", "区", "縣", "县", "鄉", "乡", "省", "鎮", "镇",
                                                    "村", "州", "山", "河", "江", "湖", "島", "岛", "灣", "湾",
                                                    "港", "峽", "峡", "嶺", "岭", "峰", "海"};

@@ -63,16 +63,19 @@ std::vector<Entry> PolyphoneEntries() {
   return out;
 }
 
-class Polyphones : public ::testing::Test {
+// A dictionary made of the given entries, open in a folder of its own.
+template <std::vector<Entry> (*MakeEntries)()>
+class Dictionary : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(PolyphoneEntries()));
+    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(MakeEntries()));
     ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem_)) << problem_;
   }
   fixture::DataDir dir_;
   lexicon::Lexicon words_;
   std::string problem_;
 };
+using Polyphones = Dictionary<PolyphoneEntries>;
 
 TEST_F(Polyphones, TheNeighboursSelectAReadingOfACharacterStandingAlone) {
   // One row for each rule at least; reading "" where no rule holds.
@@ -205,16 +208,7 @@ std::vector<Entry> WordEntries() {
   };
 }
 
-class Entries : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(WordEntries()));
-    ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem_)) << problem_;
-  }
-  fixture::DataDir dir_;
-  lexicon::Lexicon words_;
-  std::string problem_;
-};
+using Entries = Dictionary<WordEntries>;
 
 TEST_F(Entries, NamesPointersAndBoundFormsStandWhereTheReaderLooksForThem) {
   const struct {

@@ -105,6 +105,9 @@ bool Meets(const Neighbour& condition, const Side& side, bool before) {
 bool StartsWith(std::string_view text, std::string_view start) { return text.rfind(start, 0) == 0; }
 bool IsBound(std::string_view sense) { return StartsWith(sense, "(bound form)"); }
 bool IsNote(std::string_view sense) { return StartsWith(sense, "CL:"); }
+bool IsClassifier(std::string_view sense) {
+  return StartsWith(sense, "classifier") || StartsWith(sense, "measure word");
+}
 // A name's reading starts with a capital syllable ("Da4 xue2", "E2 guo2"), a Latin letter's does not ("T xu4").
 bool IsName(const entries::Entry& entry) {
   const std::string& pinyin = entry.Pinyin;
@@ -309,7 +312,10 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
   if (entries->empty()) return;
   const ReadingRule* rule = RuleForUse(*entries, word, before, after);
   bool one = OneCharacter(word);
-  bool afterPlace = Meets(Neighbour{Neighbour::Is, "<place>"}, SideOf(before, true), true);
+  Side previous = SideOf(before, true);
+  bool afterPlace = Meets(Neighbour{Neighbour::Is, "<place>"}, previous, true);
+  // A character counted or pointed at is a classifier: its classifier senses first (三台, 這本).
+  bool counted = one && Meets(Neighbour{Neighbour::Is, "<number> 這 那 哪 每 幾 各 某 該 此 整 多少 好幾"}, previous, true);
   struct Ranked {
     entries::Entry Entry;
     int Rank;
@@ -332,14 +338,18 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
         if (!senses.empty()) sense += ": " + senses;
       }
     }
-    if (one && !bound && std::any_of(entry.Senses.begin(), entry.Senses.end(), IsBound)) {
-      auto kind = [](const std::string& sense) { return IsNote(sense) ? 2 : IsBound(sense) ? 1 : 0; };
+    bool classifier = counted && std::any_of(entry.Senses.begin(), entry.Senses.end(), IsClassifier);
+    if (classifier || (one && !bound && std::any_of(entry.Senses.begin(), entry.Senses.end(), IsBound))) {
+      auto kind = [&](const std::string& sense) {
+        return classifier && IsClassifier(sense) ? 0 : IsNote(sense) ? 3 : one && !bound && IsBound(sense) ? 2 : 1;
+      };
       std::stable_sort(entry.Senses.begin(), entry.Senses.end(),
                        [&](const std::string& a, const std::string& b) { return kind(a) < kind(b); });
     }
-    // The rules in the order they hold: the selected reading first, then bound forms alone last, pointers
-    // after senses of their own, names after common words.
-    int rank = (selected ? 0 : 8) + (bound ? 4 : 0) + (pointer && !place ? 2 : 0) + (name && !place ? 1 : 0);
+    // The rules in the order they hold: the selected reading first, then a counted word's classifiers, bound
+    // forms alone last, pointers after senses of their own, names after common words.
+    int rank = (selected ? 0 : 16) + (counted && !classifier ? 8 : 0) + (bound ? 4 : 0) + (pointer && !place ? 2 : 0) +
+               (name && !place ? 1 : 0);
     ranked.push_back(Ranked{std::move(entry), rank});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.Rank < b.Rank; });

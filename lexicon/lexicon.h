@@ -140,10 +140,11 @@ const ReadingRule* RuleForUse(const std::vector<entries::Entry>& entries, std::s
 // Orders a word's entries, as EntriesOf gives them, for where it stands (the word as typed, the text of the
 // pieces before and after it, "" at a line's edge): the entries of the reading its rule selects first; names
 // after common words, unless the word follows a <place> word and the name is a place's; entries whose senses
-// only point to another word after those with senses of their own, each pointer followed by the first senses
-// of the word it points to (looked up in words); for a one-character word, entries of bound forms alone last,
-// and in each entry its bound forms after its free senses; after a number or a demonstrative (三, 這), its
-// entries with a classifier sense before the others, and those senses first. The rest keep their order.
+// only point to another word after all those with senses of their own, each pointer followed by the first
+// senses of the word it points to (looked up in words); for a one-character word, entries of bound forms alone
+// after the others with senses of their own, and in each entry its bound forms after its free senses; after a
+// number or a demonstrative (三, 這), its entries with a classifier sense before the others, and those senses
+// first. The rest keep their order.
 void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std::string_view word,
                  std::string_view before, std::string_view after);
 

@@ -207,6 +207,8 @@ std::vector<Entry> WordEntries() {
       Entry{"行", "行", "hang2", {"(bound form) row; line"}, ""},
       Entry{"行", "行", "xing2", {"(bound form) to walk; to go", "capable; competent", "CL:個[ge4]", "all right"}, ""},
       Entry{"行走", "行走", "xing2 zou3", {"(bound form) to travel", "to walk"}, ""},
+      Entry{"阯", "址", "zhi3", {"variant of 址[zhi3]"}, ""},
+      Entry{"址", "址", "zhi3", {"(bound form) site; location"}, ""},
   };
 }
 
@@ -269,6 +271,8 @@ TEST_F(Entries, NamesPointersAndBoundFormsStandWhereTheReaderLooksForThem) {
        {"hang2 /(bound form) row; line/",
         "xing2 /capable; competent/all right/(bound form) to walk; to go/CL:個[ge4]/"}},
       {"bound forms of a longer word kept in place", "", "行走", "", {"xing2 zou3 /(bound form) to travel/to walk/"}},
+      {"a variant that points to the typed word after its bound forms", "", "址", "",
+       {"zhi3 /(bound form) site; location/", "zhi3 /variant of 址[zhi3]: (bound form) site; location/"}},
   };
   for (const auto& c : cases) {
     std::vector<Entry> found;

@@ -144,7 +144,8 @@ const ReadingRule* RuleForUse(const std::vector<entries::Entry>& entries, std::s
 // senses of the word it points to (looked up in words); for a one-character word, entries of bound forms alone
 // after the others with senses of their own, and in each entry its bound forms after its free senses; after a
 // number or a demonstrative (三, 這), its entries with a classifier sense before the others, and those senses
-// first. The rest keep their order.
+// first. Apart from those two, the typed form's own entries stay before other forms'. The rest keep their
+// order.
 void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std::string_view word,
                  std::string_view before, std::string_view after);
 

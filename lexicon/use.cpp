@@ -346,11 +346,12 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
       std::stable_sort(entry.Senses.begin(), entry.Senses.end(),
                        [&](const std::string& a, const std::string& b) { return kind(a) < kind(b); });
     }
-    // The rules in the order they hold: the selected reading first, then a counted word's classifiers,
-    // pointers after all senses of their own (a variant that points back to the typed word among them), bound
-    // forms alone after free senses, names after common words.
-    int rank = (selected ? 0 : 16) + (counted && !classifier ? 8 : 0) + (pointer && !place ? 4 : 0) + (bound ? 2 : 0) +
-               (name && !place ? 1 : 0);
+    // The rules in the order they hold: the selected reading first, then a counted word's classifiers, then
+    // the typed form's own entries before other forms' (those that share its simplified form: 圣 for 聖), then
+    // pointers after senses of their own, bound forms alone after free senses, names after common words.
+    bool otherForm = entry.Traditional != word;
+    int rank = (selected ? 0 : 64) + (counted && !classifier ? 32 : 0) + (otherForm ? 16 : 0) +
+               (pointer && !place ? 4 : 0) + (bound ? 2 : 0) + (name && !place ? 1 : 0);
     ranked.push_back(Ranked{std::move(entry), rank});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.Rank < b.Rank; });

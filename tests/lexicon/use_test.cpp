@@ -207,6 +207,11 @@ std::vector<Entry> WordEntries() {
       Entry{"行", "行", "hang2", {"(bound form) row; line"}, ""},
       Entry{"行", "行", "xing2", {"(bound form) to walk; to go", "capable; competent", "CL:個[ge4]", "all right"}, ""},
       Entry{"行走", "行走", "xing2 zou3", {"(bound form) to travel", "to walk"}, ""},
+      Entry{"佛", "佛", "fu2", {"used in 仿佛[fang3 fu2]"}, ""},
+      Entry{"佛", "佛", "Fo2", {"Buddha"}, ""},
+      Entry{"髴", "佛", "fu2", {"(female) head ornament"}, ""},
+      Entry{"聖", "圣", "sheng4", {"(bound form) holy; sacred"}, ""},
+      Entry{"圣", "圣", "ku1", {"(literary) to dig"}, ""},
       Entry{"阯", "址", "zhi3", {"variant of 址[zhi3]"}, ""},
       Entry{"址", "址", "zhi3", {"(bound form) site; location"}, ""},
   };
@@ -271,6 +276,10 @@ TEST_F(Entries, NamesPointersAndBoundFormsStandWhereTheReaderLooksForThem) {
        {"hang2 /(bound form) row; line/",
         "xing2 /capable; competent/all right/(bound form) to walk; to go/CL:個[ge4]/"}},
       {"bound forms of a longer word kept in place", "", "行走", "", {"xing2 zou3 /(bound form) to travel/to walk/"}},
+      {"the typed form's name and pointer before another form's senses", "", "佛", "",
+       {"Fo2 /Buddha/", "fu2 /used in 仿佛[fang3 fu2]/", "fu2 /(female) head ornament/"}},
+      {"the typed form's bound forms before another form's free senses", "", "聖", "",
+       {"sheng4 /(bound form) holy; sacred/", "ku1 /(literary) to dig/"}},
       {"a variant that points to the typed word after its bound forms", "", "址", "",
        {"zhi3 /(bound form) site; location/", "zhi3 /variant of 址[zhi3]: (bound form) site; location/"}},
   };

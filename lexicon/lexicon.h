@@ -138,14 +138,17 @@ std::span<const ReadingRule> ReadingRules();
 const ReadingRule* RuleForUse(const std::vector<entries::Entry>& entries, std::string_view word,
                               std::string_view before, std::string_view after);
 // Orders a word's entries, as EntriesOf gives them, for where it stands (the word as typed, the text of the
-// pieces before and after it, "" at a line's edge): the entries of the reading its rule selects first; names
-// after common words, unless the word follows a <place> word and the name is a place's; entries whose senses
-// only point to another word after all those with senses of their own, each pointer followed by the first
-// senses of the word it points to (looked up in words); for a one-character word, entries of bound forms alone
-// after the others with senses of their own, and in each entry its bound forms after its free senses; after a
-// number or a demonstrative (三, 這), its entries with a classifier sense before the others, and those senses
-// first. Apart from those two, the typed form's own entries stay before other forms'. The rest keep their
-// order.
+// pieces before and after it, "" at a line's edge), each group keeping its order:
+//   - the entries of the reading that its rule selects;
+//   - after a number or a demonstrative (三, 這), a character's entries with a classifier sense, that sense
+//     first in each;
+//   - the typed form's own entries, before those of forms that share its simplified form;
+//   - among those, entries with free senses of their own, then those of bound forms alone (a one-character
+//     word's), then names (unless the word follows a <place> word and the name is a place's), then entries
+//     whose senses only point to another word, each pointer followed by the first senses of the word it points
+//     to (looked up in words).
+// In each entry of a one-character word, bound forms go after its free senses, dated ones ("(literary) ...")
+// after those.
 void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std::string_view word,
                  std::string_view before, std::string_view after);
 

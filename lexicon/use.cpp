@@ -105,6 +105,11 @@ bool Meets(const Neighbour& condition, const Side& side, bool before) {
 bool StartsWith(std::string_view text, std::string_view start) { return text.rfind(start, 0) == 0; }
 bool IsBound(std::string_view sense) { return StartsWith(sense, "(bound form)"); }
 bool IsNote(std::string_view sense) { return StartsWith(sense, "CL:"); }
+// A sense of the written language of old ("(literary) trip; journey"), which the free senses go before too.
+bool IsDated(std::string_view sense) {
+  return StartsWith(sense, "(literary)") || StartsWith(sense, "(archaic)") || StartsWith(sense, "(classical)") ||
+         StartsWith(sense, "(old)");
+}
 bool IsClassifier(std::string_view sense) {
   return StartsWith(sense, "classifier") || StartsWith(sense, "measure word");
 }
@@ -340,18 +345,25 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
     }
     bool classifier = counted && std::any_of(entry.Senses.begin(), entry.Senses.end(), IsClassifier);
     if (classifier || (one && !bound && std::any_of(entry.Senses.begin(), entry.Senses.end(), IsBound))) {
+      // Moving bound forms back would bring a dated sense forward (較: "(literary) to dispute"): those go after
+      // the bound forms.
+      bool freeing = one && !bound;
       auto kind = [&](const std::string& sense) {
-        return classifier && IsClassifier(sense) ? 0 : IsNote(sense) ? 3 : one && !bound && IsBound(sense) ? 2 : 1;
+        if (classifier && IsClassifier(sense)) return 0;
+        if (IsNote(sense)) return 4;
+        if (freeing && IsBound(sense)) return 2;
+        return freeing && IsDated(sense) ? 3 : 1;
       };
       std::stable_sort(entry.Senses.begin(), entry.Senses.end(),
                        [&](const std::string& a, const std::string& b) { return kind(a) < kind(b); });
     }
     // The rules in the order they hold: the selected reading first, then a counted word's classifiers, then
     // the typed form's own entries before other forms' (those that share its simplified form: 圣 for 聖), then
-    // pointers after senses of their own, bound forms alone after free senses, names after common words.
+    // pointers after senses of their own, names after common words (bound forms alone among these: 機 before
+    // the surname Ji), bound forms alone after free senses.
     bool otherForm = entry.Traditional != word;
     int rank = (selected ? 0 : 64) + (counted && !classifier ? 32 : 0) + (otherForm ? 16 : 0) +
-               (pointer && !place ? 4 : 0) + (bound ? 2 : 0) + (name && !place ? 1 : 0);
+               (pointer && !place ? 4 : 0) + (name && !place ? 2 : 0) + (bound ? 1 : 0);
     ranked.push_back(Ranked{std::move(entry), rank});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.Rank < b.Rank; });

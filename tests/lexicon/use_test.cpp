@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,20 @@ TEST_F(Polyphones, TheNeighboursSelectAReadingOfACharacterStandingAlone) {
   for (const lexicon::ReadingRule& rule : lexicon::ReadingRules())
     EXPECT_TRUE(held.count(&rule)) << "no case for the rule of " << rule.Character << " " << rule.Reading << ": "
                                    << rule.Reason;
+}
+
+TEST(ReadingRules, NameOnlyTheClassesThatTheMatchKnows) {
+  // A misspelt class would match nothing and leave its rule the poorer without a word said.
+  const std::set<std::string_view> known{"<number>", "<edge>", "<end>", "<pronoun>", "<verb>", "<place>"};
+  for (const lexicon::ReadingRule& rule : lexicon::ReadingRules()) {
+    for (const lexicon::Neighbour& side : {rule.Before, rule.After}) {
+      std::string_view words = side.Words;
+      for (size_t at = words.find('<'); at != std::string_view::npos; at = words.find('<', at + 1)) {
+        std::string_view name = words.substr(at, words.find('>', at) + 1 - at);
+        EXPECT_TRUE(known.count(name)) << rule.Character << " " << rule.Reading << ": " << name;
+      }
+    }
+  }
 }
 
 // Names, pointers and bound forms, over words of their own.

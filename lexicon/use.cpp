@@ -3,6 +3,8 @@
 // words, pointers shown with the senses they point to, bound forms after free senses.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <unordered_map>
 
 #include "codepages/codepage.h"
 #include "lexicon.h"
@@ -46,18 +48,27 @@ struct Side {
 
 Side SideOf(std::string_view text, bool before) {
   Side side;
-  std::vector<char32_t> characters;
+  side.Text.reserve(text.size());
+  size_t kept = 0;  // the text's length without the blanks at its end
+  char32_t first = 0, last = 0;
   for (size_t at = 0; at < text.size();) {
     char32_t ch = NextUtf8(text, &at);
-    unsigned code = IntakeBig5Code(ch);
-    char32_t traditional = code ? Big5CodeToUnicode(code >> 8, code & 0xFF) : 0;
-    characters.push_back(traditional ? traditional : ch);
+    if (ch >= 0x80) {
+      unsigned code = IntakeBig5Code(ch);
+      char32_t traditional = code ? Big5CodeToUnicode(code >> 8, code & 0xFF) : 0;
+      if (traditional) ch = traditional;
+    }
+    if (Blank(ch)) {
+      if (!side.Text.empty()) AppendUtf8(side.Text, ch);
+      continue;
+    }
+    if (side.Text.empty()) first = ch;
+    last = ch;
+    AppendUtf8(side.Text, ch);
+    kept = side.Text.size();
   }
-  size_t first = 0, last = characters.size();
-  while (first < last && Blank(characters[first])) first++;
-  while (last > first && Blank(characters[last - 1])) last--;
-  for (size_t i = first; i < last; i++) AppendUtf8(side.Text, characters[i]);
-  if (first < last) side.Touching = before ? characters[last - 1] : characters[first];
+  side.Text.resize(kept);
+  side.Touching = before ? last : first;
   return side;
 }
 
@@ -133,13 +144,15 @@ bool ParsePointer(std::string_view sense, Pointer* pointer) {
   std::string_view head = sense.substr(0, word);
   for (char c : head)
     if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '(' && c != ')' && c != '-') return false;
-  std::string lower;
-  for (char c : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static constexpr std::string_view Markers[] = {"variant of ", "form of ", "see ", "see also ", "used in ",
                                                  "written ", "same as "};
-  if (std::none_of(std::begin(Markers), std::end(Markers), [&](std::string_view marker) {
-        return lower.size() >= marker.size() && lower.compare(lower.size() - marker.size(), marker.size(), marker) == 0;
-      }))
+  auto endsWith = [&](std::string_view marker) {
+    return head.size() >= marker.size() &&
+           std::equal(marker.begin(), marker.end(), head.end() - marker.size(), [](char m, char h) {
+             return m == std::tolower(static_cast<unsigned char>(h));
+           });
+  };
+  if (std::none_of(std::begin(Markers), std::end(Markers), endsWith))
     return false;
   std::string_view rest = sense.substr(word);
   size_t end = rest.find_first_of("[ ,");
@@ -300,33 +313,54 @@ bool OneCharacter(std::string_view word) {
 const ReadingRule* RuleForUse(const std::vector<entries::Entry>& entries, std::string_view word,
                               std::string_view before, std::string_view after) {
   if (!OneCharacter(word)) return nullptr;
-  // The word's traditional forms: itself, and those its entries say it is the simplified form of.
-  std::vector<std::string_view> forms{word};
-  for (const entries::Entry& entry : entries)
-    if (entry.Simplified == word && OneCharacter(entry.Traditional)) forms.push_back(entry.Traditional);
-  Side previous = SideOf(before, true), next = SideOf(after, false);
-  for (const ReadingRule& rule : ReadingRules()) {
-    if (std::find(forms.begin(), forms.end(), std::string_view(rule.Character)) == forms.end()) continue;
-    if (Meets(rule.Before, previous, true) && Meets(rule.After, next, false)) return &rule;
+  // The rules of each character, in the table's order.
+  static const std::unordered_map<std::string_view, std::vector<const ReadingRule*>> byCharacter = [] {
+    std::unordered_map<std::string_view, std::vector<const ReadingRule*>> index;
+    for (const ReadingRule& rule : ReadingRules()) index[rule.Character].push_back(&rule);
+    return index;
+  }();
+  // The first rule in the table's order among those of the word's traditional forms: itself, and those its
+  // entries say it is the simplified form of.
+  const ReadingRule* found = nullptr;
+  std::optional<Side> previous, next;
+  auto first = [&](std::string_view form) {
+    auto rules = byCharacter.find(form);
+    if (rules == byCharacter.end()) return;
+    if (!previous) {
+      previous = SideOf(before, true);
+      next = SideOf(after, false);
+    }
+    for (const ReadingRule* rule : rules->second) {
+      if (found && found < rule) break;
+      if (Meets(rule->Before, *previous, true) && Meets(rule->After, *next, false)) {
+        found = rule;
+        break;
+      }
+    }
+  };
+  first(word);
+  for (const entries::Entry& entry : entries) {
+    if (entry.Simplified == word && entry.Traditional != word && OneCharacter(entry.Traditional))
+      first(entry.Traditional);
   }
-  return nullptr;
+  return found;
 }
 
 void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std::string_view word,
                  std::string_view before, std::string_view after) {
   if (entries->empty()) return;
-  const ReadingRule* rule = RuleForUse(*entries, word, before, after);
   bool one = OneCharacter(word);
-  Side previous = SideOf(before, true);
-  bool afterPlace = Meets(Neighbour{Neighbour::Is, "<place>"}, previous, true);
-  // A character counted or pointed at is a classifier: its classifier senses first (三台, 這本).
-  bool counted = one && Meets(Neighbour{Neighbour::Is, "<number> 這 那 哪 每 幾 各 某 該 此 整 多少 好幾"}, previous, true);
-  struct Ranked {
-    entries::Entry Entry;
-    int Rank;
+  const ReadingRule* rule = one ? RuleForUse(*entries, word, before, after) : nullptr;
+  std::optional<Side> previous;
+  auto follows = [&](const char* words) {
+    if (!previous) previous = SideOf(before, true);
+    return Meets(Neighbour{Neighbour::Is, words}, *previous, true);
   };
-  std::vector<Ranked> ranked;
-  ranked.reserve(entries->size());
+  // A character counted or pointed at is a classifier: its classifier senses first (三台, 這本).
+  bool counted = one && follows("<number> 這 那 哪 每 幾 各 某 該 此 整 多少 好幾");
+  std::optional<bool> afterPlace;
+  std::vector<int> ranks;
+  ranks.reserve(entries->size());
   for (entries::Entry& entry : *entries) {
     bool selected = rule && entry.Pinyin == rule->Reading;
     bool bound = one && AllBound(entry);
@@ -334,7 +368,8 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
     bool name = IsName(entry);
     // A place's name after a word of going or being somewhere stands with the common words, even when it
     // only points to the place's full name (大同: see 大同市).
-    bool place = name && afterPlace && IsPlace(entry);
+    if (name && !afterPlace) afterPlace = follows("<place>");
+    bool place = name && *afterPlace && IsPlace(entry);
     if (pointer) {
       for (std::string& sense : entry.Senses) {
         Pointer target;
@@ -362,12 +397,17 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
     // pointers after senses of their own, names after common words (bound forms alone among these: 機 before
     // the surname Ji), bound forms alone after free senses.
     bool otherForm = entry.Traditional != word;
-    int rank = (selected ? 0 : 64) + (counted && !classifier ? 32 : 0) + (otherForm ? 16 : 0) +
-               (pointer && !place ? 4 : 0) + (name && !place ? 2 : 0) + (bound ? 1 : 0);
-    ranked.push_back(Ranked{std::move(entry), rank});
+    ranks.push_back((selected ? 0 : 64) + (counted && !classifier ? 32 : 0) + (otherForm ? 16 : 0) +
+                    (pointer && !place ? 4 : 0) + (name && !place ? 2 : 0) + (bound ? 1 : 0));
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.Rank < b.Rank; });
-  for (size_t i = 0; i < ranked.size(); i++) (*entries)[i] = std::move(ranked[i].Entry);
+  if (std::is_sorted(ranks.begin(), ranks.end())) return;
+  std::vector<size_t> order(ranks.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranks[a] < ranks[b]; });
+  std::vector<entries::Entry> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move((*entries)[i]));
+  *entries = std::move(sorted);
 }
 
 }  // namespace lexicon

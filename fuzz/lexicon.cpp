@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the reader's dictionary, damaged anywhere or replaced by random bytes, opened and asked for the
-// words of a random text, the headwords that begin its words, and an English word's entries. A refusal is a
-// closed file; a split covers the text piece by piece, and every word is a headword of the file.
+// words of a random text, the headwords that begin its words, its words' entries in order for where they stand
+// (pointers in a ring among them), and an English word's entries. A refusal is a closed file; a split covers
+// the text piece by piece, and every word is a headword of the file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "harness.h"
@@ -14,7 +15,12 @@ std::string GoodFile() {
                                {"臺風", "台风", "tai2 feng1", {"stage presence"}, ""},
                                {"學生", "学生", "xue2 sheng5", {"student"}, ""},
                                {"大學生", "大学生", "da4 xue2 sheng1", {"university student"}, ""},
-                               {"T恤", "T恤", "T xu4", {"T-shirt"}, ""}});
+                               {"T恤", "T恤", "T xu4", {"T-shirt"}, ""},
+                               {"帳戶", "帐户", "zhang4 hu4", {"variant of 賬戶|账户[zhang4 hu4]"}, ""},
+                               {"賬戶", "账户", "zhang4 hu4", {"see 帳戶[zhang4 hu4]"}, ""},
+                               {"行", "行", "Xing2", {"see 行政區[Xing2 zheng4 qu1]"}, ""},
+                               {"行", "行", "xing2", {"(bound form) to walk", "capable", "CL:個[ge4]"}, ""},
+                               {"行", "行", "hang2", {"(bound form) row"}, ""}});
 }
 
 }  // namespace
@@ -45,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool complete : {true, false}) {
     size_t taken = 0, at = 0;
     std::vector<lexicon::Piece> pieces = lexicon::Split(words, text, complete, &taken);
-    for (const lexicon::Piece& piece : pieces) {
+    for (size_t i = 0; i < pieces.size(); i++) {
+      const lexicon::Piece& piece = pieces[i];
       fuzz::Require(piece.Start == at && piece.Length > 0, "the pieces follow each other");
       at += piece.Length;
       fuzz::Require(piece.What != lexicon::Piece::Word || opened, "a refused file gives no words");
@@ -54,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a word is its headword");
       std::vector<entries::Entry> found;
       words.EntriesOf(piece.Key, &found);
+      auto textOf = [&](size_t other) {
+        return std::string_view(text).substr(pieces[other].Start, pieces[other].Length);
+      };
+      size_t count = found.size();
+      lexicon::OrderForUse(words, &found, textOf(i), i > 0 ? textOf(i - 1) : "",
+                           i + 1 < pieces.size() ? textOf(i + 1) : "");
+      fuzz::Require(found.size() == count, "ordering for use keeps every entry");
       bool more = false;
       words.Beginning(words.KeyText(piece.Key), 5, &more);
     }

@@ -28,9 +28,11 @@ struct Headword {
 std::unordered_map<std::string_view, Headword> Headwords;
 std::vector<std::string> KeyTexts;
 size_t Longest = 0;
-std::unordered_map<std::string, std::string> Forms;  // by typed form
-// The entries of a word are read from the file the first time it is printed; the matching is in memory.
+std::unordered_map<std::string, std::string> Forms;  // by typed form and the context of its order
+// The entries of a word are read from the file the first time it is printed in a context of its own (its
+// entries ordered for where it stands, as --all orders them); the matching is in memory.
 lexicon::Lexicon Words;
+lexicon::UseContexts* Contexts = nullptr;
 
 // The headwords at the text's start, a character at a time while a longer one may follow.
 size_t HeadwordsInMemory(const void*, std::string_view text, lexicon::Match* out) {
@@ -50,7 +52,12 @@ void GlossLine(std::string_view line, const cli::Options& options, std::string* 
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   size_t taken = 0;
-  for (const lexicon::Piece& piece : lexicon::Split(HeadwordsInMemory, nullptr, Longest, line, true, &taken)) {
+  std::vector<lexicon::Piece> pieces = lexicon::Split(HeadwordsInMemory, nullptr, Longest, line, true, &taken);
+  auto textOf = [&](size_t i) {
+    return i < pieces.size() ? line.substr(pieces[i].Start, pieces[i].Length) : std::string_view();
+  };
+  for (size_t i = 0; i < pieces.size(); i++) {
+    const lexicon::Piece& piece = pieces[i];
     std::string typed(line.substr(piece.Start, piece.Length));
     if (piece.What != lexicon::Piece::Word) {
       size_t first = typed.find_first_not_of(" \t\r\n"), last = typed.find_last_not_of(" \t\r\n");
@@ -58,11 +65,14 @@ void GlossLine(std::string_view line, const cli::Options& options, std::string* 
       continue;
     }
     *out += typed;
-    auto form = Forms.find(typed);
+    std::string_view before = i > 0 ? textOf(i - 1) : std::string_view(), after = textOf(i + 1);
+    std::string key = typed + '\x1F' + Contexts->Of(piece.Key, typed, before, after);
+    auto form = Forms.find(key);
     if (form == Forms.end()) {
       std::vector<entries::Entry> found;
       Words.EntriesOf(piece.Key, &found);
-      form = Forms.emplace(typed, cli::WordForm(found, typed, options)).first;
+      lexicon::OrderForUse(Words, &found, typed, before, after);
+      form = Forms.emplace(key, cli::WordForm(found, typed, options)).first;
     }
     *out += form->second;
   }
@@ -92,6 +102,8 @@ int main(int argc, char** argv) {
   }
   for (lexicon::KeyNumber key = 0; key < words.KeyCount(); key++)
     Headwords.emplace(KeyTexts[key], Headword{key, costs[key] > 0, costs[key]});
+  lexicon::UseContexts contexts(Words);
+  Contexts = &contexts;
   cli::Options options;
   options.All = true;
   std::string pending, out;

@@ -233,6 +233,23 @@ const ReadingRule* RuleForUse(const std::vector<entries::Entry>& entries, std::s
 // after those.
 void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std::string_view word,
                  std::string_view before, std::string_view after);
+// What OrderForUse of a headword depends on where it stands, as a short text: the same at two places when it
+// orders the word's entries alike there, for a front that keeps each word formatted once. Learns what it needs
+// of each word's entries the first time it meets the word.
+class UseContexts {
+ public:
+  explicit UseContexts(const Lexicon& words) : words_(words) {}
+  const std::string& Of(KeyNumber key, std::string_view word, std::string_view before, std::string_view after);
+
+ private:
+  struct Word {
+    bool One = false, Name = false;
+    std::vector<entries::Entry> Forms;  // the traditional forms that the rules look at, senses left out
+  };
+  const Lexicon& words_;
+  std::unordered_map<KeyNumber, Word> known_;
+  std::string context_;
+};
 
 }  // namespace lexicon
 

@@ -301,6 +301,9 @@ bool IsPlace(const entries::Entry& entry) {
   return false;
 }
 
+// The words after which a character is counted or pointed at, and shows its classifier senses first.
+constexpr char CountingWords[] = "<number> 這 那 哪 每 幾 各 某 該 此 整 多少 好幾";
+
 bool OneCharacter(std::string_view word) {
   size_t at = 0;
   if (word.empty()) return false;
@@ -357,7 +360,7 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
     return Meets(Neighbour{Neighbour::Is, words}, *previous, true);
   };
   // A character counted or pointed at is a classifier: its classifier senses first (三台, 這本).
-  bool counted = one && follows("<number> 這 那 哪 每 幾 各 某 該 此 整 多少 好幾");
+  bool counted = one && follows(CountingWords);
   std::optional<bool> afterPlace;
   std::vector<int> ranks;
   ranks.reserve(entries->size());
@@ -408,6 +411,37 @@ void OrderForUse(const Lexicon& words, std::vector<entries::Entry>* entries, std
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(std::move((*entries)[i]));
   *entries = std::move(sorted);
+}
+
+const std::string& UseContexts::Of(KeyNumber key, std::string_view word, std::string_view before,
+                                   std::string_view after) {
+  context_.clear();
+  auto found = known_.find(key);
+  if (found == known_.end()) {
+    Word known;
+    std::vector<entries::Entry> entries;
+    words_.EntriesOf(key, &entries);
+    known.One = OneCharacter(word);
+    for (entries::Entry& entry : entries) {
+      known.Name = known.Name || IsName(entry);
+      if (known.One) known.Forms.push_back(entries::Entry{entry.Traditional, entry.Simplified, "", {}, ""});
+    }
+    found = known_.emplace(key, std::move(known)).first;
+  }
+  const Word& known = found->second;
+  if (!known.One && !known.Name) return context_;
+  std::optional<Side> previous;
+  auto follows = [&](const char* words) {
+    if (!previous) previous = SideOf(before, true);
+    return Meets(Neighbour{Neighbour::Is, words}, *previous, true);
+  };
+  if (known.One) {
+    const ReadingRule* rule = RuleForUse(known.Forms, word, before, after);
+    context_ += rule ? std::to_string(rule - ReadingRules().data()) : "-";
+    context_ += follows(CountingWords) ? 'c' : '-';
+  }
+  if (known.Name) context_ += follows("<place>") ? 'p' : '-';
+  return context_;
 }
 
 }  // namespace lexicon

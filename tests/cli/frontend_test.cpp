@@ -253,7 +253,10 @@ TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLineOverTheReadersDictionary) {
                                   {"中國人", "中国人", "Zhong1 guo2 ren2", {"Chinese person"}, ""},
                                   {"國人", "国人", "guo2 ren2", {"compatriots"}, ""},
                                   {"人", "人", "ren2", {"person"}, ""},
-                                  {"學生", "学生", "xue2 sheng5", {"student"}, ""}},
+                                  {"學生", "学生", "xue2 sheng5", {"student"}, ""},
+                                  {"還", "还", "hai2", {"still"}, ""},
+                                  {"還", "还", "huan2", {"to give back"}, ""},
+                                  {"我", "我", "wo3", {"I"}, ""}},
                                  {{"中國", 60}, {"中國人", 130}, {"國人", 70}, {"人", 40}}));
   lexicon::Lexicon words;
   std::string problem;
@@ -266,6 +269,8 @@ TEST(TextGlosser, LongLinesGiveTheWordsOfTheUncutLineOverTheReadersDictionary) {
   } cases[] = {
       {"words whose path the cut could change", "", "中國人學生中國人", false},
       {"signs and letters between them", "a", "中國人，學生 ab 人", false},
+      // 還 before 我 reads huan2, before another 還 hai2: the neighbour after a word is known at every cut.
+      {"a reading chosen by the neighbours", "", "還我還", false},
       // A pair that Big5 has no character for shows as two signs: a piece never ends between them.
       {"Big5 pairs shown as two signs", "", "\xC8\xC8\xC8\xA4\xA4\xB0\xEA\xA4\x48", true},
   };

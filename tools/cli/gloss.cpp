@@ -342,10 +342,14 @@ std::string GlossRun(const std::string& line, bool mayStop, bool first, int skip
 
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
-                       int* skip, size_t* taken, const lexicon::Lexicon* words) {
+                       int* skip, size_t* taken, const lexicon::Lexicon* words, lexicon::UseContexts* contexts,
+                       std::string* before) {
   if (words && !options.Raw) {
     *skip = 0;
-    return GlossWords(piece, whole, options, place, missing, *words, shown, taken);
+    std::string lineStart;
+    lexicon::UseContexts own(*words);
+    return GlossWords(piece, whole, options, place, missing, *words, shown, taken, contexts ? contexts : &own,
+                      before ? before : &lineStart);
   }
   std::string out;
   LinePlace at = place;
@@ -386,6 +390,7 @@ TextGlosser::TextGlosser(const Options& options, const std::string* fileName, Mi
       missing_(missing),
       entries_(entriesFile),
       words_(words),
+      contexts_(words ? std::make_unique<lexicon::UseContexts>(*words) : nullptr),
       shown_(shown),
       print_(std::move(print)),
       cutter_(options.Big5, [this](const std::string& piece, bool whole) { return Take(piece, whole); }) {
@@ -394,7 +399,8 @@ TextGlosser::TextGlosser(const Options& options, const std::string* fileName, Mi
 
 size_t TextGlosser::Take(const std::string& piece, bool whole) {
   size_t taken = 0;
-  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, shown_, &skip_, &taken, words_);
+  std::string out = GlossPiece(piece, whole, options_, place_, missing_, entries_, shown_, &skip_, &taken, words_,
+                               contexts_.get(), &before_);
   if (!out.empty()) lineEnd_ = out.back() == '\n' ? LineEnd::Ended : LineEnd::Open;
   // The line's output ends its line, however many pieces it came in.
   if (whole && !options_.Json && lineEnd_ == LineEnd::Open) out += '\n';
@@ -404,6 +410,7 @@ size_t TextGlosser::Take(const std::string& piece, bool whole) {
     place_.Line++;
     place_.CharBase = 0;
     skip_ = 0;
+    before_.clear();
   } else {
     place_.CharBase += CharCount(piece, taken, options_.Big5);
   }

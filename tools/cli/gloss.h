@@ -5,6 +5,7 @@
 #define GLOSSETS_TOOLS_CLI_GLOSS_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ std::string GlossLine(const std::string& line, const Options& options, const Lin
 // *taken may then be 0). A NUL byte is a character of its own, without an entry, passed through as text.
 std::string GlossPiece(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const entries::EntriesFile* entriesFile, ShownWords* shown,
-                       int* skip, size_t* taken, const lexicon::Lexicon* words = nullptr);
+                       int* skip, size_t* taken, const lexicon::Lexicon* words = nullptr,
+                       lexicon::UseContexts* contexts = nullptr, std::string* before = nullptr);
 // --all and --json of a line or piece over the reader's dictionary: each word with its whole entries, each sign
 // and each run of other text on a line (--all, blanks around it left out) or as an object (--json, every byte
 // of the line in one) of its own. A piece that is not `whole` is glossed up to the first word that what follows
@@ -72,8 +74,12 @@ std::string GlossPiece(const std::string& piece, bool whole, const Options& opti
 // What follows a word as typed there: for --all the line's rest (four spaces, the simplified form, the entries
 // and the line end), for --json the members after "match", the closing brace and the line end.
 std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options);
+// Each word's entries are ordered for where it stands (lexicon::OrderForUse); `contexts`, kept from piece to
+// piece, tells the places apart where that order differs, for the words kept in `shown`; *before, "" at a
+// line's start, is the text of the piece before the first, and is left holding the last.
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
-                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken);
+                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken,
+                       lexicon::UseContexts* contexts, std::string* before);
 
 // --all and --json over one text as it arrives in blocks: line by line, a long line piece by piece, each word
 // glossed as in the uncut line, formatted once in `shown` when one is given; every output goes to `print` as
@@ -92,6 +98,8 @@ class TextGlosser {
   MissingCharacters* missing_;
   const entries::EntriesFile* entries_;
   const lexicon::Lexicon* words_;
+  std::unique_ptr<lexicon::UseContexts> contexts_;
+  std::string before_;  // the text of the piece before the next one of the line
   ShownWords* shown_;
   std::function<void(const std::string&)> print_;
   LinePlace place_;

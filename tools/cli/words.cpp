@@ -65,7 +65,8 @@ std::string WordForm(const std::vector<entries::Entry>& found, const std::string
 }
 
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
-                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken) {
+                       MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken,
+                       lexicon::UseContexts* contexts, std::string* before) {
   // The piece as UTF-8, with the input byte where each character starts (and the end), so that what is taken
   // is told in the input's bytes; malformed bytes are counted and shown as U+FFFD.
   std::string_view input(piece);
@@ -94,16 +95,19 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
 
   size_t takenText = 0;
   std::vector<lexicon::Piece> pieces = lexicon::Split(words, text, whole, &takenText);
+  size_t glossed = pieces.size();  // the pieces glossed here; the rest only stand beside them
   if (!whole) {
     // The piece is taken up to an input character's start: one that decodes to several (a Big5 pair shown as
-    // two signs) is glossed whole with the next piece, unless it is all there is to take.
-    size_t start = takenText;
+    // two signs) is glossed whole with the next piece. The last piece taken waits for the next piece too: its
+    // neighbour after it, which the order by use reads, is then one that the rest of the line cannot change.
+    // Unless that would leave nothing taken.
+    size_t kept = pieces.size(), start = takenText;
+    if (kept > 1) start = pieces[--kept].Start;
     while (start > 0 && start < text.size() && origin[start - 1] == origin[start]) start--;
-    size_t kept = pieces.size();
     while (kept > 0 && pieces[kept - 1].Start + pieces[kept - 1].Length > start) start = std::min(start, pieces[--kept].Start);
     if (start > 0) {
       takenText = start;
-      pieces.resize(kept);
+      glossed = kept;
     }
   }
   *taken = whole ? piece.size() : origin[takenText];
@@ -122,7 +126,11 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
   };
   std::string key, fileMember;
   std::vector<entries::Entry> found;
-  for (const lexicon::Piece& part : pieces) {
+  auto textOf = [&](size_t i) {
+    return i < pieces.size() ? std::string_view(text).substr(pieces[i].Start, pieces[i].Length) : std::string_view();
+  };
+  for (size_t i = 0; i < glossed; i++) {
+    const lexicon::Piece& part = pieces[i];
     std::string typed = text.substr(part.Start, part.Length);
     if (!options.Json) {
       if (part.What != lexicon::Piece::Word) {
@@ -148,18 +156,26 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
       out += ",\"match\":";
       AppendJsonString(&out, words.KeyText(part.Key));
     }
+    // The pieces around the word, as the order by use reads them: the line's last word before the piece, or
+    // its next after the piece, is no neighbour within it.
+    std::string_view previous = i > 0 ? textOf(i - 1) : std::string_view(*before);
+    std::string_view after = textOf(i + 1);
     key.assign(options.Json ? "J" : "A");
     key += static_cast<char>('0' + static_cast<int>(options.Style));
     key += typed;
+    key += '\x1F';
+    key += contexts->Of(part.Key, typed, previous, after);
     const std::string* kept = shown ? shown->Find(key) : nullptr;
     if (kept) {
       out += *kept;
       continue;
     }
     words.EntriesOf(part.Key, &found);
+    lexicon::OrderForUse(words, &found, typed, previous, after);
     std::string form = WordForm(found, typed, options);
     out += shown ? shown->Keep(key, std::move(form)) : form;
   }
+  if (glossed > 0) before->assign(textOf(glossed - 1));
   return out;
 }
 

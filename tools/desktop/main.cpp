@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "datafolder.h"
+#include "tools/common/datafolder.h"
 #include "platform/desktop/desktop.h"
 #include "reader/reader.h"
 #include "shell/shell.h"

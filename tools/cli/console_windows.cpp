@@ -129,6 +129,8 @@ bool IsAbsolutePath(const std::string& path) {
 
 FILE* OpenRead(const std::string& path) { return _wfopen(Wide(path).c_str(), L"rb"); }
 
+bool MayRead(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }
+
 bool EnterFolder(const std::string& path) { return SetCurrentDirectoryW(Wide(path).c_str()) != 0; }
 
 std::string WorkingFolder() {
@@ -137,4 +139,19 @@ std::string WorkingFolder() {
   std::wstring folder(length, L'\0');
   folder.resize(GetCurrentDirectoryW(length, folder.data()));
   return Narrow(folder.c_str());
+}
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: a larger buffer
+  }
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? "" : Narrow(path.substr(0, slash).c_str());
 }

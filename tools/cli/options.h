@@ -17,13 +17,19 @@ struct Action {
 };
 
 struct Options {
-  bool Big5 = false, Raw = false, All = false, Json = false;
+  bool Big5 = false, Raw = false, All = false, Json = false, Plain = false;
   entries::ReadingStyle Style = entries::ReadingStyle::Marks;
   std::string DataDir;
   std::vector<Action> Actions;
   // The texts to read in turn; "-" is standard input. Empty: standard input alone.
   std::vector<std::string> Files;
 };
+
+// The default: the whole text in the window's word list; --plain, --raw, --all, --json and the commands on
+// the results (--single, --select, --romaji) ask for something else.
+inline bool WordList(const Options& options) {
+  return !options.Plain && !options.Raw && !options.All && options.Actions.empty();
+}
 
 enum class Parsed { Run, Help, Version, Error };
 

@@ -7,17 +7,19 @@
 #            and a wineserver that stays for the run, and writes its path to STATE; cleanup removes both.
 #   shell    the in-process tests of the shell under an ANSI code page (1252, 950, 936);
 #   window   glossets.exe driven from another process, the reader view turned off: its ResultsPane against
-#            the Linux CLI's output;
+#            the Linux CLI's --plain output;
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options.
-# Gives 77 (skipped) when Wine or the Windows build is missing.
+# Gives 77 (skipped) when Wine or the Windows build is missing. Wine turns arguments and file names into
+# Unicode by the locale, so the programs run in a UTF-8 one of their own, whatever the caller's (a minimal
+# system has none set).
 set -uo pipefail
 state=$1 build=$2 what=$3
 shift 3
 loader=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 
 if [ "$what" = cleanup ]; then
   [ -f "$state" ] || exit 0
@@ -88,7 +90,7 @@ case $what in
   window)
     linux_cli=$1 data=$2 status=0
     for i in "${!texts[@]}"; do
-      "$linux_cli" --data "$data" <"$work/text$i.txt" >"$work/expected" 2>/dev/null
+      "$linux_cli" --data "$data" --plain <"$work/text$i.txt" >"$work/expected" 2>/dev/null
       if compare_window "text ${texts[$i]@Q}" "$work/text$i.txt" 111 106; then
         echo "same: ${texts[$i]@Q} ($(wc -c <"$work/shown") bytes)"
       else
@@ -98,7 +100,7 @@ case $what in
     # Started in a folder without the data files, the program finds them in its own folder.
     (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
       2>"$work/errors") &&
-      "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
+      "$linux_cli" --data "$data" --plain <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
     ;;
@@ -129,6 +131,7 @@ case $what in
   cli)
     linux_cli=$1 data=$2 status=0
     cp "$work/text0.txt" "$work/文章.txt"
+    { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$work/text4.txt"; } >"$work/utf16.txt"
     compare() {  # a name for the case, then the options; the text on standard input unless a FILE is named
       local name=$1 input=$2
       shift 2
@@ -155,6 +158,9 @@ case $what in
     compare "--single not in the results" "$work/text0.txt" --single 天氣
     compare "--romaji" "$work/text2.txt" --romaji
     compare "--raw" "$work/text4.txt" --raw
+    compare "--plain" "$work/text0.txt" --plain
+    compare "the word list in zhuyin" "$work/text4.txt" --pinyin zhuyin
+    compare "UTF-16" "$work/utf16.txt"
     compare "--pinyin numbers" "$work/text0.txt" --all --pinyin numbers
     compare "a FILE" /dev/null text4.txt
     compare "two FILEs" /dev/null text0.txt text4.txt

@@ -63,16 +63,6 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
   }
 }
 
-// Text in UTF-16 of either byte order, from UTF-8.
-std::string Utf16Bytes(const std::string& utf8, bool bigEndian) {
-  std::string bytes;
-  for (char16_t unit : Utf8ToUtf16(utf8)) {
-    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
-
 TEST(DetectEncoding, TellsUtf16ByItsMarkOrItsZeros) {
   using cli::TextEncoding;
   const std::string latin(200, 'a');
@@ -83,16 +73,16 @@ TEST(DetectEncoding, TellsUtf16ByItsMarkOrItsZeros) {
     TextEncoding::Kind What;
     bool BigEndian, Marked;
   } cases[] = {
-      {"low byte first, marked", "\xFF\xFE" + Utf16Bytes("中", false), false, TextEncoding::Utf16, false, true},
+      {"low byte first, marked", "\xFF\xFE" + fixture::Utf16Bytes("中", false), false, TextEncoding::Utf16, false, true},
       {"high byte first, marked", "\xFE\xFF", false, TextEncoding::Utf16, true, true},
-      {"zeros after each byte", Utf16Bytes(latin, false), false, TextEncoding::Utf16, false, false},
-      {"zeros before each byte", Utf16Bytes(latin, true), false, TextEncoding::Utf16, true, false},
-      {"a short text with zeros, ended", Utf16Bytes("ab", false), true, TextEncoding::Utf16, false, false},
-      {"a short text with zeros, going on", Utf16Bytes("ab", false), false, TextEncoding::Undecided, false, false},
-      {"one zero broken within the probe", Utf16Bytes(std::string(100, 'a') + "中", false), false,
+      {"zeros after each byte", fixture::Utf16Bytes(latin, false), false, TextEncoding::Utf16, false, false},
+      {"zeros before each byte", fixture::Utf16Bytes(latin, true), false, TextEncoding::Utf16, true, false},
+      {"a short text with zeros, ended", fixture::Utf16Bytes("ab", false), true, TextEncoding::Utf16, false, false},
+      {"a short text with zeros, going on", fixture::Utf16Bytes("ab", false), false, TextEncoding::Undecided, false, false},
+      {"one zero broken within the probe", fixture::Utf16Bytes(std::string(100, 'a') + "中", false), false,
        TextEncoding::Bytes, false, false},
       // Past the probe the zeros may stop: the text has shown itself already.
-      {"zeros over the probe, then Chinese", Utf16Bytes(latin + "中", true), false, TextEncoding::Utf16, true, false},
+      {"zeros over the probe, then Chinese", fixture::Utf16Bytes(latin + "中", true), false, TextEncoding::Utf16, true, false},
       {"UTF-8 Chinese", "中國", false, TextEncoding::Bytes, false, false},
       {"fewer than four bytes", std::string("a\0", 2), true, TextEncoding::Bytes, false, false},
       {"only zeros", std::string(300, '\0'), false, TextEncoding::Bytes, false, false},
@@ -112,7 +102,7 @@ TEST(Utf16Decoder, GivesTheSameTextWhereverTheBlocksAreCut) {
   // A character beyond the basic plane is a pair of units: four bytes that a cut may split anywhere.
   const std::string text = "學生🙂a\r\n中";
   for (bool bigEndian : {false, true}) {
-    std::string bytes = Utf16Bytes(text, bigEndian);
+    std::string bytes = fixture::Utf16Bytes(text, bigEndian);
     for (size_t cut = 0; cut <= bytes.size(); cut++) {
       cli::Utf16Decoder decoder(bigEndian);
       std::string out;

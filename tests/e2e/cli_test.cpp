@@ -534,16 +534,6 @@ TEST_F(CommandLine, DataFolderIsEnteredFirst) {
   EXPECT_EQ(run.Out, "学生    学生 [xue2 sheng5] /student/\n");
 }
 
-// Text in UTF-16 of either byte order, from UTF-8.
-std::string Utf16Bytes(const std::string& utf8, bool bigEndian) {
-  std::string bytes;
-  for (char16_t unit : Utf8ToUtf16(utf8)) {
-    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
-
 TEST_F(CommandLine, ReadsUtf16AsUtf8AndSaysSoOnce) {
   const std::string latin(130, 'a');
   const struct {
@@ -553,13 +543,13 @@ TEST_F(CommandLine, ReadsUtf16AsUtf8AndSaysSoOnce) {
     std::string Out;
     std::string Err;
   } cases[] = {
-      {"marked, low byte first", "--plain", "\xFF\xFE" + Utf16Bytes("中國", false), "中国    中国 [Zhong1 guo2] /China/\n",
+      {"marked, low byte first", "--plain", "\xFF\xFE" + fixture::Utf16Bytes("中國", false), "中国    中国 [Zhong1 guo2] /China/\n",
        "glossets-cli: standard input is UTF-16 text (little-endian, with a byte-order mark): read as such\n"},
-      {"marked, high byte first, Windows line ends", "--all", "\xFE\xFF" + Utf16Bytes("學生\r\n人\r\n", true),
+      {"marked, high byte first, Windows line ends", "--all", "\xFE\xFF" + fixture::Utf16Bytes("學生\r\n人\r\n", true),
        "學生    学生 [xué sheng] /student/\n\n人    人 [rén] /person/\n\n",
        "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
        "entries\nglossets-cli: standard input is UTF-16 text (big-endian, with a byte-order mark): read as such\n"},
-      {"unmarked, zeros after each byte", "--json", Utf16Bytes(latin + "人", false),
+      {"unmarked, zeros after each byte", "--json", fixture::Utf16Bytes(latin + "人", false),
        R"({"text":"人","start":130,"end":131,"line":1,"match":"人","headword":"人","readings":[{"pinyin":"rén","glosses":["person"]}]})"
        "\n",
        "glossets-cli: cdictentries is missing or cannot be read; the dictionary lines are shown instead of whole "
@@ -576,7 +566,7 @@ TEST_F(CommandLine, ReadsUtf16AsUtf8AndSaysSoOnce) {
   std::string text;
   for (int i = 0; i < 40000; i++) text += "中國人學生\n";
   Outcome utf8 = Cli(dir_, "--all", text);
-  Outcome utf16 = Cli(dir_, "--all", "\xFF\xFE" + Utf16Bytes(text, false));
+  Outcome utf16 = Cli(dir_, "--all", "\xFF\xFE" + fixture::Utf16Bytes(text, false));
   EXPECT_EQ(utf16.Status, 0);
   EXPECT_TRUE(utf16.Out == utf8.Out) << utf16.Out.size() << " bytes, not " << utf8.Out.size();
   EXPECT_EQ(std::count(utf16.Err.begin(), utf16.Err.end(), '\n'), 2) << utf16.Err;

@@ -167,6 +167,16 @@ case $what in
     compare "a FILE named in Chinese" /dev/null --all 文章.txt
     compare "a missing FILE" /dev/null missing.txt
     compare "--big5" "$work/text0.txt" --big5
+    # Without --data, started in a folder without the data files, the program finds them in its own folder.
+    "$linux_cli" --data "$data" <"$work/text0.txt" >"$work/expected" 2>/dev/null
+    (cd "$work" && env -u GLOSSETS_DATA "$loader" "$build/glossets-cli.exe" <"$work/text0.txt" >"$work/actual" \
+      2>"$work/errors")
+    if cmp -s "$work/expected" "$work/actual"; then
+      echo "same: without --data, from another folder"
+    else
+      echo "FAILED: without --data, from another folder: $(head -3 "$work/errors")"
+      status=1
+    fi
     # Standard output a console: the text goes through WriteConsoleW to Wine's console, here on a
     # pseudo-terminal wide enough for the longest line, whose line ends and cursor controls are taken out
     # before comparing.

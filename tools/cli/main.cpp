@@ -345,7 +345,8 @@ void EnterDataFolder() {
   std::vector<std::string> candidates = desktop_start::DataFolderCandidates(
       StartFolder.empty() ? "." : StartFolder, std::getenv("GLOSSETS_DATA"), owned.empty() ? "" : owned.front());
   for (const std::string& folder : owned)
-    if (std::find(candidates.begin(), candidates.end(), folder) == candidates.end()) candidates.push_back(folder);
+    if (!folder.empty() && std::find(candidates.begin(), candidates.end(), folder) == candidates.end())
+      candidates.push_back(folder);
   std::string found = desktop_start::FindDataFolder(candidates, HoldsDataFiles);
   if (!found.empty() && (found == candidates.front() || EnterFolder(found))) return;
   DataNotFound = true;

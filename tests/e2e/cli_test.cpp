@@ -901,6 +901,29 @@ TEST(CommandLineRealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
   }
 }
 
+TEST(CommandLineRealData, WordListOutOfMemoryEndsWithOneNotACrash) {
+#ifdef GLOSSETS_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // A few hundred KB: the word list runs out of memory both before and after it maps the entries file.
+  std::string text;
+  while (text.size() < 300000) text += "中華民國的學生用電腦，他們都是好學生。\n";
+  dir.Write("input.txt", text);
+  for (int limit = 20000; limit <= 400000; limit += 8000) {
+    std::string command = "(ulimit -v " + std::to_string(limit) + "; '" + GLOSSETS_CLI + "' --data '" +
+                          data.string() + "' <input.txt >out.txt 2>err.txt)";
+    int raw = system(command.c_str());
+    int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string err = ReadFile(dir.Path() / "err.txt");
+    ASSERT_TRUE(status == 0 || status == 1) << limit << " KB: status " << status << ", " << err;
+    if (status == 0) break;
+    EXPECT_NE(err.find("out of memory"), std::string::npos) << limit << " KB: " << err;
+  }
+}
+
 TEST(CommandLineRealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;

@@ -573,6 +573,8 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
+    // The reader view's entries file goes while the layer that mapped it is still there.
+    CloseReaderView();
     fputs("glossets-cli: out of memory\n", stderr);
     return 1;
   }

@@ -91,7 +91,7 @@ rm -f "$work"/*.runs "$work/stderr.log"
 # Each round runs every program on every text once, so that a slow spell of the shared machine falls on all.
 for ((i = 1; i <= runs; i++)); do
   run "$work/bare.runs" /dev/null "$bare"
-  run "$work/sentence-ours.runs" "$work/sentence.txt" "${ours[@]}"
+  run "$work/sentence-ours.runs" "$work/sentence.txt" "${ours[@]}" --plain
   run "$work/sentence-peer.runs" "$work/sentence.txt" "${theirs[@]}"
   run "$work/sentence-opencc.runs" "$work/sentence.txt" "${opencc[@]}"
   run "$work/sentence-jieba.runs" "$work/sentence.txt" "${jieba[@]}"

@@ -39,8 +39,9 @@ std::string EntriesProblem;
 lexicon::Lexicon WordsOfData;
 bool WordsTried = false;
 std::string WordsProblem;
-// The reader's own words, read again at a gloss when the file changed.
+// The reader's own words, read again at a gloss when the file changed; which file (see UseOwnWordsFile).
 lexicon::OwnWordsFile OwnWordsOfReader;
+std::string OwnWordsPath;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -210,8 +211,9 @@ void Collect(HWND window, bool whole) {
   std::string_view glossed(scan.Input.data(), keptBytes);
   if (const lexicon::Lexicon* words = Words(nullptr)) {
     // What the reader's own words file holds that cannot be read is said once, when it is read.
-    std::string folder = UserDataFolder();
-    std::string path = folder.empty() ? "" : folder + "/" + lexicon::OwnWordsFileName;
+    std::string folder = UserDataFolder(), path = OwnWordsPath;
+    if (path.empty() && !folder.empty()) path = folder + "/" + lexicon::OwnWordsFileName;
+    if (path == "none") path.clear();
     std::vector<std::string> problems;
     if (OwnWordsOfReader.Refresh(path, &problems)) WordsOfData.UseOwnWords(&OwnWordsOfReader.Words());
     for (const std::string& problem : problems)
@@ -368,3 +370,5 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear};
 
 void CloseReaderView() { reader::ForgetEntries(); }
+
+void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }

@@ -5,6 +5,7 @@
 #define GLOSSETS_READER_H
 
 #include <cstddef>
+#include <string>
 
 #include "../shell/shell.h"
 
@@ -13,6 +14,10 @@ extern const ReaderViewCalls EntriesReaderView;
 // Lets go of the entries file; the front calls it once the loop has ended (the close box ends it without
 // "Clear All").
 void CloseReaderView();
+
+// The reader's own words file that the view reads: "" for my-words.txt in the user's data folder (the start), a
+// path, or "none" for none.
+void UseOwnWordsFile(const std::string& path);
 
 // "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
 // says how many it glossed.

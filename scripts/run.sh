@@ -10,18 +10,8 @@ log=build/run.log
 : >"$log"
 started=$SECONDS
 
-# Runs one step with its output in the log; a failed step shows the log's end and stops.
-step() {
-  local what=$1
-  shift
-  echo "$what"
-  if ! "$@" >>"$log" 2>&1; then
-    echo "That failed. The last lines of $log:"
-    tail -n 25 "$log" | sed 's/^/  /'
-    echo "The whole log: $log"
-    exit 1
-  fi
-}
+# shellcheck source=scripts/step.sh
+source scripts/step.sh
 
 missing=$(bash scripts/setup.sh --run --missing)
 if [ -n "$missing" ]; then
@@ -41,12 +31,10 @@ if [ -n "${DISPLAY:-}" ] && [ -x build/tools/desktop/glossets ]; then
   echo "Opening Glossets; the sample sentence is on the clipboard: pick File > Get Glossets."
   cd build/data && exec ../tools/desktop/glossets
 fi
-echo "Glosses of: $sample"
+echo "The word list of: $sample"
 echo
 printf '%s\n' "$sample" | build/tools/cli/glossets-cli --data build/data
 echo
-echo "All dictionary lines for 學生:"
-printf '%s\n' "$sample" | build/tools/cli/glossets-cli --data build/data --single 學生
-echo
+echo "More: build/tools/cli/glossets-cli --help (--all for every entry of each word, --json for scripts)."
 echo "No display here. On a desktop, run: (cd build/data && ../tools/desktop/glossets)"
 echo "or, after 'cmake --install build', the 'glossets' launcher."

@@ -5,7 +5,17 @@
 # programs' tests under Wine among it. Fails when any part fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# What the package installs print goes to a log, as in run.sh; on a failure its last lines are shown.
+mkdir -p build
+log=build/test.log
+: >"$log"
+# shellcheck source=scripts/step.sh
+source scripts/step.sh
+missing=$(bash scripts/setup.sh --missing)
+if [ -n "$missing" ]; then
+  # sudo, where it asks, asks on the terminal.
+  step "Installing: $missing (the progress goes to $log)" bash scripts/setup.sh
+fi
 bash scripts/build.sh
 bash scripts/build-windows.sh
 jobs=$(nproc)

@@ -17,6 +17,7 @@
 #include "tools/cli/frontend.h"
 #include "tools/cli/gloss.h"
 #include "tools/cli/shown.h"
+#include "tools/cli/text.h"
 
 namespace {
 
@@ -61,6 +62,63 @@ TEST(LineCutter, PiecesOfALongLineConvertAsTheLineDoes) {
     EXPECT_EQ(joined, line) << c.Name;
     EXPECT_EQ(converted, c.Big5 ? Convert(line) : Utf8ToBig5(line)) << c.Name;
   }
+}
+
+TEST(DetectEncoding, TellsUtf16ByItsMarkOrItsZeros) {
+  using cli::TextEncoding;
+  const std::string latin(200, 'a');
+  const struct {
+    const char* Name;
+    std::string Start;
+    bool Ended;
+    TextEncoding::Kind What;
+    bool BigEndian, Marked;
+  } cases[] = {
+      {"low byte first, marked", "\xFF\xFE" + fixture::Utf16Bytes("中", false), false, TextEncoding::Utf16, false, true},
+      {"high byte first, marked", "\xFE\xFF", false, TextEncoding::Utf16, true, true},
+      {"zeros after each byte", fixture::Utf16Bytes(latin, false), false, TextEncoding::Utf16, false, false},
+      {"zeros before each byte", fixture::Utf16Bytes(latin, true), false, TextEncoding::Utf16, true, false},
+      {"a short text with zeros, ended", fixture::Utf16Bytes("ab", false), true, TextEncoding::Utf16, false, false},
+      {"a short text with zeros, going on", fixture::Utf16Bytes("ab", false), false, TextEncoding::Undecided, false, false},
+      {"one zero broken within the probe", fixture::Utf16Bytes(std::string(100, 'a') + "中", false), false,
+       TextEncoding::Bytes, false, false},
+      // Past the probe the zeros may stop: the text has shown itself already.
+      {"zeros over the probe, then Chinese", fixture::Utf16Bytes(latin + "中", true), false, TextEncoding::Utf16, true, false},
+      {"UTF-8 Chinese", "中國", false, TextEncoding::Bytes, false, false},
+      {"fewer than four bytes", std::string("a\0", 2), true, TextEncoding::Bytes, false, false},
+      {"only zeros", std::string(300, '\0'), false, TextEncoding::Bytes, false, false},
+      {"nothing, ended", "", true, TextEncoding::Bytes, false, false},
+      {"nothing yet", "", false, TextEncoding::Undecided, false, false},
+  };
+  for (const auto& c : cases) {
+    TextEncoding found = cli::DetectEncoding(c.Start, c.Ended);
+    EXPECT_EQ(found.What, c.What) << c.Name;
+    if (found.What != TextEncoding::Utf16) continue;
+    EXPECT_EQ(found.BigEndian, c.BigEndian) << c.Name;
+    EXPECT_EQ(found.Marked, c.Marked) << c.Name;
+  }
+}
+
+TEST(Utf16Decoder, GivesTheSameTextWhereverTheBlocksAreCut) {
+  // A character beyond the basic plane is a pair of units: four bytes that a cut may split anywhere.
+  const std::string text = "學生🙂a\r\n中";
+  for (bool bigEndian : {false, true}) {
+    std::string bytes = fixture::Utf16Bytes(text, bigEndian);
+    for (size_t cut = 0; cut <= bytes.size(); cut++) {
+      cli::Utf16Decoder decoder(bigEndian);
+      std::string out;
+      decoder.Put(bytes.data(), cut, &out);
+      decoder.Put(bytes.data() + cut, bytes.size() - cut, &out);
+      decoder.Finish(&out);
+      EXPECT_EQ(out, text) << bigEndian << " cut at " << cut;
+    }
+  }
+  // A lone surrogate, and a last byte without its pair, are shown as the replacement character.
+  cli::Utf16Decoder decoder(false);
+  std::string out;
+  decoder.Put("\x3D\xD8\x41\x00\x42", 5, &out);
+  decoder.Finish(&out);
+  EXPECT_EQ(out, "\uFFFDA\uFFFD");
 }
 
 TEST(ShownWords, KeepsTheMostRecentlyUsedWithinItsBounds) {

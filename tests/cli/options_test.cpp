@@ -94,12 +94,29 @@ TEST(ParseOptions, HelpAndVersionWinAtOnce) {
   EXPECT_EQ(Parse({"-V"}).Result, Parsed::Version);
 }
 
+TEST(ParseOptions, WordListUnlessAnotherOutputIsAskedFor) {
+  const struct {
+    std::vector<std::string> args;
+    bool wordList;
+  } cases[] = {
+      {{}, true},           {{"-b", "a.txt"}, true}, {{"-p", "zhuyin"}, true}, {{"--plain"}, false},
+      {{"--raw"}, false},   {{"-a"}, false},         {{"-j"}, false},          {{"-s", "中"}, false},
+      {{"--romaji"}, false}, {{"--select=0:2"}, false},
+  };
+  for (const auto& c : cases) {
+    Outcome out = Parse(c.args);
+    ASSERT_EQ(out.Result, Parsed::Run) << out.Error;
+    EXPECT_EQ(WordList(out.Opts), c.wordList) << (c.args.empty() ? "no option" : c.args[0]);
+  }
+}
+
 TEST(ParseOptions, RefusesMistakesWithOneReason) {
   const std::vector<std::string> cases[] = {
       {"--bogus"},       {"-x"},           {"-ax"},          {"--select"},     {"--select", "9:2"},
       {"--select=x"},    {"--data"},       {"--data="},      {"-d", ""},       {"--single="},
       {"--all=yes"},     {"-p", "tones"},  {"--pinyin"},     {"--all", "--romaji"},
-      {"-j", "-s", "中"}, {"--json", "--raw"}, {"-p", "marks"}, {"-a", "--raw", "-p", "numbers"},
+      {"-j", "-s", "中"}, {"--json", "--raw"}, {"--plain", "-p", "marks"}, {"-a", "--raw", "-p", "numbers"},
+      {"--all", "--plain"}, {"--plain", "-j"}, {"-s", "中", "-p", "numbers"}, {"--raw", "-p", "zhuyin"},
   };
   for (const auto& args : cases) {
     Outcome out = Parse(args);

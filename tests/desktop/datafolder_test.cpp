@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/desktop/datafolder.h"
+#include "tools/common/datafolder.h"
 
 namespace {
 

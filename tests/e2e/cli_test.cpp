@@ -22,6 +22,7 @@
 #include "entries/entries.h"
 #include "lexicon/lexicon.h"
 #include "support/fixture.h"
+#include "support/reader_fixture.h"
 
 namespace {
 
@@ -57,13 +58,67 @@ class CommandLine : public ::testing::Test {
   fixture::DataDir dir_;
 };
 
-TEST_F(CommandLine, PrintsTheGlossesAsTheWindowShowsThem) {
-  Outcome run = Cli(dir_, "", "中國人好學生");
+TEST_F(CommandLine, PlainPrintsTheGlossesAsTheWindowShowsThem) {
+  Outcome run = Cli(dir_, "--plain", "中國人好學生");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out,
             "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n"
             "好          NOMATCH  学生    学生 [xue2 sheng5] /student/\n");
   EXPECT_EQ(run.Err, "");
+}
+
+// The word list: the window's reader view of the whole text after "Get All Glossets", over the reader's data.
+class CommandLineWordList : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture::WriteReaderData(dir_); }
+  fixture::DataDir dir_;
+};
+
+TEST_F(CommandLineWordList, IsTheDefaultAndGlossesTheWholeText) {
+  const std::string student = "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]\n";
+  std::string many, manyOut;
+  for (int i = 0; i < 12; i++) {
+    many += "學生";
+    manyOut += student;
+  }
+  const struct {
+    const char* Name;
+    std::string Arguments;
+    std::string Input;
+    std::string Out;
+  } cases[] = {
+      {"each word as typed, paragraphs kept", "", "中國人\n\n颱風 abc",
+       "中國  [Zhōng guó] China\n人  [rén] person\n\n颱風  [tái fēng] typhoon  臺風 [tái fēng] stage presence, poise\n"
+       "abc\n"},
+      {"past the start that --plain glosses", "", many, manyOut},
+      {"tone numbers", "--pinyin numbers", "學生",
+       "學生  [xue2 sheng5] student; see 學生會|学生会[xue2 sheng1 hui4]\n"},
+      {"zhuyin", "-p zhuyin", "人", "人  [ㄖㄣˊ] person\n"},
+      {"Big5", "--big5", "\xBE\xC7\xA5\xCD", student},
+      {"simplified, as copied", "", "学生", "学生  學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]\n"},
+      {"nothing", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, c.Input);
+    EXPECT_EQ(run.Status, 0) << c.Name << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Err, "") << c.Name;
+  }
+  // Files in turn under their names, as with --plain.
+  dir_.Write("a.txt", "人");
+  Outcome named = Cli(dir_, "a.txt -", "中國");
+  EXPECT_EQ(named.Out, "==> a.txt <==\n人  [rén] person\n\n==> standard input <==\n中國  [Zhōng guó] China\n");
+}
+
+TEST_F(CommandLineWordList, SaysWhenItGlossedOnlyThePartTheWindowGlosses) {
+  // A million characters and a few more: the window's "Get All Glossets" glosses the first million.
+  std::string text(1000000, 'a');
+  text += "人人人";
+  Outcome run = Cli(dir_, "", text);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "glossets-cli: glossed the first 1000000 of 1000003 characters, as the window does; --all "
+                     "glosses the whole text\n");
+  EXPECT_EQ(run.Out.find("人"), std::string::npos);
 }
 
 TEST_F(CommandLine, EachOptionOnce) {
@@ -77,7 +132,7 @@ TEST_F(CommandLine, EachOptionOnce) {
       {"--single 学生", "中國人好學生", "学生 [xue2 sheng5] /student/\n"},
       {"--single 學生", "中國人好學生", "学生 [xue2 sheng5] /student/\n"},  // traditional, as converted
       {"--romaji", "きって", "kitte    kitte [ki4 te5] /stamp/\n"},
-      {"--big5", std::string("\xA4\xA4\xB0\xEA"), "中国    中国 [Zhong1 guo2] /China/\n"},
+      {"--plain --big5", std::string("\xA4\xA4\xB0\xEA"), "中国    中国 [Zhong1 guo2] /China/\n"},
       {"--raw", "學生", "\xD1\xA7\xC9\xFA    \xD1\xA7\xC9\xFA [xue2 sheng5] /student/\r\r\n"},
       {"--single 国 --romaji", "中國", "国 [guo2] /country/\n\n中国    中国 [Zhong1 guo2] /China/\n"},
       // Every line in full, not only the first 20 bytes; each word as typed, the readings with tone marks.
@@ -155,13 +210,13 @@ TEST_F(CommandLine, JsonGivesEachWordWithItsPlaceAndReadings) {
 TEST_F(CommandLine, GlossesEachFileInTurnUnderItsName) {
   dir_.Write("a.txt", "學生");
   dir_.Write("b.txt", "人");
-  Outcome run = Cli(dir_, "a.txt - b.txt", "中國");
+  Outcome run = Cli(dir_, "--plain a.txt - b.txt", "中國");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
             "==> a.txt <==\n学生    学生 [xue2 sheng5] /student/\n\n"
             "==> standard input <==\n中国    中国 [Zhong1 guo2] /China/\n\n"
             "==> b.txt <==\n人    人 [ren2] /person/\n");
-  EXPECT_EQ(Cli(dir_, "a.txt", "中國").Out, "学生    学生 [xue2 sheng5] /student/\n");  // one file: no name
+  EXPECT_EQ(Cli(dir_, "--plain a.txt", "中國").Out, "学生    学生 [xue2 sheng5] /student/\n");  // one file: no name
   // A file that cannot be read is named on standard error; the others are glossed; the status says it.
   Outcome missing = Cli(dir_, "--romaji nofile b.txt", "");
   EXPECT_EQ(missing.Status, 1);
@@ -182,7 +237,7 @@ TEST_F(CommandLine, DropsAByteOrderMarkAtTheStart) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"", mark + "學生", "学生    学生 [xue2 sheng5] /student/\n"},
+      {"--plain", mark + "學生", "学生    学生 [xue2 sheng5] /student/\n"},
       {"--all", mark + "學生\n", "學生    学生 [xué sheng] /student/\n\n"},
       {"--json", mark + "人",
        R"({"text":"人","start":0,"end":1,"line":1,"match":"人","headword":"人","readings":[{"pinyin":"rén","glosses":["person"]}]})"
@@ -199,15 +254,15 @@ TEST_F(CommandLine, DropsAByteOrderMarkAtTheStart) {
 
 TEST_F(CommandLine, SaysOnStandardErrorHowMuchWasGlossed) {
   // 20 bytes hold three words and the start of a fourth; the fourth is glossed whole, 學生 is not reached.
-  Outcome run = Cli(dir_, "", "中國人中國人中國人中國人學生\n");
+  Outcome run = Cli(dir_, "--plain", "中國人中國人中國人中國人學生\n");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "glossets-cli: glossed the first 12 of 14 characters, as the window does; --all glosses the "
                      "whole text\n");
-  EXPECT_EQ(Cli(dir_, "", "中國人中國人中國人中國人\n\n").Err, "");  // all of it was glossed
+  EXPECT_EQ(Cli(dir_, "--plain", "中國人中國人中國人中國人\n\n").Err, "");  // all of it was glossed
 }
 
 TEST_F(CommandLine, ReadsSimplifiedTextAsTraditional) {
-  Outcome run = Cli(dir_, "", "中国学生");
+  Outcome run = Cli(dir_, "--plain", "中国学生");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, "中国    中国 [Zhong1 guo2] /China/\n学生    学生 [xue2 sheng5] /student/\n");
   EXPECT_EQ(run.Err, "");
@@ -245,7 +300,7 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
       std::string Line;
       std::string Err;
     } cases[] = {
-        {"", lead + times("é", pairs), glossedFirst + lacked},
+        {"--plain", lead + times("é", pairs), glossedFirst + lacked},
         {"--all", lead + times("é", pairs), noEntries + lacked},
         {"--json", lead + times("é", pairs), noEntries + lacked},
         {"--all", std::string(bytes, '\xFF'), noEntries + unread},
@@ -253,7 +308,7 @@ TEST_F(CommandLine, CountsTheCharactersThatBig5Lacks) {
         {"--all", lead + times("學", pairs / 3) + times("é", pairs - pairs / 3 * 3) + times("é", pairs / 3 * 2),
          noEntries + "glossets-cli: " + std::to_string(pairs - pairs / 3) +
              " characters could not be glossed, having no Big5 form: é\n"},
-        {"--big5", lead + times("\xA4\xA4", pairs), "glossets-cli: glossed the first " +
+        {"--plain --big5", lead + times("\xA4\xA4", pairs), "glossets-cli: glossed the first " +
                                                          std::to_string(10 + lead.size()) + " of " +
                                                          std::to_string(pairs + lead.size()) +
                                                          " characters, as the window does; --all glosses the whole text\n"},
@@ -274,7 +329,7 @@ TEST_F(CommandLine, HintsWhenReadingFromATerminal) {
     dup2(slave, STDIN_FILENO);
     dup2(open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     dup2(open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-    execl(GLOSSETS_CLI, "glossets-cli", static_cast<char*>(nullptr));
+    execl(GLOSSETS_CLI, "glossets-cli", "--plain", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(slave);
@@ -309,14 +364,14 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndOneLine) {
 TEST_F(CommandLine, MessageBoxesGoToStandardErrorAndEndWithOne) {
   dir_.Remove("b2jtab.tbl");
   dir_.Remove("cdicteuc.xjdx");
-  Outcome run = Cli(dir_, "", "ab");
+  Outcome run = Cli(dir_, "--plain --data .", "ab");
   EXPECT_EQ(run.Status, 1);
   std::string folder = std::filesystem::canonical(dir_.Path()).string();
   EXPECT_EQ(run.Err, "[edict] Cannot open b2j1 index file:\n[edict] Cannot open dictionary index file:\n[ ] Stat() error\n"
                      "glossets-cli: the data files could not be read in " + folder +
                      "; name their folder with --data DIR\n");
   EXPECT_EQ(run.Out, "ab\n");
-  Outcome all = Cli(dir_, "--all", "ab\n");
+  Outcome all = Cli(dir_, "--data . --all", "ab\n");
   EXPECT_EQ(all.Status, 1);
   EXPECT_EQ(all.Out, "ab\n");
 }
@@ -391,12 +446,8 @@ TEST_F(CommandLine, NulBytesAreCharactersAndOtherEncodingsAreTold) {
        "中    中 [zhōng] /middle/center/\n" + nul + "國    国 [guó] /country/\n人    人 [rén] /person/\n\n" + nul + nul +
            "學生    学生 [xué sheng] /student/\n\n",
        noEntries},
-      {"UTF-16, low byte first", "--all", "\xFF\xFE\x2D\x4E", 1, "",
-       noEntries + "glossets-cli: standard input is UTF-16 text (little-endian); convert it to UTF-8 first, for "
-                   "example with iconv -f UTF-16\n"},
-      {"UTF-16, high byte first, as the clipboard", "", "\xFE\xFF\x4E\x2D", 1, "",
-       "glossets-cli: standard input is UTF-16 text (big-endian); convert it to UTF-8 first, for example with "
-       "iconv -f UTF-16\n"},
+      {"UTF-16 read as Big5", "--big5", "\xFE\xFF\x4E\x2D", 1, "",
+       "glossets-cli: standard input is UTF-16 text (big-endian), not Big5: leave out --big5\n"},
       {"Big5 read as UTF-8", "--all", "\xA4\xA4\xB0\xEA\n", 0, "\uFFFD\uFFFD\uFFFD\uFFFD\n",
        noEntries + "glossets-cli: the text is not valid UTF-8 (4 bytes could not be read); if it is Big5, use --big5\n"},
   };
@@ -450,7 +501,7 @@ TEST_F(CommandLine, ClosedStandardInputIsNotReadAsADataFile) {
   }
   // A text named on the command line needs no standard input.
   dir_.Write("named.txt", "學生");
-  Outcome named = Cli(dir_, "named.txt", "", "<&- >out.txt");
+  Outcome named = Cli(dir_, "--plain named.txt", "", "<&- >out.txt");
   EXPECT_EQ(named.Status, 0) << named.Err;
   EXPECT_EQ(named.Out, "学生    学生 [xue2 sheng5] /student/\n");
 }
@@ -459,12 +510,12 @@ TEST_F(CommandLine, CountsTheWholeTextPastWhatItKeeps) {
   // 1.5 MiB of three-byte characters: one is split by the 1 MiB that the program keeps.
   std::string text;
   while (text.size() < 3 * (1 << 19)) text += "中國人學生";
-  Outcome run = Cli(dir_, "", text);
+  Outcome run = Cli(dir_, "--plain", text);
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "glossets-cli: glossed the first 10 of " + std::to_string(text.size() / 3) +
                          " characters, as the window does; --all glosses the whole text\n");
   // Endless input ends, counted up to a cap.
-  Outcome endless = Cli(dir_, "", "", "< /dev/null >out.txt; yes 中國人 | timeout 60 '" + std::string(GLOSSETS_CLI) + "' >out.txt");
+  Outcome endless = Cli(dir_, "", "", "< /dev/null >out.txt; yes 中國人 | timeout 60 '" + std::string(GLOSSETS_CLI) + "' --plain >out.txt");
   EXPECT_NE(endless.Err.find(" of more than "), std::string::npos) << endless.Err;
 }
 
@@ -565,7 +616,7 @@ TEST_F(CommandLine, AllCutsLongBig5LinesBetweenCharacters) {
 
 TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {
   dir_.Remove("kanarom.cnv");
-  Outcome run = Cli(dir_, "--romaji", "中");
+  Outcome run = Cli(dir_, "--data . --romaji", "中");
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Out, "Unable to open: kanarom.cnv\n");
   EXPECT_EQ(run.Err, "[edict] Unable to open: kanarom.cnv\n");  // the box the window shows first
@@ -573,9 +624,107 @@ TEST_F(CommandLine, MissingRomajiTableEndsWithOne) {
 
 TEST_F(CommandLine, DataFolderIsEnteredFirst) {
   fixture::DataDir elsewhere;  // now the working folder holds no data
-  Outcome run = Cli(elsewhere, "--data '" + dir_.Path().string() + "'", "學生");
+  Outcome run = Cli(elsewhere, "--plain --data '" + dir_.Path().string() + "'", "學生");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, "学生    学生 [xue2 sheng5] /student/\n");
+}
+
+TEST_F(CommandLine, ReadsUtf16AsUtf8AndSaysSoOnce) {
+  const std::string latin(130, 'a');
+  const struct {
+    const char* Name;
+    const char* Arguments;
+    std::string Input;
+    std::string Out;
+    std::string Err;
+  } cases[] = {
+      {"marked, low byte first", "--plain", "\xFF\xFE" + fixture::Utf16Bytes("中國", false), "中国    中国 [Zhong1 guo2] /China/\n",
+       "glossets-cli: standard input is UTF-16 text (little-endian, with a byte-order mark): read as such\n"},
+      {"marked, high byte first, Windows line ends", "--all", "\xFE\xFF" + fixture::Utf16Bytes("學生\r\n人\r\n", true),
+       "學生    学生 [xué sheng] /student/\n\n人    人 [rén] /person/\n\n",
+       "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the "
+       "dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: standard input is UTF-16 text (big-endian, with a byte-order mark): read as such\n"},
+      {"unmarked, zeros after each byte", "--json", fixture::Utf16Bytes(latin + "人", false),
+       R"({"text":"人","start":130,"end":131,"line":1,"match":"人","headword":"人","readings":[{"pinyin":"rén","glosses":["person"]}]})"
+       "\n",
+       "glossets-cli: cdictwords is missing or cannot be read, and cdictentries is missing or cannot be read; the "
+       "dictionary lines are shown instead of whole "
+       "entries\nglossets-cli: standard input looks like UTF-16 text without a byte-order mark (little-endian: every "
+       "other byte is zero): read as such\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.Arguments, c.Input);
+    EXPECT_EQ(run.Status, 0) << c.Name;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Err, c.Err) << c.Name;
+  }
+  // A long text, read in many blocks, is told of once and glossed as its UTF-8 is.
+  std::string text;
+  for (int i = 0; i < 40000; i++) text += "中國人學生\n";
+  Outcome utf8 = Cli(dir_, "--all", text);
+  Outcome utf16 = Cli(dir_, "--all", "\xFF\xFE" + fixture::Utf16Bytes(text, false));
+  EXPECT_EQ(utf16.Status, 0);
+  EXPECT_TRUE(utf16.Out == utf8.Out) << utf16.Out.size() << " bytes, not " << utf8.Out.size();
+  EXPECT_EQ(std::count(utf16.Err.begin(), utf16.Err.end(), '\n'), 2) << utf16.Err;
+}
+
+// The program finds its data where the window does: the folder it starts in, GLOSSETS_DATA, then the data
+// folder of its installation or of its build tree, from its own path.
+TEST_F(CommandLine, FindsTheDataWhereTheWindowLooks) {
+  const std::string standard = "中国人    中国人 [Zhong1 guo2 ren2] /Chinese person/\n";
+  fixture::DataDir other;  // another dictionary, without 中国人
+  fixture::WriteReaderData(other);
+  Outcome theirs = Cli(other, "--plain", "中國人");
+  ASSERT_NE(theirs.Out, standard);
+  // A copy of the program in a tree of its own, with a data folder where an installation or a build has one.
+  fixture::DataDir tree, bare;
+  auto place = [&](const fixture::DataDir& root, const std::string& folder) {
+    std::filesystem::path program = root.Path() / folder / "glossets-cli";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(GLOSSETS_CLI, program, std::filesystem::copy_options::overwrite_existing);
+    return program.string();
+  };
+  auto copyData = [&](const std::string& folder) {
+    std::filesystem::create_directories(tree.Path() / folder);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+      std::filesystem::copy_file(entry.path(), tree.Path() / folder / entry.path().filename());
+  };
+  std::string installed = place(tree, "libexec/glossets"), built = place(tree, "tools/cli");
+  std::string alone = place(bare, "a/b");  // its tree holds no data
+  copyData("share/glossets");
+  copyData("data");
+  fixture::DataDir empty;
+  const std::string plain = " --plain <input.txt >out.txt";
+  const struct {
+    const char* Name;
+    const fixture::DataDir& Start;
+    std::string Run;
+    std::string Out;
+  } cases[] = {
+      {"the start folder first", dir_, "GLOSSETS_DATA='" + other.Path().string() + "' '" + GLOSSETS_CLI + "'" + plain,
+       standard},
+      {"then GLOSSETS_DATA", empty, "GLOSSETS_DATA='" + dir_.Path().string() + "' '" + alone + "'" + plain, standard},
+      {"then the installation's", empty, "env -u GLOSSETS_DATA '" + installed + "'" + plain, standard},
+      {"or the build tree's", empty, "env -u GLOSSETS_DATA '" + built + "'" + plain, standard},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(c.Start, "", "中國人", "</dev/null >/dev/null 2>&1; cd '" + c.Start.Path().string() + "' && " + c.Run);
+    EXPECT_EQ(run.Status, 0) << c.Name << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Err, "") << c.Name;
+  }
+  // Found nowhere: the first line names each folder tried and the fix, then come the boxes.
+  Outcome nowhere = Cli(empty, "", "學生", "</dev/null >/dev/null 2>&1; cd '" + empty.Path().string() +
+                                            "' && env GLOSSETS_DATA=/nonexistent '" + alone + "'" + plain);
+  EXPECT_EQ(nowhere.Status, 1);
+  std::string start = std::filesystem::canonical(empty.Path()).string();
+  std::string root = std::filesystem::canonical(bare.Path()).string();
+  EXPECT_EQ(nowhere.Err.substr(0, nowhere.Err.find('\n') + 1),
+            "glossets-cli: the data files were found in none of: " + start + ", /nonexistent, " + root +
+                "/share/glossets, " + root + "/data; name their folder with --data DIR\n");
+  EXPECT_NE(nowhere.Err.find("\n[edict] Cannot open b2j1 index file:\n"), std::string::npos) << nowhere.Err;
+  EXPECT_EQ(std::count(nowhere.Err.begin(), nowhere.Err.end(), '\n'), 7) << nowhere.Err;  // no last line again
 }
 
 // Name, size and change time of every file in the folder, to see that a run writes nothing there.
@@ -694,7 +843,7 @@ TEST_F(CommandLine, BadDataFilesGiveTheirBoxOrTheResultsTheirBytesGive) {
       auto before = Listing(dir_);
       auto started = std::chrono::steady_clock::now();
       // The entries file is read by --all alone.
-      Outcome run = Cli(dir_, file == "cdictentries" ? "--all" : "--romaji", input);
+      Outcome run = Cli(dir_, file == "cdictentries" ? "--data . --all" : "--data . --romaji", input);
       double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       EXPECT_LT(seconds, 20.0);
       EXPECT_EQ(Listing(dir_), before);
@@ -781,7 +930,7 @@ TEST(CommandLineRealData, GlossesCommonWordsWithTheirLines) {
   std::filesystem::path data = GLOSSETS_DATA_DIR;
   if (!std::filesystem::exists(data / "cdicteuc.xjdx")) GTEST_SKIP() << "no generated data in " << data;
   fixture::DataDir dir;
-  Outcome run = Cli(dir, "--data '" + data.string() + "'", "中華民國學生電腦");
+  Outcome run = Cli(dir, "--plain --data '" + data.string() + "'", "中華民國學生電腦");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
   for (const char* line : {"中华民国    中华民国 [Zhong1 hua2 Min2 guo2] /Republic of China/\n",
@@ -862,7 +1011,7 @@ TEST(CommandLineRealData, ShowsTheCommonReadingFirstAndEveryReadingOnItsLine) {
       {"得", "得    得 [de5] /structural particle", "[dei3] /to have to/"},
   };
   for (const Case& c : cases) {
-    Outcome run = Cli(dir, "--data '" + data.string() + "'", c.text);
+    Outcome run = Cli(dir, "--plain --data '" + data.string() + "'", c.text);
     EXPECT_EQ(run.Out.rfind(c.gloss, 0), 0u) << run.Out;
     EXPECT_NE(run.Out.find(c.later), std::string::npos) << run.Out;
     Outcome single = Cli(dir, "--data '" + data.string() + "' --single " + c.text, c.text);
@@ -900,6 +1049,29 @@ TEST(CommandLineRealData, EachWordIsGlossedWithALineOfAWordThatBeginsWithIt) {
       EXPECT_EQ(gloss.rfind(converted, 0), 0u) << traditional << ": " << line;
     }
     EXPECT_EQ(words, unspaced) << run.Out;
+  }
+}
+
+TEST(CommandLineRealData, WordListOutOfMemoryEndsWithOneNotACrash) {
+#ifdef GLOSSETS_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictentries")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  // A few hundred KB: the word list runs out of memory both before and after it maps the entries file.
+  std::string text;
+  while (text.size() < 300000) text += "中華民國的學生用電腦，他們都是好學生。\n";
+  dir.Write("input.txt", text);
+  for (int limit = 20000; limit <= 400000; limit += 8000) {
+    std::string command = "(ulimit -v " + std::to_string(limit) + "; '" + GLOSSETS_CLI + "' --data '" +
+                          data.string() + "' <input.txt >out.txt 2>err.txt)";
+    int raw = system(command.c_str());
+    int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string err = ReadFile(dir.Path() / "err.txt");
+    ASSERT_TRUE(status == 0 || status == 1) << limit << " KB: status " << status << ", " << err;
+    if (status == 0) break;
+    EXPECT_NE(err.find("out of memory"), std::string::npos) << limit << " KB: " << err;
   }
 }
 

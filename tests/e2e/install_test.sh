@@ -34,8 +34,19 @@ case "$all" in
   "學生    学生 [xué sheng] /student/"*) ;;
   *) echo "unexpected --all output: $all"; exit 1 ;;
 esac
-out=$(printf '學生' | "$prefix/bin/glossets-cli")
+out=$(printf '學生' | "$prefix/bin/glossets-cli" --plain)
 case "$out" in
   "学生    学生 [xue2 sheng5] /student/"*) echo "installed launcher glosses: $out" ;;
   *) echo "unexpected output: $out"; exit 1 ;;
 esac
+# The word list by default, through a symbolic link to the launcher in another folder, and from the installed
+# program itself, which finds the installed data from its own path.
+links=$(mktemp -d)
+trap 'rm -rf "$prefix" "$links"' EXIT
+ln -s "$prefix/bin/glossets-cli" "$links/glossets-cli"
+ln -s "$links/glossets-cli" "$links/again"
+for program in "$links/glossets-cli" "$links/again" "$prefix/libexec/glossets/glossets-cli"; do
+  out=$(printf '學生' | "$program" 2>&1) || { echo "$program failed: $out"; exit 1; }
+  [ "$out" = "學生  [xué sheng] student; schoolchild" ] || { echo "unexpected word list from $program: $out"; exit 1; }
+done
+echo "the word list through links and from the installed program: $out"

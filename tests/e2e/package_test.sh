@@ -58,7 +58,7 @@ for page in "$root"/usr/share/man/man1/*.gz; do
   zgrep -q '/usr/local' "$page" && fail "$(basename "$page") names /usr/local"
 done
 cd /
-got=$(printf '我們是學生' | "$root/usr/bin/glossets-cli")
+got=$(printf '我們是學生' | "$root/usr/bin/glossets-cli" --plain)
 expected=('我们    我们 [wo3 men5] /we; us' '是    是 [shi4] /to be' '学生    学生 [xue2 sheng5] /student/')
 mapfile -t lines <<<"$got"
 [ ${#lines[@]} -eq ${#expected[@]} ] || fail "the unpacked glossets-cli gave ${#lines[@]} lines: $got"
@@ -67,3 +67,7 @@ for i in "${!expected[@]}"; do
 done
 echo "the unpacked glossets-cli glosses:"
 echo "$got"
+# By default the word list, in the characters typed.
+words=$(printf '我們是學生' | "$root/usr/bin/glossets-cli")
+grep -qx '學生  \[xué sheng\] student; schoolchild' <<<"$words" || fail "the unpacked glossets-cli's word list: $words"
+echo "$words"

@@ -141,6 +141,15 @@ void ClearEngine() {
   ReleasePageTables();
 }
 
+std::string Utf16Bytes(const std::string& utf8, bool bigEndian) {
+  std::string bytes;
+  for (char16_t unit : Utf8ToUtf16(utf8)) {
+    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
 }  // namespace fixture
 
 std::string Euc(std::string_view utf8) { return Utf8ToEuc(utf8); }

@@ -60,6 +60,9 @@ void ClearEngine();
 // (UTF-8). Empty without them.
 std::vector<std::string> CatalogueLines();
 
+// UTF-8 text as the bytes of UTF-16 in either byte order, with no byte-order mark.
+std::string Utf16Bytes(const std::string& utf8, bool bigEndian);
+
 // Bytes of heap in use by malloc's statistics; nullopt under AddressSanitizer, whose allocator they do not see.
 std::optional<size_t> HeapInUse();
 

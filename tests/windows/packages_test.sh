@@ -23,7 +23,8 @@ fail() {
   exit 1
 }
 [ -f "$state" ] || fail "no Wine prefix: Windows.WinePrefix did not run"
-export WINEPREFIX=$(cat "$state") WINEDEBUG=-all
+# Arguments and file names reach Wine's programs through the locale: a UTF-8 one, whatever the caller's.
+export WINEPREFIX=$(cat "$state") WINEDEBUG=-all LC_ALL=C.UTF-8
 # No menu entries on the host for the shortcut, and no offer to install Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 wine=/usr/lib/wine/wine64 wine64=/usr/lib/wine/wine64

@@ -19,7 +19,7 @@
 #include "romaji/romaji.h"
 #include "reader/reader.h"
 #include "shell/shell.h"
-#include "tools/desktop/datafolder.h"
+#include "tools/common/datafolder.h"
 #include "tools/windows/datafolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #            and a wineserver that stays for the run, and writes its path to STATE; cleanup removes both.
 #   shell    the in-process tests of the shell under an ANSI code page (1252, 950, 936);
 #   window   glossets.exe driven from another process, the reader view turned off: its ResultsPane against
-#            the Linux CLI's output;
+#            the Linux CLI's --plain output;
 #   reader   the same with the reader view on: its ResultsPane against the Linux window's reader view of the
 #            same text, dumped from the headless backend;
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options;
@@ -19,13 +19,15 @@
 # WINDOWS-BUILD is build-win (64-bit) or build-win32 (32-bit), told apart by its programs' machine type. A 32-bit
 # program runs under Debian's wine32; Debian's wine64 alone runs it as nothing at all and exits 0, so a 32-bit
 # run is judged by its output, never by its exit status.
-# Gives 77 (skipped) when Wine or the Windows build is missing, and for a 32-bit build without wine32.
+# Gives 77 (skipped) when Wine or the Windows build is missing, and for a 32-bit build without wine32. Wine turns
+# arguments and file names into Unicode by the locale, so the programs run in a UTF-8 one of their own, whatever
+# the caller's (a minimal system has none set).
 set -uo pipefail
 state=$1 build=$2 what=$3
 shift 3
 loader=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 
 if [ "$what" = cleanup ]; then
   [ -f "$state" ] || exit 0
@@ -113,7 +115,7 @@ case $what in
   window)
     linux_cli=$1 data=$2 status=0
     for i in "${!texts[@]}"; do
-      "$linux_cli" --data "$data" <"$work/text$i.txt" >"$work/expected" 2>/dev/null
+      "$linux_cli" --data "$data" --plain <"$work/text$i.txt" >"$work/expected" 2>/dev/null
       if compare_window "text ${texts[$i]@Q}" "$work/text$i.txt" 111 106; then
         echo "same: ${texts[$i]@Q} ($(wc -c <"$work/shown") bytes)"
       else
@@ -123,7 +125,7 @@ case $what in
     # Started in a folder without the data files, the program finds them in its own folder.
     (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
       2>"$work/errors" || [ $bits = 32 ]) &&
-      "$linux_cli" --data "$data" <"$work/text0.txt" | cmp -s - "$work/shown" &&
+      "$linux_cli" --data "$data" --plain <"$work/text0.txt" | cmp -s - "$work/shown" &&
       echo "same, started in another folder" || { echo "FAILED: started in another folder"; status=1; }
     exit $status
     ;;
@@ -154,6 +156,7 @@ case $what in
   cli)
     linux_cli=$1 data=$2 status=0
     cp "$work/text0.txt" "$work/文章.txt"
+    { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$work/text4.txt"; } >"$work/utf16.txt"
     compare() {  # a name for the case, then the options; the text on standard input unless a FILE is named
       local name=$1 input=$2
       shift 2
@@ -182,12 +185,25 @@ case $what in
     compare "--single not in the results" "$work/text0.txt" --single 天氣
     compare "--romaji" "$work/text2.txt" --romaji
     compare "--raw" "$work/text4.txt" --raw
+    compare "--plain" "$work/text0.txt" --plain
+    compare "the word list in zhuyin" "$work/text4.txt" --pinyin zhuyin
+    compare "UTF-16" "$work/utf16.txt"
     compare "--pinyin numbers" "$work/text0.txt" --all --pinyin numbers
     compare "a FILE" /dev/null text4.txt
     compare "two FILEs" /dev/null text0.txt text4.txt
     compare "a FILE named in Chinese" /dev/null --all 文章.txt
     compare "a missing FILE" /dev/null missing.txt
     compare "--big5" "$work/text0.txt" --big5
+    # Without --data, started in a folder without the data files, the program finds them in its own folder.
+    "$linux_cli" --data "$data" <"$work/text0.txt" >"$work/expected" 2>/dev/null
+    (cd "$work" && env -u GLOSSETS_DATA "$loader" "$build/glossets-cli.exe" <"$work/text0.txt" >"$work/actual" \
+      2>"$work/errors")
+    if cmp -s "$work/expected" "$work/actual"; then
+      echo "same: without --data, from another folder"
+    else
+      echo "FAILED: without --data, from another folder: $(head -3 "$work/errors")"
+      status=1
+    fi
     # Standard output a console: the text goes through WriteConsoleW to Wine's console, here on a
     # pseudo-terminal wide enough for the longest line, whose line ends and cursor controls are taken out
     # before comparing.

@@ -22,8 +22,12 @@ const char* EndOfInputKeys();
 bool IsAbsolutePath(const std::string& path);
 // Files and folders named in UTF-8.
 FILE* OpenRead(const std::string& path);
+// Whether a file named in UTF-8 exists and may be read, without opening it.
+bool MayRead(const std::string& path);
 bool EnterFolder(const std::string& path);
 // The working folder in UTF-8, or the empty string when it cannot be told.
 std::string WorkingFolder();
+// The folder that holds the program itself, in UTF-8, or the empty string when it cannot be told.
+std::string ProgramFolder();
 
 #endif

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Console on POSIX systems: arguments and file names are bytes already, the streams need nothing.
+// Console on POSIX systems: arguments and file names are bytes already, the streams need nothing; the program
+// finds itself through /proc.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "console.h"
 
@@ -25,7 +27,15 @@ bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] =
 
 FILE* OpenRead(const std::string& path) { return fopen(path.c_str(), "rb"); }
 
+bool MayRead(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
 bool EnterFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string ProgramFolder() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.parent_path().string();
+}
 
 std::string WorkingFolder() {
   std::string folder;

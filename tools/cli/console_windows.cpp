@@ -129,6 +129,8 @@ bool IsAbsolutePath(const std::string& path) {
 
 FILE* OpenRead(const std::string& path) { return _wfopen(Wide(path).c_str(), L"rb"); }
 
+bool MayRead(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }
+
 bool EnterFolder(const std::string& path) { return SetCurrentDirectoryW(Wide(path).c_str()) != 0; }
 
 std::string WorkingFolder() {
@@ -339,3 +341,18 @@ void ReadyInput(bool big5) {
 }
 
 const char* EndOfInputKeys() { return "Ctrl+Z, then Enter"; }
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: a larger buffer
+  }
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? "" : Narrow(path.substr(0, slash).c_str());
+}

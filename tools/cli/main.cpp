@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +26,10 @@
 #include "frontend.h"
 #include "platform/headless/headless.h"
 #include "platform/userfiles.h"
+#include "reader/reader.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
+#include "tools/common/datafolder.h"
 #include "tools/common/output.h"
 
 using namespace cli;
@@ -33,6 +39,16 @@ namespace {
 // A pane's text as the window shows it, or its bytes as they are.
 void PrintPane(const std::string& bytes, bool raw) {
   std::string out = PaneOutput(bytes, raw);
+  fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// The word list's pane, its lines as they are shown: UTF-8, each line ended by one LF.
+void PrintWordList(const std::string& pane) {
+  std::string out;
+  out.reserve(pane.size() + 1);
+  for (size_t i = 0; i < pane.size(); i++)
+    if (pane[i] != '\r' || i + 1 == pane.size() || pane[i + 1] != '\n') out += pane[i];
+  if (!out.empty() && out.back() != '\n') out += '\n';
   fwrite(out.data(), 1, out.size(), stdout);
 }
 
@@ -134,17 +150,84 @@ size_t ReadBlock(FILE* file, char* block, size_t size, bool* failed) {
 // The name of a text in messages.
 std::string TextName(const std::string* fileName) { return fileName ? *fileName : "standard input"; }
 
-// A text that begins with a byte-order mark of UTF-16 is refused by name: read as UTF-8 or Big5 it would
-// be glossed as noise.
-bool RefusedAsUtf16(const char* bytes, size_t count, const std::string* fileName) {
-  if (count < 2) return false;
-  auto first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
-  const char* order = first == 0xFF && second == 0xFE ? "little-endian" : first == 0xFE && second == 0xFF ? "big-endian" : nullptr;
-  if (!order) return false;
-  fprintf(stderr, "glossets-cli: %s is UTF-16 text (%s); convert it to UTF-8 first, for example with iconv -f UTF-16\n",
-          TextName(fileName).c_str(), order);
-  return true;
-}
+// A text as the program takes it, a block at a time: UTF-16, known by its byte-order mark or by its zeros,
+// turned into UTF-8 (standard error says so once), a byte-order mark dropped. With --big5 the bytes are taken
+// as they are, and a text marked as UTF-16 is refused: read as Big5 it would be glossed as noise.
+class TextSource {
+ public:
+  TextSource(FILE* file, const std::string* fileName, bool big5)
+      : file_(file), name_(TextName(fileName)), big5_(big5), block_(InputBlock) {}
+
+  // The next piece of the text into *out, never empty; false at its end, on a read error (*failed, errno set)
+  // or when the text is refused (*refused).
+  bool Next(std::string* out, bool* failed, bool* refused) {
+    out->clear();
+    while (out->empty() && !ended_) {
+      size_t got = ReadBlock(file_, block_.data(), block_.size(), failed);
+      ended_ = got == 0;
+      if (encoding_.What != TextEncoding::Undecided) {
+        Take(block_.data(), got, out);
+      } else {
+        opening_.append(block_.data(), got);
+        if (!Decide(refused)) return false;
+        if (encoding_.What == TextEncoding::Undecided) continue;
+        size_t mark = encoding_.Marked ? 2 : ByteOrderMarkBytes(opening_.substr(0, 3), big5_);
+        Take(opening_.data() + mark, opening_.size() - mark, out);
+        std::string().swap(opening_);
+      }
+      if (ended_ && decoder_) decoder_->Finish(out);
+    }
+    return !out->empty();
+  }
+
+ private:
+  // Settles the encoding once the opening shows it; false when the text is refused.
+  bool Decide(bool* refused) {
+    TextEncoding found = DetectEncoding(opening_, ended_ || big5_);
+    if (big5_) {
+      if (opening_.size() < 2 && !ended_) return true;
+      if (found.What == TextEncoding::Utf16 && found.Marked) {
+        fprintf(stderr, "glossets-cli: %s is UTF-16 text (%s), not Big5: leave out --big5\n", name_.c_str(),
+                found.BigEndian ? "big-endian" : "little-endian");
+        *refused = true;
+        return false;
+      }
+      encoding_.What = TextEncoding::Bytes;
+      return true;
+    }
+    // A UTF-8 byte-order mark cut short waits for its last bytes.
+    if (found.What == TextEncoding::Bytes && !ended_ && opening_.size() < 3 &&
+        std::string_view("\xEF\xBB\xBF").starts_with(opening_))
+      return true;
+    encoding_ = found;
+    if (found.What != TextEncoding::Utf16) return true;
+    decoder_.emplace(found.BigEndian);
+    const char* order = found.BigEndian ? "big-endian" : "little-endian";
+    if (found.Marked)
+      fprintf(stderr, "glossets-cli: %s is UTF-16 text (%s, with a byte-order mark): read as such\n", name_.c_str(),
+              order);
+    else
+      fprintf(stderr, "glossets-cli: %s looks like UTF-16 text without a byte-order mark (%s: every other byte is "
+              "zero): read as such\n", name_.c_str(), order);
+    return true;
+  }
+
+  void Take(const char* bytes, size_t count, std::string* out) {
+    if (decoder_)
+      decoder_->Put(bytes, count, out);
+    else
+      out->append(bytes, count);
+  }
+
+  FILE* file_;
+  std::string name_;
+  bool big5_;
+  std::vector<char> block_;
+  std::string opening_;  // the first bytes, held until they show how the text is written
+  TextEncoding encoding_;
+  std::optional<Utf16Decoder> decoder_;
+  bool ended_ = false;
+};
 
 // Glosses one text line by line as it arrives, a block at a time; a line longer than LineChunk bytes is
 // glossed in pieces, so memory stays bounded whatever the input. False when the text could not be read whole.
@@ -156,18 +239,12 @@ bool GlossStream(FILE* in, const std::string* fileName, const Options& options) 
   TextGlosser glosser(options, fileName, &Missing, WholeEntries.IsOpen() ? &WholeEntries : nullptr, &Shown,
                       [](const std::string& out) { fwrite(out.data(), 1, out.size(), stdout); },
                       Words.IsOpen() ? &Words : nullptr);
-  std::vector<char> block(InputBlock);
-  bool first = true, failed = false;
+  TextSource source(in, fileName, options.Big5);
+  std::string block;
+  bool failed = false, refused = false;
   // Once the output cannot be written, the rest of the input would be glossed for nothing.
-  while (!ferror(stdout)) {
-    size_t got = ReadBlock(in, block.data(), block.size(), &failed);
-    if (got == 0) break;
-    if (first && RefusedAsUtf16(block.data(), got, fileName)) return false;
-    // A byte-order mark opens the text: not a character of it.
-    size_t mark = first ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
-    first = false;
-    glosser.Put(block.data() + mark, got - mark);
-  }
+  while (!ferror(stdout) && source.Next(&block, &failed, &refused)) glosser.Put(block.data(), block.size());
+  if (refused) return false;
   glosser.Finish();
   if (failed) {
     fprintf(stderr, "glossets-cli: cannot read %s: %s\n", TextName(fileName).c_str(), strerror(errno));
@@ -179,6 +256,8 @@ bool GlossStream(FILE* in, const std::string* fileName, const Options& options) 
 // The folder the program was started in: the texts named on the command line are found from there, though
 // the program works in the data folder.
 std::string StartFolder;
+// No folder held the data files, and the first line said so.
+bool DataNotFound = false;
 
 // Opens a text to read: "-" is standard input. Null, with a message, when it cannot be read.
 FILE* OpenText(const std::string& name) {
@@ -187,6 +266,19 @@ FILE* OpenText(const std::string& name) {
   FILE* file = OpenRead(path);
   if (!file) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", name.c_str(), strerror(errno));
   return file;
+}
+
+// The reader's own words file that the options name: the user's data folder's, a path from the folder the
+// program started in, or "none".
+std::string OwnWordsPathOf(const Options& options) {
+  std::string path = options.OwnWords;
+  if (path.empty()) {
+    std::string folder = UserDataFolder();
+    if (!folder.empty()) path = folder + "/" + lexicon::OwnWordsFileName;
+  } else if (path != "none" && !IsAbsolutePath(path) && !StartFolder.empty()) {
+    path = StartFolder + "/" + path;
+  }
+  return path;
 }
 
 // --all and --json: every text in turn.
@@ -213,13 +305,7 @@ int GlossAll(const Options& options) {
             entries::EntriesFileName);
   Held.Record();
   if (Words.IsOpen() && options.OwnWords != "none") {
-    std::string path = options.OwnWords;
-    if (path.empty()) {
-      std::string folder = UserDataFolder();
-      if (!folder.empty()) path = folder + "/" + lexicon::OwnWordsFileName;
-    } else if (!IsAbsolutePath(path) && !StartFolder.empty()) {
-      path = StartFolder + "/" + path;
-    }
+    std::string path = OwnWordsPathOf(options);
     std::vector<std::string> problems;
     OwnWordsOfReader.Refresh(path, &problems);
     if (!options.OwnWords.empty() && !StampOfUserFile(path).Exists)
@@ -256,6 +342,8 @@ struct ClipboardRun {
 
 // The clipboard text is cut at 19,999 bytes by the program; more than this much of it is never kept.
 constexpr size_t ClipboardInputLimit = 1 << 20;
+// The word list glosses at most ReaderCharacterLimit characters: room for that many of the longest.
+constexpr size_t WordListInputLimit = 4 * ReaderCharacterLimit;
 // Past what is kept, the text is read on only to count its characters, and no further than this: endless
 // input still ends.
 constexpr size_t CountedInputLimit = size_t{100} << 20;
@@ -271,23 +359,16 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   run->Input.clear();
   run->MoreThan = false;
   CharTally tally(options.Big5);
-  std::vector<char> block(InputBlock);
-  size_t total = 0;
+  TextSource source(file, name == "-" ? nullptr : &name, options.Big5);
+  std::string block;
+  size_t total = 0, limit = WordList(options) ? WordListInputLimit : ClipboardInputLimit;
   bool failed = false, refused = false, cutShort = false;
-  for (;;) {
-    size_t got = ReadBlock(file, block.data(), block.size(), &failed);
-    if (got == 0) break;
-    if (total == 0 && RefusedAsUtf16(block.data(), got, name == "-" ? nullptr : &name)) {
-      refused = true;
-      break;
-    }
-    // A byte-order mark opens the text: not a character of it.
-    size_t mark = total == 0 ? ByteOrderMarkBytes(std::string(block.data(), std::min<size_t>(got, 3)), options.Big5) : 0;
-    size_t kept = std::min(got - mark, ClipboardInputLimit - run->Input.size());
-    run->Input.append(block.data() + mark, kept);
-    cutShort = cutShort || kept < got - mark;
-    tally.Put(block.data() + mark, got - mark);
-    total += got;
+  while (source.Next(&block, &failed, &refused)) {
+    size_t kept = std::min(block.size(), limit - run->Input.size());
+    run->Input.append(block.data(), kept);
+    cutShort = cutShort || kept < block.size();
+    tally.Put(block.data(), block.size());
+    total += block.size();
     if (total >= CountedInputLimit) {
       run->MoreThan = true;
       break;
@@ -300,21 +381,66 @@ bool ReadClipboardRun(const std::string& name, const Options& options, Clipboard
   run->Characters = tally.ThroughText();
   // What is kept ends between characters, so that none is taken in part.
   if (cutShort) run->Input.resize(CutPoint(run->Input, options.Big5));
+  if (WordList(options)) {
+    // The word list glosses as many characters as the window's "Get All Glossets" does.
+    size_t end = 0;
+    for (size_t counted = 0; end < run->Input.size() && counted < ReaderCharacterLimit; counted++)
+      end = CharEnd(run->Input, end, options.Big5);
+    run->Input.resize(end);
+  }
   run->Big5 = IntakeBig5(run->Input, options.Big5, &run->Big5ToInput, &Missing);
   return true;
 }
 
-// After "Get Glossets": when the text goes on past what its scan glossed, says how much that was.
+// After "Get Glossets", or the word list's "Get All Glossets": when the text goes on past what was glossed,
+// says how much that was.
 void ReportGlossed(const ClipboardRun& run, bool named, const Options& options) {
-  int glossed = GlossedClipboardBytes();
-  if (glossed < 0) return;
-  size_t big5End = static_cast<size_t>(glossed);
-  size_t glossedTo = big5End < run.Big5ToInput.size() ? run.Big5ToInput[big5End] : run.Input.size();
+  size_t glossedTo = run.Input.size();
+  if (!WordList(options)) {
+    int glossed = GlossedClipboardBytes();
+    if (glossed < 0) return;
+    size_t big5End = static_cast<size_t>(glossed);
+    if (big5End < run.Big5ToInput.size()) glossedTo = run.Big5ToInput[big5End];
+  }
   size_t glossedCharacters = CharCount(run.Input, glossedTo, options.Big5);
   if (glossedCharacters >= run.Characters && !run.MoreThan) return;
   fprintf(stderr, "glossets-cli: %s%sglossed the first %zu of %s%zu characters, as the window does; --all glosses "
           "the whole text\n", named ? run.Name.c_str() : "", named ? ": " : "", glossedCharacters,
           run.MoreThan ? "more than " : "", run.Characters);
+}
+
+// Whether every data file may be read in a folder named in UTF-8; none is opened, so that a FIFO does not
+// block the search.
+bool HoldsDataFiles(const std::string& folder) {
+  for (const char* name : desktop_start::DataFileNames)
+    if (!MayRead(folder + "/" + name)) return false;
+  return true;
+}
+
+// Without --data, the program works where the window would find the data files: the folder it starts in, the
+// one that GLOSSETS_DATA names, then its own installation's data folder and its build tree's (on Windows the
+// folder that holds it). When none holds them it stays where it started, and the boxes that follow name the
+// files as they always do, after a line that names the folders tried.
+void EnterDataFolder() {
+  std::string own = ProgramFolder();
+  std::vector<std::string> owned;
+#ifdef GLOSSETS_INSTALLED_DATA
+  for (const char* relative : {GLOSSETS_INSTALLED_DATA, GLOSSETS_BUILD_DATA})
+    if (!own.empty()) owned.push_back((std::filesystem::path(own) / relative).lexically_normal().string());
+#else
+  owned.push_back(own);
+#endif
+  std::vector<std::string> candidates = desktop_start::DataFolderCandidates(
+      StartFolder.empty() ? "." : StartFolder, std::getenv("GLOSSETS_DATA"), owned.empty() ? "" : owned.front());
+  for (const std::string& folder : owned)
+    if (!folder.empty() && std::find(candidates.begin(), candidates.end(), folder) == candidates.end())
+      candidates.push_back(folder);
+  std::string found = desktop_start::FindDataFolder(candidates, HoldsDataFiles);
+  if (!found.empty() && (found == candidates.front() || EnterFolder(found))) return;
+  DataNotFound = true;
+  std::string note = desktop_start::TriedFoldersNote(candidates);
+  note[0] = static_cast<char>(tolower(static_cast<unsigned char>(note[0])));  // within the sentence
+  fprintf(stderr, "glossets-cli: %s; name their folder with --data DIR\n", note.c_str());
 }
 
 // Checks that come before any run; gives the exit status when the program is not to run, else -1.
@@ -329,6 +455,7 @@ int CheckStart(const Options& options) {
   StartFolder = WorkingFolder();
   if (!options.DataDir.empty() && !EnterFolder(options.DataDir))
     return UsageError("cannot enter the data folder " + options.DataDir);
+  if (options.DataDir.empty()) EnterDataFolder();
   bool readsInput = options.Files.empty() ||
                     std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
   struct stat inputStatus;
@@ -353,11 +480,18 @@ struct Step {
   const Action* Selection;
 };
 
-// For each text: read it into the clipboard, "Get Glossets", what the options ask; at the end "Exit".
+// For each text: read it into the clipboard, "Get Glossets", what the options ask; at the end "Exit". The
+// word list: the reading style, then "Get All Glossets" in the reader view.
 std::vector<Step> PlanSteps(const Options& options, size_t texts) {
   std::vector<Step> steps;
   for (size_t i = 0; i < texts; i++) {
     steps.push_back({0, nullptr, nullptr});
+    if (WordList(options)) {
+      if (options.Style != entries::ReadingStyle::Marks)
+        steps.push_back({options.Style == entries::ReadingStyle::Zhuyin ? CmdZhuyin : CmdToneNumbers, nullptr, nullptr});
+      steps.push_back({CmdGetAllGlossets, &ResultsPane, nullptr});
+      continue;
+    }
     steps.push_back({CmdGetGlossets, options.Actions.empty() ? &ResultsPane : nullptr, nullptr});
     for (const Action& action : options.Actions) {
       if (action.What == Action::Romaji)
@@ -399,8 +533,9 @@ class Session {
   int Status() const { return status_; }
 
   void OnIdle() {
-    // The dictionary files that "Get Glossets" opened are read by the commands after it.
-    if (step_ > 0 && steps_[step_ - 1].Command == CmdGetGlossets) {
+    // The dictionary files that a gloss opened are read by the commands after it.
+    int done = step_ > 0 ? steps_[step_ - 1].Command : 0;
+    if (done == CmdGetGlossets || done == CmdGetAllGlossets) {
       Held.Record();
       ReportGlossed(run_, named_, options_);
     } else if (step_ > 0 && !Held.Check()) {
@@ -408,7 +543,11 @@ class Session {
     }
     if (step_ > 0 && steps_[step_ - 1].Printed) {
       if (printed_++ > 0) fputc('\n', stdout);
-      PrintPane(headless::PaneBytes(*steps_[step_ - 1].Printed), options_.Raw);
+      HWND pane = *steps_[step_ - 1].Printed;
+      if (WordList(options_))
+        PrintWordList(headless::PaneUtf8(pane));
+      else
+        PrintPane(headless::PaneBytes(pane), options_.Raw);
     }
     if (step_ >= steps_.size()) return;
     ReadTexts();
@@ -438,7 +577,10 @@ class Session {
         printf("==> %s <==\n", run_.Name.c_str());
         printed_ = 0;
       }
-      headless::SetClipboard(run_.Big5);
+      if (WordList(options_))
+        headless::SetClipboardText(options_.Big5 ? Big5ToUtf8(run_.Input) : run_.Input);
+      else
+        headless::SetClipboard(run_.Big5);
     }
   }
 
@@ -506,11 +648,17 @@ int Run(int argc, char** argv) {
     headless::OnIdle([&] { session.OnIdle(); });
   }
   HINSTANCE instance = RegisterModule(&ShellResources);
+  if (WordList(options)) {
+    UseOwnWordsFile(OwnWordsPathOf(options));
+    InstallReaderView(&EntriesReaderView);
+  }
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+  // Closed while the layer that mapped the entries file is still there.
+  CloseReaderView();
   int status = options.All ? allStatus : session.Status();
   ReportMissing();
   if (FinishOutput("glossets-cli", 0) != 0) return 1;
-  if (dataMissing) {
+  if (dataMissing && !DataNotFound) {
     std::string folder = WorkingFolder();
     fprintf(stderr, "glossets-cli: the data files could not be read in %s; name their folder with --data DIR\n",
             !folder.empty() ? folder.c_str() : options.DataDir.c_str());
@@ -528,6 +676,8 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
+    // The reader view's entries file goes while the layer that mapped it is still there.
+    CloseReaderView();
     fputs("glossets-cli: out of memory\n", stderr);
     return 1;
   }

@@ -12,28 +12,37 @@ const char Help[] =
     "Usage: glossets-cli [OPTION]... [FILE]...\n"
     "Glosses Chinese text in English: each word with its dictionary line, its readings and meanings.\n"
     "Reads each FILE in turn, or standard input when no FILE is given or FILE is -, as UTF-8 text\n"
-    "(a byte-order mark at its start is dropped). A simplified character is read as its traditional\n"
-    "form only where Big5 lacks it: 来 as 來 and 发 as 發, but 后 and 干 are Big5 characters of their\n"
-    "own, so 后来 and 干净 are read as 后來 and 干淨.\n"
+    "(a byte-order mark at its start is dropped); a text with a UTF-16 byte-order mark, or with a\n"
+    "zero at every other byte of its start, is read as UTF-16. A simplified character is read as its\n"
+    "traditional form only where Big5 lacks it: 来 as 來 and 发 as 發, but 后 and 干 are Big5\n"
+    "characters of their own, so 后来 and 干净 are read as 后來 and 干淨.\n"
     "\n"
-    "Without --all it does what the desktop program does with copied text: it glosses the start of\n"
-    "the text, about ten characters, and prints the results as the window shows them.\n"
+    "By default it prints the word list of the whole text as the window's reader view shows it after\n"
+    "Get All Glossets: each word as typed, one to a line, with its readings (tone marks) and senses.\n"
     "\n"
+    "      --plain             print the results of Get Glossets as the window shows them with\n"
+    "                          Reader View off: the start of the text, about ten characters, each\n"
+    "                          word with its dictionary line (GB 2312 characters, tone numbers)\n"
     "  -a, --all               gloss the whole text, line by line, each word as typed with the\n"
     "                          whole entries of its line, those of the form typed first\n"
     "  -j, --json              like --all, one JSON object per word and one word per line\n"
     "  -p, --pinyin=STYLE      readings with tone marks (marks, the default), tone numbers\n"
-    "                          (numbers) or in zhuyin (zhuyin); goes with --all or --json\n"
-    "      --user-words=FILE   your own words for --all and --json (none: no file): entries in\n"
-    "                          CC-CEDICT's line syntax, shown first, and splits (words apart by\n"
-    "                          spaces); by default my-words.txt in your data folder\n"
-    "  -s, --single=WORD       list every dictionary line for WORD, a word of the results\n"
+    "                          (numbers) or in zhuyin (zhuyin); goes with the word list, --all\n"
+    "                          or --json\n"
+    "      --user-words=FILE   your own words for the word list, --all and --json (none: no\n"
+    "                          file): entries in CC-CEDICT's line syntax, shown first, and\n"
+    "                          splits (words apart by spaces); by default my-words.txt in your\n"
+    "                          data folder\n"
+    "  -s, --single=WORD       list every dictionary line for WORD, a word of the results of\n"
+    "                          --plain\n"
     "      --select=START:END  list every dictionary line for bytes START to END of the results\n"
-    "                          (as --raw prints them)\n"
-    "      --romaji            show the results with Japanese kana in Latin letters\n"
+    "                          of --plain (as --raw prints them)\n"
+    "      --romaji            show the results of --plain with Japanese kana in Latin letters\n"
     "  -b, --big5              the text is Big5, not UTF-8\n"
-    "      --raw               print the results' own bytes (GB 2312, CR LF line ends, tone numbers)\n"
-    "  -d, --data=DIR          read the dictionary and the tables from DIR\n"
+    "      --raw               print the bytes of --plain's results (GB 2312, CR LF line ends)\n"
+    "  -d, --data=DIR          read the dictionary and the tables from DIR; without it they are\n"
+    "                          looked for in the working folder, the folder that GLOSSETS_DATA\n"
+    "                          names, then the program's own data folder\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -46,6 +55,7 @@ const char Help[] =
     "\n"
     "Examples:\n"
     "  echo 中華民國的學生 | glossets-cli\n"
+    "  echo 中華民國的學生 | glossets-cli --plain\n"
     "  glossets-cli --all article.txt\n"
     "  glossets-cli --json --pinyin=numbers article.txt\n";
 
@@ -126,6 +136,11 @@ constexpr KnownOption KnownOptions[] = {
     {"big5", 'b', false,
      [](const std::string&, const std::string&, Reading* r, std::string*) {
        r->Opts->Big5 = true;
+       return Parsed::Run;
+     }},
+    {"plain", 0, false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Plain = true;
        return Parsed::Run;
      }},
     {"raw", 0, false,
@@ -240,8 +255,11 @@ Parsed CheckTogether(const Reading& reading, std::string* error) {
   if (options.All && !options.Actions.empty())
     return Refuse(error, std::string(options.Json ? "--json" : "--all") + " goes with no other command");
   if (options.Json && options.Raw) return Refuse(error, "--json and --raw do not go together");
-  if (reading.PinyinGiven && (!options.All || options.Raw))
-    return Refuse(error, "--pinyin goes with --all or --json, and not with --raw");
+  if (options.All && options.Plain)
+    return Refuse(error, std::string(options.Json ? "--json" : "--all") + " and --plain do not go together");
+  if (reading.PinyinGiven && (options.Raw || !(options.All || WordList(options))))
+    return Refuse(error, "--pinyin goes with the word list, --all or --json, and not with --plain, --raw or a "
+                         "command on the results");
   return Parsed::Run;
 }
 

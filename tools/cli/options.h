@@ -17,7 +17,7 @@ struct Action {
 };
 
 struct Options {
-  bool Big5 = false, Raw = false, All = false, Json = false;
+  bool Big5 = false, Raw = false, All = false, Json = false, Plain = false;
   entries::ReadingStyle Style = entries::ReadingStyle::Marks;
   std::string DataDir;
   // The reader's own words: a file, "none", or "" for my-words.txt in the user's data folder.
@@ -26,6 +26,12 @@ struct Options {
   // The texts to read in turn; "-" is standard input. Empty: standard input alone.
   std::vector<std::string> Files;
 };
+
+// The default: the whole text in the window's word list; --plain, --raw, --all, --json and the commands on
+// the results (--single, --select, --romaji) ask for something else.
+inline bool WordList(const Options& options) {
+  return !options.Plain && !options.Raw && !options.All && options.Actions.empty();
+}
 
 enum class Parsed { Run, Help, Version, Error };
 

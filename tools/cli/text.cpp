@@ -71,6 +71,56 @@ size_t ByteOrderMarkBytes(const std::string& text, bool big5) {
   return !big5 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
 }
 
+TextEncoding DetectEncoding(std::string_view start, bool ended) {
+  TextEncoding found;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(start[i]); };
+  if (start.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+    found.What = TextEncoding::Utf16;
+    found.BigEndian = byte(0) == 0xFE;
+    found.Marked = true;
+    return found;
+  }
+  // Which of the even and the odd bytes hold anything but zeros.
+  size_t probed = std::min(start.size(), Utf16ProbeBytes);
+  bool evenSet = false, oddSet = false;
+  for (size_t i = 0; i < probed; i++) (i % 2 == 0 ? evenSet : oddSet) |= byte(i) != 0;
+  if (evenSet && oddSet) {
+    found.What = TextEncoding::Bytes;
+  } else if (probed < Utf16ProbeBytes && !ended) {
+    return found;  // more bytes may still show a mark or break the zeros
+  } else if (probed >= 4 && evenSet != oddSet) {
+    found.What = TextEncoding::Utf16;
+    found.BigEndian = oddSet;  // the zeros lead each unit
+  } else {
+    found.What = TextEncoding::Bytes;
+  }
+  return found;
+}
+
+void Utf16Decoder::Put(const char* bytes, size_t count, std::string* out) {
+  std::string pending = std::move(odd_);
+  pending.append(bytes, count);
+  odd_.clear();
+  size_t whole = pending.size() & ~size_t{1};
+  for (size_t i = 0; i < whole; i += 2) {
+    auto first = static_cast<unsigned char>(pending[i]), second = static_cast<unsigned char>(pending[i + 1]);
+    units_ += static_cast<char16_t>(big_ ? first << 8 | second : second << 8 | first);
+  }
+  if (whole < pending.size()) odd_ = pending.substr(whole);
+  // A high surrogate at the end waits for its low one.
+  char16_t last = units_.empty() ? 0 : units_.back();
+  bool waits = last >= 0xD800 && last <= 0xDBFF;
+  *out += Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - (waits ? 1 : 0)));
+  units_.erase(0, units_.size() - (waits ? 1 : 0));
+}
+
+void Utf16Decoder::Finish(std::string* out) {
+  *out += Utf16ToUtf8(units_);
+  units_.clear();
+  if (!odd_.empty()) AppendUtf8(*out, 0xFFFD);
+  odd_.clear();
+}
+
 void LineCutter::Put(const char* bytes, size_t count) {
   while (count > 0) {
     size_t n = std::min(count, LineChunk - line_.size());

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -23,6 +24,33 @@ size_t CutPoint(const std::string& chunk, bool big5);
 // The bytes of a UTF-8 byte-order mark at the start of a text (3), which the program drops; 0 when there is
 // none, and always for Big5 text.
 size_t ByteOrderMarkBytes(const std::string& text, bool big5);
+
+// How a text is written, as its first bytes show: UTF-16 by a byte-order mark at its start or by a zero at every
+// other byte of its first Utf16ProbeBytes (the order the zeros show), else the bytes as they are (UTF-8 or Big5).
+struct TextEncoding {
+  enum Kind { Undecided, Bytes, Utf16 } What = Undecided;
+  bool BigEndian = false;
+  bool Marked = false;  // a byte-order mark opens the text
+};
+constexpr size_t Utf16ProbeBytes = 256;
+// The encoding that a text's first bytes show; Undecided while they could still be UTF-16 without a mark and
+// fewer than Utf16ProbeBytes have come (`ended`: no more will). A text of fewer than 4 bytes is never taken for
+// unmarked UTF-16.
+TextEncoding DetectEncoding(std::string_view start, bool ended);
+
+// Turns UTF-16 in one byte order, arriving in blocks, into UTF-8; a unit or a surrogate pair cut between two
+// blocks waits for the next, a lone surrogate or a last odd byte becomes U+FFFD.
+class Utf16Decoder {
+ public:
+  explicit Utf16Decoder(bool bigEndian) : big_(bigEndian) {}
+  void Put(const char* bytes, size_t count, std::string* out);
+  void Finish(std::string* out);
+
+ private:
+  bool big_;
+  std::u16string units_;
+  std::string odd_;  // the first byte of a unit cut in two
+};
 
 // A line longer than this is glossed in pieces, so that memory stays bounded whatever the input.
 constexpr size_t LineChunk = 4096;

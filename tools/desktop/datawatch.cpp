@@ -8,7 +8,7 @@
 #include <climits>
 #include <utility>
 
-#include "datafolder.h"
+#include "tools/common/datafolder.h"
 
 namespace desktop_start {
 

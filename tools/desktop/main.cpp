@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "datafolder.h"
 #include "datawatch.h"
+#include "tools/common/datafolder.h"
 #include "platform/desktop/desktop.h"
 #include "reader/reader.h"
 #include "shell/shell.h"

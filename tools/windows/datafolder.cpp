@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codepages/codepage.h"
-#include "tools/desktop/datafolder.h"
+#include "tools/common/datafolder.h"
 
 namespace {
 

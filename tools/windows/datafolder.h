@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Data folder on Windows: the Linux window's lookup (tools/desktop/datafolder.h) over the system's wide names.
+// Data folder on Windows: the Linux window's lookup (tools/common/datafolder.h) over the system's wide names.
 #ifndef GLOSSETS_TOOLS_WINDOWS_DATAFOLDER_H
 #define GLOSSETS_TOOLS_WINDOWS_DATAFOLDER_H
 

@@ -3,6 +3,8 @@
 # Runs the desktop tests that need a real X server (ForeignClipboard.*) on a display of their own under Xvfb.
 # Usage: foreign_clipboard.sh GUI_TESTS
 set -euo pipefail
+# The copied text goes between programs as UTF-8: a UTF-8 locale of the tests' own, whatever the caller's.
+export LC_ALL=C.UTF-8
 for tool in Xvfb xclip; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done

@@ -53,6 +53,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n1 "$work/display")
 export QT_QPA_PLATFORM=xcb
+# The copied and typed text goes between programs as UTF-8: a UTF-8 locale of the test's own, whatever the
+# caller's.
+export LC_ALL=C.UTF-8
 echo "display $DISPLAY"
 
 step=0

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Data folder: where the desktop program finds its data files before it opens its window.
-#ifndef GLOSSETS_TOOLS_DESKTOP_DATAFOLDER_H
-#define GLOSSETS_TOOLS_DESKTOP_DATAFOLDER_H
+// Data folder: where the programs find their data files before they start.
+#ifndef GLOSSETS_TOOLS_COMMON_DATAFOLDER_H
+#define GLOSSETS_TOOLS_COMMON_DATAFOLDER_H
 
 #include <string>
 #include <vector>
@@ -24,7 +24,8 @@ std::vector<std::string> DataFolderCandidates(const std::string& start, const ch
 std::string FindDataFolder(const std::vector<std::string>& candidates,
                            bool (*holds)(const std::string& folder) = HoldsDataFiles);
 
-// The line under the empty window's hint when no folder held them: which folders were tried.
+// The line under the empty window's hint, and the command line's first, when no folder held them: which
+// folders were tried.
 std::string TriedFoldersNote(const std::vector<std::string>& candidates);
 
 }  // namespace desktop_start

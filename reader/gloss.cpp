@@ -2,6 +2,7 @@
 // Reader view, the results: the clipboard's whole text as copied, scanned by the annotation in pieces, each word
 // shown as it was copied with its entries, other text on lines of its own.
 #include <climits>
+#include <optional>
 #include <cstring>
 #include <unordered_map>
 
@@ -266,14 +267,25 @@ LPCWSTR Format(int style) {
     AppendUtf16(Shown, line);
   };
   if (!problem.empty()) add("(" + problem + ": the dictionary's own lines are shown)");
-  // Typed text and line start: where the line first formed for them stands in Shown.
+  // Typed text, line start and what the order by use reads of the word's neighbours: where the line first
+  // formed for them stands in Shown.
   std::unordered_map<std::string, std::pair<size_t, size_t>> formed;
-  for (const Item& item : Items) {
+  std::optional<lexicon::UseContexts> contexts;
+  if (words) contexts.emplace(*words);
+  // The text beside a word, as the order by use reads it: a word or text on the line, nothing past its end.
+  auto beside = [](size_t i) {
+    if (i >= Items.size() || (Items[i].What != Item::Word && Items[i].What != Item::Text)) return std::string_view();
+    return std::string_view(Items[i].Typed);
+  };
+  for (size_t i = 0; i < Items.size(); i++) {
+    const Item& item = Items[i];
     if (item.What != Item::Word) {
       add(item.Typed);
       continue;
     }
+    std::string_view before = i > 0 ? beside(i - 1) : std::string_view(), after = beside(i + 1);
     std::string key = item.Typed + '\0' + std::to_string(item.LineStart);
+    if (item.Key != lexicon::NoKey && contexts) key += '\0' + contexts->Of(item.Key, item.Typed, before, after);
     auto found = formed.find(key);
     if (found != formed.end()) {
       Shown += u"\r\n";
@@ -281,8 +293,12 @@ LPCWSTR Format(int style) {
       continue;
     }
     entries::WordEntries word;
-    if (item.Key != lexicon::NoKey && words) words->EntriesOf(item.Key, &word.Entries);
-    else if (!item.Line.empty()) word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
+    if (item.Key != lexicon::NoKey && words) {
+      words->EntriesOf(item.Key, &word.Entries);
+      lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
+    } else if (!item.Line.empty()) {
+      word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
+    }
     add("");
     size_t start = Shown.size();
     AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading));

@@ -32,8 +32,8 @@ bool HasNonAscii(std::string_view text) {
 // least costly path back from the end.
 class Span {
  public:
-  Span(HeadwordsAt headwords, const void* context, std::string_view text)
-      : headwords_(headwords), context_(context), text_(text), found_(MostMatches) {}
+  Span(HeadwordsAt headwords, const void* context, std::string_view text, std::vector<Match>* found)
+      : headwords_(headwords), context_(context), text_(text), found_(*found) {}
 
   // Gathers the headwords from `from` on, as far as the characters that are looked up go (and as far as a
   // headword reaches past them); gives where the span ends.
@@ -99,10 +99,14 @@ class Span {
     // Best cost and piece count from each point to `to`, by the index of the point in starts_.
     size_t points = 0;
     while (points < starts_.size() && starts_[points].At < to) points++;
-    std::vector<int64_t> cost(points + 1, 0);
-    std::vector<int> words(points + 1, 0);
-    std::vector<size_t> next(points + 1, points);
-    std::vector<KeyNumber> key(points + 1, NoKey);
+    thread_local std::vector<int64_t> cost;
+    thread_local std::vector<int> words;
+    thread_local std::vector<size_t> next;
+    thread_local std::vector<KeyNumber> key;
+    cost.assign(points + 1, 0);
+    words.assign(points + 1, 0);
+    next.assign(points + 1, points);
+    key.assign(points + 1, NoKey);
     auto indexOf = [&](size_t at) {
       size_t low = 0, high = points;
       while (low < high) {
@@ -163,7 +167,7 @@ class Span {
   HeadwordsAt headwords_;
   const void* context_;
   std::string_view text_;
-  std::vector<Match> found_;
+  std::vector<Match>& found_;  // room for MostMatches, the split's own
   std::vector<Start> starts_;
   std::vector<Match> matches_;
   std::vector<Kept> kept_;
@@ -183,8 +187,9 @@ std::vector<Piece> Split(const Lexicon& lexicon, std::string_view text, bool com
 std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reach, std::string_view text,
                          bool complete, size_t* taken, const OwnWords* own) {
   std::vector<Piece> pieces;
-  Span span(headwords, context, text);
-  std::vector<Match> found(MostMatches);
+  // Room for the headwords at a point, made once for the thread: a split of a short line costs no more.
+  thread_local std::vector<Match> found(MostMatches);
+  Span span(headwords, context, text, &found);
   size_t at = 0;
   *taken = text.size();
   auto add = [&](Piece::Kind kind, size_t start, size_t length, KeyNumber key) {
@@ -212,10 +217,14 @@ std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reac
     auto c = static_cast<unsigned char>(text[at]);
     if (c < 0x80) {
       // Latin letters begin a headword only at a word's start and only one with more than Latin in it that
-      // takes the whole Latin word (T恤, AA制).
+      // takes the whole Latin word and goes on at once with another script (T恤, AA制).
       size_t length = 0;
       KeyNumber key = NoKey;
-      if (AsciiAlphanumeric(c) && (at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])))) {
+      size_t run = at;
+      while (run < text.size() && AsciiAlphanumeric(static_cast<unsigned char>(text[run]))) run++;
+      // Only a Latin word that more than Latin follows at once can begin such a headword.
+      bool mixed = run > at && run < text.size() && static_cast<unsigned char>(text[run]) >= 0x80;
+      if (mixed && (at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])))) {
         size_t count = headwords(context, text.substr(at), found.data());
         if (count > 0) {
           std::string_view longest = text.substr(at, found[count - 1].Length);

@@ -151,7 +151,9 @@ TEST_F(Polyphones, TheNeighboursSelectAReadingOfACharacterStandingAlone) {
       held.insert(rule);
     }
     lexicon::OrderForUse(words_, &found, c.word, c.before, c.after);
-    if (!found.empty()) EXPECT_EQ(found.front().Pinyin, *c.reading ? c.reading : "xx5") << where;
+    if (!found.empty()) {
+      EXPECT_EQ(found.front().Pinyin, *c.reading ? c.reading : "xx5") << where;
+    }
   }
   for (const lexicon::ReadingRule& rule : lexicon::ReadingRules())
     EXPECT_TRUE(held.count(&rule)) << "no case for the rule of " << rule.Character << " " << rule.Reading << ": "

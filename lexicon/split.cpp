@@ -220,11 +220,11 @@ std::vector<Piece> Split(HeadwordsAt headwords, const void* context, size_t reac
       // takes the whole Latin word and goes on at once with another script (T恤, AA制).
       size_t length = 0;
       KeyNumber key = NoKey;
+      bool wordStart = AsciiAlphanumeric(c) && (at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])));
       size_t run = at;
-      while (run < text.size() && AsciiAlphanumeric(static_cast<unsigned char>(text[run]))) run++;
+      while (wordStart && run < text.size() && AsciiAlphanumeric(static_cast<unsigned char>(text[run]))) run++;
       // Only a Latin word that more than Latin follows at once can begin such a headword.
-      bool mixed = run > at && run < text.size() && static_cast<unsigned char>(text[run]) >= 0x80;
-      if (mixed && (at == 0 || !AsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])))) {
+      if (wordStart && run < text.size() && static_cast<unsigned char>(text[run]) >= 0x80) {
         size_t count = headwords(context, text.substr(at), found.data());
         if (count > 0) {
           std::string_view longest = text.substr(at, found[count - 1].Length);

@@ -133,4 +133,15 @@ void ClearAllAndCheck() {
           "the dictionary files closed after Clear All");
 }
 
+std::string DamagedFile(FuzzedDataProvider* input, const std::string& good) {
+  if (input->ConsumeIntegral<uint8_t>() % 2 == 1) return input->ConsumeRemainingBytesAsString();
+  std::string file = good;
+  if (input->ConsumeBool()) file.resize(input->ConsumeIntegralInRange<size_t>(0, file.size()));
+  while (input->remaining_bytes() >= 2 && !file.empty()) {
+    size_t at = input->ConsumeIntegralInRange<size_t>(0, file.size() - 1);
+    file[at] = static_cast<char>(input->ConsumeIntegral<uint8_t>());
+  }
+  return file;
+}
+
 }  // namespace fuzz

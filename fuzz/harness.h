@@ -3,6 +3,8 @@
 #ifndef GLOSSETS_FUZZ_HARNESS_H
 #define GLOSSETS_FUZZ_HARNESS_H
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -22,6 +24,9 @@ void Require(bool condition, const char* what);
 void StartProgram();
 // Posts the commands to the MainWindow and runs the loop until idle.
 void Run(std::initializer_list<int> commands);
+// A data file to open: odd first byte, the rest of the input as it is; even, the sound file cut or not, then with
+// bytes changed at the positions the input gives.
+std::string DamagedFile(FuzzedDataProvider* input, const std::string& good);
 // A buffer holds a NUL within its size (a null buffer passes).
 void RequireTerminated(const unsigned char* buffer, size_t size, const char* what);
 // Every process-wide text buffer ends within its size.

@@ -30,18 +30,8 @@ std::string GoodFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string good = GoodFile();
   FuzzedDataProvider input(data, size);
-  std::string file;
   std::string text = input.ConsumeRandomLengthString(256);
-  if (input.ConsumeIntegral<uint8_t>() % 2 == 1) {
-    file = input.ConsumeRemainingBytesAsString();
-  } else {
-    file = good;
-    if (input.ConsumeBool()) file.resize(input.ConsumeIntegralInRange<size_t>(0, file.size()));
-    while (input.remaining_bytes() >= 2 && !file.empty()) {
-      size_t at = input.ConsumeIntegralInRange<size_t>(0, file.size() - 1);
-      file[at] = static_cast<char>(input.ConsumeIntegral<uint8_t>());
-    }
-  }
+  std::string file = fuzz::DamagedFile(&input, good);
   fuzz::Folder().Write(lexicon::LexiconFileName, file);
   lexicon::Lexicon words;
   std::string problem;

@@ -43,7 +43,11 @@ typedef struct HMENU__* HMENU;
 typedef struct HICON__* HICON;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HDC__* HDC;
+typedef struct HFONT__* HFONT;
 typedef HICON HCURSOR;
+typedef int INT;
+typedef int16_t SHORT;
+typedef uintptr_t UINT_PTR;
 typedef DWORD COLORREF;
 
 #ifndef TRUE
@@ -95,6 +99,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define CF_UNICODETEXT 13
 BOOL OpenClipboard(HWND owner);
 HANDLE GetClipboardData(UINT format);
+// Between OpenClipboard and CloseClipboard, after EmptyClipboard: the block (CF_UNICODETEXT, NUL-terminated
+// UTF-16) becomes the clipboard's, owned by the window that opened it; the system frees it.
+HANDLE SetClipboardData(UINT format, HANDLE data);
 BOOL EmptyClipboard(void);
 BOOL CloseClipboard(void);
 BOOL IsClipboardFormatAvailable(UINT format);
@@ -111,13 +118,32 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_SIZE 0x0005
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SETCURSOR 0x0020
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_CONTEXTMENU 0x007B
 #define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_MOUSEWHEEL 0x020A
+#define WM_CAPTURECHANGED 0x0215
+#define WM_MOUSELEAVE 0x02A3
 #define WM_CLIPBOARDUPDATE 0x031D
 #define SIZE_RESTORED 0
 #define SIZE_MAXIMIZED 2
@@ -149,6 +175,7 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
 #define CW_USEDEFAULT ((int)0x80000000)
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -159,6 +186,9 @@ BOOL RemoveClipboardFormatListener(HWND window);
 #define DT_VCENTER 0x00000004
 #define DT_SINGLELINE 0x00000020
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -212,7 +242,9 @@ BOOL DestroyWindow(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetWindow(HWND window, UINT command);  // only GW_CHILD: the oldest live child, or null
 BOOL GetClientRect(HWND window, RECT* rect);
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the whole client area, whatever the rect
+// The rectangle (null: the whole client area) is painted again when the queue is next empty; the paint's
+// rcPaint holds what was invalidated since the last paint.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // The dots per inch of the screen a window is on: 96 on these backends, whose pixels are the design's.
 UINT GetDpiForWindow(HWND window);
@@ -239,8 +271,188 @@ COLORREF SetTextColor(HDC dc, COLORREF color);
 // DT_SINGLELINE (the text is drawn as one line). Gives non-zero when it drew.
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 
+// Input: mouse positions in lParam are client coordinates (x in the low word, y in the high word, both signed);
+// WM_MOUSEWHEEL's and WM_CONTEXTMENU's are the screen's (WM_CONTEXTMENU's -1, -1 when the keyboard asked).
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((SHORT)HIWORD(w))
+#define HTCLIENT 1
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
+#define VK_APPS 0x5D
+#define VK_F10 0x79
+// The state of a key as of the message being handled: the high bit set while it is down.
+SHORT GetKeyState(int key);
+// The window that gets the keyboard's messages; SetFocus sends WM_KILLFOCUS to the one that had it and
+// WM_SETFOCUS to the new one, and gives the one that had it.
+HWND SetFocus(HWND window);
+HWND GetFocus(void);
+// The window gets the mouse's messages while a button is held, wherever the pointer goes.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture(void);
+HWND GetCapture(void);
+#define TME_LEAVE 0x00000002
+typedef struct tagTRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+} TRACKMOUSEEVENT;
+// TME_LEAVE: the window gets WM_MOUSELEAVE once when the pointer leaves it.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+// The pointer's shape while over the window, usually set again at each WM_SETCURSOR; gives the earlier one.
+HCURSOR SetCursor(HCURSOR cursor);
+BOOL ClientToScreen(HWND window, POINT* point);
+BOOL ScreenToClient(HWND window, POINT* point);
+
+// Scroll bars (only the window's own vertical one, SB_VERT, of a window made with WS_VSCROLL).
+#define SB_VERT 1
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+typedef struct tagSCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+} SCROLLINFO;
+typedef SCROLLINFO* LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+// The bar's range, page and position; the position is kept within nMin .. nMax - nPage + 1. Gives the position.
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+
+// Drawing: fonts, brushes and text on a device context from BeginPaint (or GetDC for measuring).
+#define LF_FACESIZE 32
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define CLEARTYPE_QUALITY 5
+#define DEFAULT_PITCH 0
+typedef struct tagLOGFONTW {
+  LONG lfHeight;  // negative: the characters' height in pixels; positive: the cell's
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[LF_FACESIZE];
+} LOGFONTW;
+typedef struct tagTEXTMETRICW {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+} TEXTMETRICW;
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE;
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+// A font's LOGFONTW (bytes: its size); gives the bytes written, 0 for no font.
+int GetObjectW(HGDIOBJ object, int bytes, LPVOID buffer);
+HBRUSH CreateSolidBrush(COLORREF color);
+// Gives the object of the same kind that the context held, to be selected back before it is deleted.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+BOOL DeleteObject(HGDIOBJ object);
+int SetBkMode(HDC dc, int mode);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+// Draws `count` units at x, y (the top left of the text's cell) in the selected font and text colour, over the
+// background colour when the mode is OPAQUE or ETO_OPAQUE fills `rect`; no font fallback: a character the
+// font lacks draws as the font's missing glyph.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// A context for measuring outside a paint; released with ReleaseDC.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+// The system's colours: the window's background and text, the selection's, and grey text.
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_GRAYTEXT 17
+DWORD GetSysColor(int index);
+
+// Popup menus: built, run where the pointer is, and destroyed by the program. TrackPopupMenu with
+// TPM_RETURNCMD gives the chosen item's id (0 for none) instead of posting WM_COMMAND to the owner.
+#define TPM_LEFTALIGN 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_NONOTIFY 0x0080
+#define TPM_RETURNCMD 0x0100
+HMENU CreatePopupMenu(void);
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+BOOL DestroyMenu(HMENU menu);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
 // Resources: the program's own table, bound to its instance handle (see RegisterModule).
 #define MF_STRING 0x0000
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
 #define MF_BYCOMMAND 0x0000
 #define MF_UNCHECKED 0x0000
 #define MF_CHECKED 0x0008
@@ -259,6 +471,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 HMENU GetMenu(HWND window);
 // Only MF_BYCOMMAND; gives the item's earlier state (MF_CHECKED or MF_UNCHECKED), or -1 when there is no such item.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+// Only MF_BYCOMMAND, MF_ENABLED or MF_GRAYED; gives the earlier state (MF_ENABLED or MF_GRAYED), or -1.
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
 
 #endif  // GLOSSETS_WINDOWS_API
 

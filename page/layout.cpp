@@ -84,8 +84,8 @@ void Cut(const Run& run, uint32_t index, std::vector<Segment>* out) {
 
 class Placer {
  public:
-  Placer(const Document& document, Measure& measure, int width, Layout* layout)
-      : document_(document), measure_(measure), width_(width), layout_(*layout) {}
+  Placer(const Document& document, Measure& measure, int width, int spacing, Layout* layout)
+      : document_(document), measure_(measure), width_(width), spacing_(spacing), layout_(*layout) {}
 
   void Paragraph(uint32_t index) {
     const page::Paragraph& paragraph = document_.Paragraphs[index];
@@ -93,7 +93,7 @@ class Placer {
     segments_.clear();
     for (uint32_t r = 0; r < paragraph.Runs.size(); r++) Cut(paragraph.Runs[r], r, &segments_);
     widths_.assign(segments_.size(), -1);
-    hang_ = paragraph.Indent;
+    hang_ = Scaled(paragraph.Indent);
     lineInParagraph_ = 0;
     role_ = paragraph.Runs.empty() ? Role::Sense : paragraph.Runs[0].Of;
     Open(0, Position{index, 0, 0});
@@ -104,7 +104,7 @@ class Placer {
       s = end;
     }
     Finish();
-    y_ += paragraph.SpaceAfter;
+    y_ += Scaled(paragraph.SpaceAfter);
   }
 
   int Bottom() const { return y_; }
@@ -149,7 +149,8 @@ class Placer {
     while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
     return TextWidth(RunOf(segment).Of, text);
   }
-  int GapOf(size_t s) const { return segments_[s].First && x_ > start_ ? RunOf(segments_[s]).Gap : 0; }
+  int Scaled(int pixels) const { return pixels * spacing_ / 100; }
+  int GapOf(size_t s) const { return segments_[s].First && x_ > start_ ? Scaled(RunOf(segments_[s]).Gap) : 0; }
 
   void PlaceCluster(size_t from, size_t to) {
     if (segments_[from].What == Segment::LineEnd) {
@@ -172,7 +173,7 @@ class Placer {
       return;
     }
     int total = 0;
-    for (size_t s = from; s < to; s++) total += (s > from ? (segments_[s].First ? RunOf(segments_[s]).Gap : 0) : 0) +
+    for (size_t s = from; s < to; s++) total += (s > from ? (segments_[s].First ? Scaled(RunOf(segments_[s]).Gap) : 0) : 0) +
                                                (s + 1 == to ? FitWidth(s) : Width(s));
     if (x_ > start_ && x_ + GapOf(from) + total > width_) NewLine(segments_[from]);
     if (x_ + GapOf(from) + total <= width_ || x_ > start_) {
@@ -318,7 +319,7 @@ class Placer {
 
   const Document& document_;
   Measure& measure_;
-  int width_;
+  int width_, spacing_;
   Layout& layout_;
   std::vector<Segment> segments_;
   std::vector<int> widths_;
@@ -340,9 +341,11 @@ Face FaceOf(char16_t unit) {
   return Ideograph(unit) || (unit >= 0xD800 && unit <= 0xDFFF) ? Face::Cjk : Face::Latin;
 }
 
-Layout LayOut(const Document& document, Measure& measure, int width) {
+bool StartsNoLine(char16_t unit) { return Closing(unit); }
+
+Layout LayOut(const Document& document, Measure& measure, int width, int spacing) {
   Layout layout;
-  Placer placer(document, measure, std::max(width, 1), &layout);
+  Placer placer(document, measure, std::max(width, 1), std::max(spacing, 0), &layout);
   for (uint32_t p = 0; p < document.Paragraphs.size(); p++) placer.Paragraph(p);
   layout.Height = placer.Bottom();
   return layout;

@@ -20,6 +20,8 @@ constexpr int RoleCount = 5;
 // readings' marks among it) in the Latin face, since the text calls do no font fallback.
 enum class Face : uint8_t { Cjk, Latin };
 Face FaceOf(char16_t unit);
+// A sign that no line starts with ("。", ",").
+bool StartsNoLine(char16_t unit);
 struct Font {
   Role Of;
   Face In;
@@ -99,8 +101,9 @@ struct Layout {
 };
 
 // The document laid out in lines no wider than width (a word wider alone goes whole on a line of its own, and
-// one without a reading is broken where it reaches the edge).
-Layout LayOut(const Document& document, Measure& measure, int width);
+// one without a reading is broken where it reaches the edge). The document's gaps, indents and spaces are
+// scaled by spacing, in percent, so that they grow with the text.
+Layout LayOut(const Document& document, Measure& measure, int width, int spacing = 100);
 
 // What stands at a point: the box (-1 for none on the line), its word, and the character nearest the point.
 struct Hit {

@@ -96,7 +96,7 @@ struct Pane {
     Position top = TopAt(Lay, Scroll - Margin);
     HDC dc = GetDC(Window);
     Measurer.dc = dc;
-    Lay = LayOut(Doc, Measurer, TextWidth());
+    Lay = LayOut(Doc, Measurer, TextWidth(), BaseHeight * 100 / DefaultFontHeight);
     Measurer.dc = nullptr;
     ReleaseDC(Window, dc);
     Scroll = keepTop && Scroll > 0 ? ScrollFor(Lay, top) + Margin : 0;

@@ -396,7 +396,8 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear};
+const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format,       reader::Define,
+                                           reader::Clear,  reader::PageDocument, reader::WordCard};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 

@@ -55,6 +55,14 @@ std::u16string PaneText(const std::vector<std::string>& lines);
 
 // The listing of "Single Definition" (define.cpp).
 LPCWSTR Define(HWND window, LPCWSTR selected, int length, int style);
+// The reader's dictionary's lines for typed text, as the listing shows them (at most 100; *more when there were
+// others): for English the entries its words are in, else each headword that the text (or its longest start
+// that begins one) begins, its own first.
+std::vector<std::string> ListWords(const lexicon::Lexicon& words, const std::string& typed, entries::ReadingStyle style,
+                                   bool* more);
+// The page pane's documents (page_documents.cpp).
+void PageDocument(BOOL wordList, const PageLook* look, page::Document* out);
+void WordCard(int word, const PageLook* look, page::Document* out);
 
 }  // namespace reader
 

@@ -206,7 +206,20 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYDOWN:
     case WM_HSCROLL:
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (SplitMouse(window, message, lParam)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETCURSOR:
+      if (SplitMouse(window, message, lParam)) return TRUE;
+      return DefWindowProcA(window, message, wParam, lParam);
     default:
+      if (ReaderPaneMessage(window, message, wParam, lParam)) {
+        // A card or a listing may have come or gone.
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+      }
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }

@@ -156,7 +156,8 @@ void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
 void BackendTextChanged(WindowRecord&) {}
 void BackendMoved(WindowRecord&) {}
-void BackendDestroying(WindowRecord&) {}
+// A window that goes takes its paint log with it, so that a long session holds no more than its live windows drew.
+void BackendDestroying(WindowRecord& window) { Paints.erase(window.Handle); }
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
   size_t size = pane.Pane.Size();

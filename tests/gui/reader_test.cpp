@@ -81,35 +81,38 @@ TEST_F(ReaderWindow, PanesFollowTheWindowAndATypedWordIsLookedUp) {
   frame_->resize(1320, 880 + menu);
   QCoreApplication::processEvents();
   ASSERT_EQ(client->size(), QSize(1320, 880));
-  QPlainTextEdit* results = Edit(ResultsPane);
-  ASSERT_NE(results, nullptr);
-  EXPECT_EQ(results->geometry(), QRect(20, 0, 1260, 600));
+  QWidget* page = desktop::WidgetOf(ReaderPagePane());
+  ASSERT_NE(page, nullptr);
+  // Without a lower pane the page fills the window's height.
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 880));
 
-  // The reader types a word at the start of the results, selects it with the keys and asks for it.
-  results->setFocus();
-  QTextCursor cursor = results->textCursor();
-  cursor.setPosition(0);
-  results->setTextCursor(cursor);
-  QTest::keyClicks(results, "student");
-  QTest::keyClick(results, Qt::Key_Home, Qt::ShiftModifier);
-  Press(results, "Ctrl+D");
+  // Nothing selected: the lower pane says so; the reader types a word there, selects it with the keys and asks.
+  Press(frame_, "Ctrl+D");
   QPlainTextEdit* single = Edit(SinglePane);
   ASSERT_NE(single, nullptr);
-  EXPECT_EQ(single->geometry(), QRect(20, 604, 1260, 236));
+  EXPECT_EQ(single->toPlainText(), "Select a word in the results first.");
+  EXPECT_EQ(single->geometry(), QRect(20, 604, 1260, 276));
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 598));
+  single->setFocus();
+  single->selectAll();
+  QTest::keyClicks(single, "student");
+  QTest::keyClick(single, Qt::Key_Home, Qt::ShiftModifier);
+  Press(single, "Ctrl+D");
+  single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
   QStringList listed = single->toPlainText().split(u'\n');
   ASSERT_EQ(listed.size(), 3);
   EXPECT_EQ(listed[0], Utf8("學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]"));
   EXPECT_EQ(listed[1], Utf8("大學生 [dà xué shēng] university student"));
   EXPECT_TRUE(listed[2].startsWith(Utf8("學生會 [xué shēng huì] student union; sense number 1; ")));
 
-  // A new gloss takes the earlier text's SinglePane away; the results keep the window's size.
+  // A new gloss takes the earlier text's SinglePane away; the page fills the window again.
   HWND earlier = SinglePane;
   Press(frame_, "Ctrl+G");
   EXPECT_EQ(desktop::WidgetOf(earlier), nullptr);
-  EXPECT_EQ(Edit(ResultsPane)->geometry(), QRect(20, 0, 1260, 600));
-  Press(frame_, "Ctrl+D");  // nothing selected
-  ASSERT_NE(Edit(SinglePane), nullptr);
-  EXPECT_EQ(Edit(SinglePane)->toPlainText(), "Select a word in the results first.");
+  page = desktop::WidgetOf(ReaderPagePane());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 880));
 }
 
 }  // namespace

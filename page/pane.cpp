@@ -16,7 +16,7 @@ namespace {
 constexpr int DefaultFontHeight = 16;
 constexpr int RolePercent[RoleCount] = {140, 80, 150, 100, 90};
 // Pixels around the text, and a line's step for the scroll bar's arrows and the wheel (three a notch).
-constexpr int Margin = 8;
+constexpr int Margin = PaneMargin;
 constexpr int WheelLines = 3;
 
 struct Pane;
@@ -533,6 +533,8 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         pane->Hover = hit.Word;
         InvalidateRect(window, nullptr, FALSE);
       }
+      // WM_SETCURSOR came before this move: the shape follows the word now under the pointer.
+      SetCursor(LoadCursorA(nullptr, pane->Hover >= 0 ? IDC_HAND : IDC_ARROW));
       return 0;
     }
     case WM_MOUSELEAVE:

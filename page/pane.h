@@ -23,6 +23,8 @@ constexpr UINT PaneMenuOpening = 0x8000 + 3;
 constexpr UINT PaneParentItems = 1000;
 // The items of the pane's own menu.
 constexpr UINT PaneCopyItem = 1, PaneLookUpItem = 2;
+// Pixels between the pane's edges and its text.
+constexpr int PaneMargin = 8;
 
 BOOL RegisterPaneClass(HINSTANCE instance);
 HWND CreatePagePane(HWND parent, DWORD style, int x, int y, int width, int height, HINSTANCE instance);

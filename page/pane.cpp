@@ -14,7 +14,7 @@ namespace {
 
 // The sense text's size when no font was set, and each role's size against it, in percent.
 constexpr int DefaultFontHeight = 16;
-constexpr int RolePercent[RoleCount] = {140, 80, 150, 100, 90};
+constexpr int RolePercent[RoleCount] = {140, 85, 150, 100, 90};
 // Pixels around the text, and a line's step for the scroll bar's arrows and the wheel (three a notch).
 constexpr int Margin = PaneMargin;
 constexpr int WheelLines = 3;

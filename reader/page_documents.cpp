@@ -59,14 +59,14 @@ COLORREF ToneColour(int tone, const PageLook& look) {
   return look.ToneColours && tone >= 1 && tone <= page::ToneCount ? look.Colours.Tones[tone - 1] : look.Colours.Text;
 }
 
-// A reading in the style, each syllable in its tone's colour: joined as one word in tone marks, apart by spaces
-// in numbers and zhuyin.
+// A reading in the style, each syllable in its tone's colour: joined as one word in tone marks and zhuyin (whose
+// tone signs end each syllable), apart by spaces in numbers; spaced, every style apart by spaces.
 page::Ruby ReadingOf(const std::vector<Syllable>& syllables, const PageLook& look, bool spaced) {
   page::Ruby ruby;
   ruby.Colour = look.Colours.Text;
   entries::ReadingStyle style = CardStyle(look.Style);
   for (size_t s = 0; s < syllables.size(); s++) {
-    if (s > 0 && (spaced || style != entries::ReadingStyle::Marks)) {
+    if (s > 0 && (spaced || style == entries::ReadingStyle::Numbers)) {
       ruby.Text += u' ';
       ruby.Colours.push_back(page::Colouring{1, look.Colours.Text});
     }

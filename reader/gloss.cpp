@@ -280,6 +280,8 @@ void Distinguish() {
     seen.emplace(std::move(key), Distinct.Of[i]);
     Distinct.Words.push_back(std::move(word));
   }
+  Distinct.Known.assign(Distinct.Words.size(), false);
+  Distinct.Jyutping.assign(Distinct.Words.size(), "");
 }
 
 // The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.

@@ -27,6 +27,11 @@ struct Item {
 struct GlossEntries {
   std::vector<int> Of;  // for each item, its distinct word; -1 for an item that is no word
   std::vector<entries::WordEntries> Words;
+  // For each distinct word: a word the reader knows (its reading left out of the page, the word in a quieter
+  // colour), and its Cantonese reading in jyutping ("" for none), drawn under the Mandarin one when asked.
+  // Nothing fills them yet: they are the page's room for the reader's own words and the Cantonese readings.
+  std::vector<bool> Known;
+  std::vector<std::string> Jyutping;
   std::string Problem;  // why the reader's dictionary could not be used, or ""
 };
 const std::vector<Item>& GlossItems();

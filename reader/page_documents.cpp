@@ -86,7 +86,8 @@ page::Run TextRun(std::string_view text, page::Role role, COLORREF colour, int w
   return run;
 }
 
-// A word of the page: its characters, its reading over them, a gap before it.
+// A word of the page: its characters, its reading over them (and its Cantonese one under that, when asked and
+// known), a gap before it; a word the reader knows without its reading, in a quieter colour.
 page::Run PageWord(const Item& item, const entries::WordEntries* entries, int number, const PageLook& look) {
   page::Run run = TextRun(item.Typed, page::Role::Characters, look.Colours.Text, number);
   run.Gap = WordGap;
@@ -97,8 +98,18 @@ page::Run PageWord(const Item& item, const entries::WordEntries* entries, int nu
     run.BreakBefore = run.Text.empty() || !page::StartsNoLine(run.Text.front());
     return run;
   }
+  const GlossEntries& gloss = EntriesOfGloss();
+  size_t distinct = static_cast<size_t>(gloss.Of[static_cast<size_t>(number)]);
+  if (distinct < gloss.Known.size() && gloss.Known[distinct]) {
+    run.Colour = look.Colours.Quiet;
+    return run;
+  }
   std::vector<Syllable> syllables = SyllablesOf(FirstReading(*entries).Pinyin);
   if (look.Style != StyleNoReadings) run.Reading = ReadingOf(syllables, look, false);
+  if (look.SecondReadings && distinct < gloss.Jyutping.size() && !gloss.Jyutping[distinct].empty()) {
+    run.Second.Text = Utf8ToUtf16(gloss.Jyutping[distinct]);
+    run.Second.Colour = look.Colours.Text;
+  }
   // The characters in their syllables' colours, where each character has one.
   if (look.CharacterColours && look.ToneColours) {
     std::u16string_view text(run.Text);

@@ -68,6 +68,8 @@ TEST(PageLayout, WrapsRunsIntoLinesOfBoxes) {
   gapped.Gap = 5;
   page::Run sign = Word("。");
   sign.BreakBefore = false;
+  page::Run cantonese = Word("學生", "xuésheng");
+  cantonese.Second.Text = u"hok6saang1";
   page::Paragraph hanging{{Word("word"), Word("one two three four")}, 0, 1};
   page::Document hangs;
   hangs.Paragraphs.push_back(hanging);
@@ -80,6 +82,8 @@ TEST(PageLayout, WrapsRunsIntoLinesOfBoxes) {
       {"a word with its reading over it", OneParagraph({Word("學生", "xuéshēng")}), 100, "0+30: 0=學生 ^0=xuéshēng\n"},
       {"a reading wider than its word centres the word", OneParagraph({Word("我", "wǒ"), Word("們", "menmen")}), 100,
        "0+30: 0=我 ^5=wǒ 25=們 ^20=menmen\n"},
+      {"a second reading row under the first, as wide as the widest", OneParagraph({cantonese, Word("人", "rén")}),
+       100, "0+40: 5=學生 ^5=xuésheng 50=人 ^52=rén\n"},
       {"words wrap at their boundaries", OneParagraph({Word("中華", "", 0), Word("民國", "", 1), Word("學生", "", 2)}),
        90, "0+20: 0=中華 40=民國\n20+20: 0=學生\n"},
       {"a gap between words, none at a line's start", OneParagraph({Word("中華", "", 0), gapped, gapped}), 100,

@@ -127,7 +127,7 @@ TEST_F(ReaderPage, ShowsTheWholeCopiedTextWithEachWordsReadingInTheStyleAndTheTo
     int command;
     std::string reading;
   };
-  const Case styles[] = {{CmdToneNumbers, "學生(xue2 sheng5)"}, {CmdZhuyin, "學生(ㄒㄩㄝˊ ˙ㄕㄥ)"},
+  const Case styles[] = {{CmdToneNumbers, "學生(xue2 sheng5)"}, {CmdZhuyin, "學生(ㄒㄩㄝˊ˙ㄕㄥ)"},
                          {CmdNoReadings, "學生"}, {CmdToneMarks, "學生(xuésheng)"}};
   for (const Case& c : styles) {
     Run({c.command});

@@ -396,6 +396,21 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+void PaintSplit(HWND window, HDC dc) {
+  if (!Paged() || !PagePane || !LowerPane()) return;
+  RECT client;
+  GetClientRect(window, &client);
+  int height = client.bottom - client.top, width = client.right - client.left;
+  int split = SplitAt >= 0 ? SplitAt : Scale(SinglePanePlace.Y, height, DefaultClientHeight);
+  split = std::max(LeastPaneHeight, std::min(split, height - LeastPaneHeight));
+  // A line in the middle of the gap shows where the split can be taken.
+  RECT line = {Scale(ResultsPanePlace.X, width, DefaultClientWidth), split - SplitGap / 2 - 1,
+               Scale(ResultsPanePlace.X + ResultsPanePlace.Width, width, DefaultClientWidth), split - SplitGap / 2};
+  HBRUSH brush = CreateSolidBrush(page::Mix(Look.Colours.Text, Look.Colours.Background, 70));
+  FillRect(dc, &line, brush);
+  DeleteObject(brush);
+}
+
 BOOL SplitMouse(HWND window, UINT message, LPARAM lParam) {
   if (!Paged() || !PagePane || !LowerPane()) {
     Splitting = FALSE;
@@ -423,6 +438,7 @@ BOOL SplitMouse(HWND window, UINT message, LPARAM lParam) {
       if (Splitting) {
         SplitAt = std::max(LeastPaneHeight, std::min(y + SplitGap / 2, static_cast<int>(client.bottom) - LeastPaneHeight));
         PlacePanes(window);
+        InvalidateRect(window, nullptr, TRUE);
       }
       if (Splitting || over) SetCursor(LoadCursorA(nullptr, IDC_SIZENS));
       return Splitting || over;

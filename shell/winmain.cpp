@@ -190,6 +190,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
           RECT below = {client.left, client.top + HintNoteDrop, client.right, client.bottom + HintNoteDrop};
           DrawTextA(dc, HintNote, -1, &below, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
+      } else {
+        PaintSplit(window, dc);
       }
       EndPaint(window, &paint);
       return 0;

@@ -10,15 +10,17 @@ namespace page {
 
 namespace {
 
-// In order of choice; the first one the system has is taken (on Linux fontconfig finds the face by name).
+// In order of choice; the first one the system has is taken, else the first (on Linux fontconfig finds the face
+// by name). Under Wine the system's own fonts stand in: the CJK face of fontconfig, and the DejaVu Sans that the
+// Windows tests put in their prefix.
 struct FaceChoice {
   Face Of;
-  const WCHAR* Names[3];
+  const WCHAR* Names[4];
 };
 #ifdef GLOSSETS_WINDOWS_API
 const FaceChoice Faces[] = {
-    {Face::Cjk, {L"Microsoft JhengHei", L"Microsoft YaHei", L"DejaVu Sans"}},
-    {Face::Latin, {L"Segoe UI", L"DejaVu Sans", nullptr}},
+    {Face::Cjk, {L"Microsoft JhengHei", L"Microsoft YaHei", L"SimSun", L"WenQuanYi Micro Hei"}},
+    {Face::Latin, {L"Segoe UI", L"DejaVu Sans", nullptr, nullptr}},
 };
 
 int CALLBACK Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -38,8 +40,8 @@ bool Installed(const WCHAR* name) {
 }
 #else
 const FaceChoice Faces[] = {
-    {Face::Cjk, {u"WenQuanYi Micro Hei", nullptr, nullptr}},
-    {Face::Latin, {u"DejaVu Sans", nullptr, nullptr}},
+    {Face::Cjk, {u"WenQuanYi Micro Hei", nullptr, nullptr, nullptr}},
+    {Face::Latin, {u"DejaVu Sans", nullptr, nullptr, nullptr}},
 };
 
 bool Installed(const WCHAR*) { return true; }

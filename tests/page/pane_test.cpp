@@ -3,6 +3,7 @@
 // pointer's word, keys, selection, copying, its menu, scrolling and its font.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,27 +82,25 @@ class PagePane : public ::testing::Test {
       if (entry.What == headless::DrawEntry::Kind::Text) texts.push_back(entry.Text);
     return texts;
   }
-  const headless::DrawEntry* Drawn(const std::string& text) {
-    log_ = headless::PaintLog(pane_);
-    for (const headless::DrawEntry& entry : log_)
-      if (entry.What == headless::DrawEntry::Kind::Text && entry.Text == text) return &entry;
-    return nullptr;
+  std::optional<headless::DrawEntry> Drawn(const std::string& text) {
+    for (const headless::DrawEntry& entry : headless::PaintLog(pane_))
+      if (entry.What == headless::DrawEntry::Kind::Text && entry.Text == text) return entry;
+    return std::nullopt;
   }
 
   HWND top_ = nullptr, pane_ = nullptr;
-  std::vector<headless::DrawEntry> log_;
 };
 
 TEST_F(PagePane, PaintsTheVisibleLinesCharactersAndReadingsInTheirFacesAndColours) {
   Show(1);
-  const headless::DrawEntry* word = Drawn("學生");
-  ASSERT_NE(word, nullptr);
+  std::optional<headless::DrawEntry> word = Drawn("學生");
+  ASSERT_TRUE(word);
   EXPECT_EQ(word->Face, "WenQuanYi Micro Hei");
-  const headless::DrawEntry* first = Drawn("x");
-  ASSERT_NE(first, nullptr);
+  std::optional<headless::DrawEntry> first = Drawn("x");
+  ASSERT_TRUE(first);
   EXPECT_EQ(first->Face, "DejaVu Sans");  // the marks are drawn in a face that has them
   EXPECT_EQ(first->TextColor, Red);
-  ASSERT_NE(Drawn("uésheng"), nullptr);
+  ASSERT_TRUE(Drawn("uésheng"));
   EXPECT_EQ(Drawn("uésheng")->TextColor, Blue);
   EXPECT_LT(Drawn("x")->Y, Drawn("學生")->Y);  // the reading over its word
   // A long document paints only what shows, and a page down paints the lines below.

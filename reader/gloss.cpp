@@ -20,6 +20,9 @@ namespace {
 // The text is converted and scanned a piece of this many Big5 bytes at a time, so that the conversion's
 // buffer stays small whatever the text's length.
 constexpr size_t PieceBytes = 4096;
+// What the results say when the clipboard (and, for "Get All Glossets", the primary selection) holds no text.
+constexpr char NoTextNote[] = "The clipboard holds no text.";
+bool SayNoText = true;
 
 // What the view shows, line by line: a word with its dictionary line, other text as it was copied, the blank
 // line of a paragraph's end, or a note of the view's own.
@@ -207,6 +210,10 @@ void Collect(HWND window, bool whole) {
   std::vector<Item>().swap(Items);
   Scan scan;
   scan.Input = CopiedText(window);
+  if (scan.Input.empty()) {
+    if (SayNoText) Items.push_back(Item{Item::Note, NoTextNote, "", -1, 0});
+    return;
+  }
   // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.
   size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
@@ -388,3 +395,5 @@ const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader
 void CloseReaderView() { reader::ForgetEntries(); }
 
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
+
+void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }

@@ -98,12 +98,29 @@ TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
        {"I am", "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "", "and", "中國  [Zhōng guó] China", "",
         "人  [rén] person"}},
       {"a character Big5 lacks, as copied", "學生😀", {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "😀"}},
-      {"nothing copied", "", {""}},
+      {"nothing copied", "", {"The clipboard holds no text."}},
   };
   for (const auto& c : cases) {
     TextLines shown = Gloss(c.copied);
     EXPECT_EQ(shown, c.shown) << c.name;
     for (const std::string& line : shown) EXPECT_EQ(line.find("NOMATCH"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(Reader, AnEmptyClipboardSaysSoInTheResults) {
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    Gloss("學生");
+    OpenClipboard(MainWindow);
+    EmptyClipboard();
+    CloseClipboard();
+    headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(ResultsPane), "The clipboard holds no text.") << command;
+    // Another style says the same.
+    headless::PostCommand(MainWindow, CmdZhuyin);
+    headless::PostCommand(MainWindow, CmdToneMarks);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(ResultsPane), "The clipboard holds no text.") << command;
   }
 }
 

@@ -112,4 +112,25 @@ TEST_F(ReaderWindow, PanesFollowTheWindowAndATypedWordIsLookedUp) {
   EXPECT_EQ(Edit(SinglePane)->toPlainText(), "Select a word in the results first.");
 }
 
+// Each zoom step reaches the reader's panes at once: their font is read after every step.
+TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
+  Press(frame_, "Ctrl+G");
+  Press(frame_, "Ctrl+D");  // nothing selected: the SinglePane says so in the reader's text
+  QPlainTextEdit* results = Edit(ResultsPane);
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(single, nullptr);
+  const double normal = results->font().pointSizeF();
+  struct Step {
+    const char* Item;
+    double Factor;
+  };
+  const Step steps[] = {{"Larger Text", 1.2}, {"Larger Text", 1.44}, {"Smaller Text", 1.2}, {"Normal Size", 1}};
+  for (const Step& step : steps) {
+    Pick(step.Item);
+    EXPECT_NEAR(results->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+    EXPECT_NEAR(single->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+  }
+}
+
 }  // namespace

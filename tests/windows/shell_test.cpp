@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,9 +437,9 @@ void PressKey(WORD key, bool control, bool shift) {
   Pump(20);
 }
 
-LONG PaneFontHeight() {
+LONG PaneFontHeight(HWND pane = ResultsPane) {
   LOGFONTW font = {};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(pane, WM_GETFONT, 0, 0)), sizeof font, &font);
   return std::abs(font.lfHeight);
 }
 
@@ -620,10 +621,21 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
     PostMessageW(MainWindow, WM_COMMAND, command, 0);
     RunPostedMessages();
   };
+  // Both panes hold the reader's Unicode text; each step reaches their font at once, not at the next gloss.
+  Command(CmdSingleDefinition);
+  ASSERT_NE(SinglePane, nullptr);
+  std::map<int, LONG> heights = {{0, PaneFontHeight()}};
+  ASSERT_GT(heights[0], 0);
+  EXPECT_EQ(PaneFontHeight(SinglePane), heights[0]);
   const std::pair<int, int> steps[] = {{CmdLargerText, 1}, {CmdLargerText, 2}, {CmdSmallerText, 1}, {CmdNormalSize, 0}};
   for (auto [command, step] : steps) {
     pick(command);
     EXPECT_EQ(native::ZoomStep(MainWindow), step) << command;
+    LONG height = PaneFontHeight();
+    if (heights.count(step)) EXPECT_EQ(height, heights[step]) << command;
+    else EXPECT_GT(height, heights[step - 1]) << command;
+    heights[step] = height;
+    EXPECT_EQ(PaneFontHeight(SinglePane), height) << command;
   }
   EXPECT_EQ(Shown(ResultsPane).rfind("學生  [xue2 sheng5]", 0), 0u);  // the commands reached no pane
 }

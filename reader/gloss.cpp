@@ -37,6 +37,10 @@ struct Item {
 
 std::vector<Item> Items;
 std::u16string Shown;
+// The latest gloss's copied text, whole, for the romaji pane; made from CopiedInput when first asked for.
+std::string CopiedInput;
+std::u16string CopiedUnits;
+bool CopiedMade = false;
 entries::EntriesFile EntriesOfData;
 bool EntriesTried = false;
 std::string EntriesProblem;
@@ -210,6 +214,9 @@ void Collect(HWND window, bool whole) {
   std::vector<Item>().swap(Items);
   Scan scan;
   scan.Input = CopiedText(window);
+  CopiedInput = scan.Input;
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
   if (scan.Input.empty()) {
     if (SayNoText) Items.push_back(Item{Item::Note, NoTextNote, "", -1, 0});
     return;
@@ -320,9 +327,19 @@ LPCWSTR Gloss(HWND window, BOOL whole, int style) {
   return Format(style);
 }
 
+LPCWSTR Copied(int* length) {
+  if (!CopiedMade) CopiedUnits = Utf8ToUtf16(CopiedInput);
+  CopiedMade = true;
+  *length = static_cast<int>(std::min<size_t>(CopiedUnits.size(), INT_MAX));
+  return PaneUnits(CopiedUnits);
+}
+
 void Clear() {
   std::vector<Item>().swap(Items);
   std::u16string().swap(Shown);
+  std::string().swap(CopiedInput);
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
   ForgetEntries();
 }
 
@@ -390,7 +407,8 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear};
+const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear,
+                                           reader::Copied};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 

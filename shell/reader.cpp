@@ -163,6 +163,15 @@ BOOL ReaderSingleDefinition(HWND window) {
   return TRUE;
 }
 
+BOOL ReaderRomanize(HWND window) {
+  // As with "Single Definition", a ResultsPane that shows ResultsText is romanized in ResultsText's bytes.
+  if (!ReaderOn || (ResultsText && !ReaderResults) || !Reader->Copied) return FALSE;
+  int length = 0;
+  LPCWSTR copied = Reader->Copied(&length);
+  RomanizeUnicodeText(window, copied, length);
+  return TRUE;
+}
+
 void PlacePanes(HWND window) {
   RECT client;
   if (!GetClientRect(window, &client)) return;

@@ -17,6 +17,7 @@
 #include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
+#include "romaji/romaji.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
 #include "support/reader_fixture.h"
@@ -122,6 +123,20 @@ TEST_F(Reader, AnEmptyClipboardSaysSoInTheResults) {
     headless::RunUntilIdle();
     EXPECT_EQ(headless::PaneUtf8(ResultsPane), "The clipboard holds no text.") << command;
   }
+}
+
+TEST_F(Reader, RomanizeTakesTheKanaOfTheCopiedTextInWholeRuns) {
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    Gloss("學生きって\nカッ。", command);
+    headless::PostCommand(MainWindow, CmdRomanize);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(RomajiPane), "學生kitte\r\nKAT-。") << command;  // the clipboard keeps CR LF
+  }
+  // Forgotten with the words.
+  headless::PostCommand(MainWindow, CmdClearAll);
+  headless::PostCommand(MainWindow, CmdRomanize);
+  headless::RunUntilIdle();
+  EXPECT_EQ(headless::PaneUtf8(RomajiPane), "");
 }
 
 TEST_F(Reader, ResultsTextIsTheSameByteForByteInBothViews) {

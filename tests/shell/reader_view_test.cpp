@@ -48,6 +48,12 @@ const ReaderViewCalls StandIn = {
       return Give(std::string("define ") + StyleNames[style] + " " + Utf16ToUtf8(std::u16string_view(selected, length)));
     },
     [] { Stand.Calls.push_back("clear"); },
+    [](int* length) {
+      Give("copied");
+      Stand.Text = u"カッ行って。";
+      *length = static_cast<int>(Stand.Text.size());
+      return static_cast<LPCWSTR>(Stand.Text.c_str());
+    },
 };
 
 class ReaderShell : public ::testing::Test {
@@ -203,6 +209,23 @@ TEST_F(ReaderShell, ANewGlossRemovesThePanesOfTheEarlierText) {
   EXPECT_FALSE(headless::IsWindowAlive(single));
   EXPECT_FALSE(headless::IsWindowAlive(romaji));
   EXPECT_EQ(headless::Children(MainWindow), std::vector<HWND>{ResultsPane});
+}
+
+// Command 107: in the reader view the kana of the copied text (the view's), as Unicode text; with the view off,
+// ResultsText's kana as without the view, byte for byte.
+TEST_F(ReaderShell, RomanizeTakesTheCopiedTextInTheReaderViewAndResultsTextWithItOff) {
+  Start(false);
+  headless::SetClipboardText("きって");
+  Run({CmdGetGlossets, CmdRomanize});
+  const std::string plain = headless::PaneBytes(RomajiPane);
+  Start(true);
+  headless::SetClipboardText("きって");
+  Run({CmdGetGlossets, CmdRomanize});
+  EXPECT_EQ(Stand.Calls.back(), "copied");
+  EXPECT_EQ(headless::PaneUtf8(RomajiPane), "KAT-行tte。");
+  EXPECT_EQ(PlaceOf(RomajiPane), std::make_tuple(10, 230, 630, 190));
+  Run({CmdReaderView, CmdRomanize});
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), plain);
 }
 
 TEST_F(ReaderShell, PanesScaleWithTheWindowWithoutOverlapping) {

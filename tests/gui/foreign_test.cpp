@@ -85,14 +85,26 @@ class ForeignOwner {
   bool owns_ = false;
 };
 
-TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
-  desktop::Reset();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11 (run under Xvfb)";
-  fixture::DataDir data;
-  fixture::WriteStandardData(data);
-  HINSTANCE instance = RegisterModule(&ShellResources);
-  InitApplication(instance);
-  InitInstance(instance, SW_SHOWNORMAL);
+// The window over the standard data, on a real X server.
+class ForeignClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop::Reset();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11 (run under Xvfb)";
+    fixture::WriteStandardData(data_);
+    HINSTANCE instance = RegisterModule(&ShellResources);
+    InitApplication(instance);
+    InitInstance(instance, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (MainWindow) ClearAll(MainWindow);
+    desktop::Reset();
+    MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
+  }
+  fixture::DataDir data_;
+};
+
+TEST_F(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
   PostMessageA(MainWindow, WM_COMMAND, CmdFollowClipboard, 0);
   desktop::RunUntilIdle();
 
@@ -135,25 +147,10 @@ TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
   CloseClipboard();
   EXPECT_EQ(unicode, nullptr);
   EXPECT_LT(clock.elapsed(), 2000) << "the Unicode read is given up after a second";
-
-  ClearAll(MainWindow);
-  desktop::Reset();
-  MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // A text larger than one property holds comes in increments: it is read to its end and glossed.
-TEST(ForeignClipboard, ATextSentInIncrementsIsReadToItsEnd) {
-  desktop::Reset();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11 (run under Xvfb)";
-  fixture::DataDir data;
-  fixture::WriteStandardData(data);
-  HINSTANCE instance = RegisterModule(&ShellResources);
-  InitApplication(instance);
-  InitInstance(instance, SW_SHOWNORMAL);
+TEST_F(ForeignClipboard, ATextSentInIncrementsIsReadToItsEnd) {
   desktop::RunUntilIdle();
 
   // 1.5 MB, more than the owner puts in one property, its end marked.
@@ -182,10 +179,6 @@ TEST(ForeignClipboard, ATextSentInIncrementsIsReadToItsEnd) {
   ASSERT_NE(ResultsText, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ResultsText)).rfind(Utf8ToEuc("学生"), 0), 0u)
       << "the text's start is glossed";
-
-  ClearAll(MainWindow);
-  desktop::Reset();
-  MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
 }
 
 }  // namespace

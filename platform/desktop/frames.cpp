@@ -436,12 +436,12 @@ void BackendClientSize(WindowRecord& window, int* width, int* height) {
   *height = client ? client->height() : 0;
 }
 
-void BackendDrawText(WindowRecord& window, const std::string& text, const RECT& rect, UINT format) {
+void BackendDrawText(WindowRecord& window, const DcRecord& dc, const std::string& text, const RECT& rect, UINT format) {
   if (window.Handle != PaintingWindow || !Painter) return;  // only inside the window's own paint
   int flags = (format & DT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
               (format & DT_VCENTER && format & DT_SINGLELINE ? Qt::AlignVCenter : Qt::AlignTop) |
               (format & DT_SINGLELINE ? Qt::TextSingleLine : Qt::TextWordWrap);
-  Painter->setPen(QColor(GetRValue(window.TextColor), GetGValue(window.TextColor), GetBValue(window.TextColor)));
+  Painter->setPen(QColor(GetRValue(dc.TextColor), GetGValue(dc.TextColor), GetBValue(dc.TextColor)));
   Painter->drawText(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), flags,
                     desktop::EucToQString(text));
 }

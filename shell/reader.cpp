@@ -142,6 +142,8 @@ void ShowReaderResults(HWND window, BOOL whole) {
   SingleShown = ReaderSingle = FALSE;
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole, Style));
   ReaderResults = TRUE;
+  // The keys go to the results at once: PageDown scrolls them without a click first.
+  if (ResultsPane) SetFocus(ResultsPane);
 }
 
 BOOL ReaderSingleDefinition(HWND window) {

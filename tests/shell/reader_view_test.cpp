@@ -187,6 +187,24 @@ TEST_F(ReaderShell, SingleDefinitionTakesTheSelectedOrTypedTextAndSaysWhenNothin
   EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
 }
 
+TEST_F(ReaderShell, EachGlossPutsTheFocusInTheResults) {
+  headless::SetClipboardText("中國人學生");
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    SetFocus(MainWindow);
+    Run({command});
+    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+  }
+  // From the lower pane too, and when the view is turned on over a gloss made while it was off.
+  Run({CmdSingleDefinition});
+  SetFocus(SinglePane);
+  Run({CmdGetGlossets});
+  EXPECT_EQ(GetFocus(), ResultsPane);
+  Run({CmdReaderView, CmdGetGlossets});
+  SetFocus(MainWindow);
+  Run({CmdReaderView});
+  EXPECT_EQ(GetFocus(), ResultsPane);
+}
+
 TEST_F(ReaderShell, SingleDefinitionTakesAtMostTheFirst256SelectedUnits) {
   headless::SetClipboardText(std::string(300, 'x'));
   Run({CmdGetAllGlossets});

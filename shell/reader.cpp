@@ -59,11 +59,14 @@ void ShowChecks(HWND window) {
 }
 
 // The SinglePane, new, with the reader's text.
+// The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
 void ShowSingle(HWND window, LPCWSTR text) {
+  BOOL focused = SinglePane && GetFocus() == SinglePane;
   if (SinglePane) DestroyWindow(SinglePane);
   SinglePane = CreatePane(window, nullptr, PaneStyle | WS_BORDER, SinglePanePlace);
   SetWindowTextW(SinglePane, text);
   ReaderSingle = TRUE;
+  if (focused && SinglePane) SetFocus(SinglePane);
 }
 
 // The text selected in a pane of the reader's text, as it is now (typing included), into LastSelection; FALSE
@@ -152,8 +155,12 @@ BOOL ReaderSingleDefinition(HWND window) {
     ReaderSingle = FALSE;
     return FALSE;
   }
-  // The results' selection, else one in the reader's own SinglePane: a word typed there, or part of a line.
-  if (TakeSelection(ResultsPane) || (ReaderSingle && TakeSelection(SinglePane))) {
+  // The selection of the pane that has the focus first, then the other's: the results', or one in the reader's
+  // own SinglePane (a word typed there, or part of a line).
+  HWND single = ReaderSingle ? SinglePane : nullptr;
+  HWND first = single && GetFocus() == single ? single : ResultsPane;
+  HWND second = first == ResultsPane ? single : ResultsPane;
+  if (TakeSelection(first) || TakeSelection(second)) {
     DefineLastSelection(window);
     return TRUE;
   }

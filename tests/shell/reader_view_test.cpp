@@ -205,6 +205,33 @@ TEST_F(ReaderShell, EachGlossPutsTheFocusInTheResults) {
   EXPECT_EQ(GetFocus(), ResultsPane);
 }
 
+TEST_F(ReaderShell, SingleDefinitionTakesThePaneThatHasTheFocus) {
+  headless::SetClipboardText("中國人學生");
+  Run({CmdGetGlossets});
+  SendMessageA(ResultsPane, EM_SETSEL, 15, 17);  // 學生, kept selected throughout
+  Run({CmdSingleDefinition});
+  ASSERT_EQ(headless::PaneUtf8(SinglePane), "define marks 學生");
+  struct Case {
+    const char* Name;
+    bool SelectTyped, FocusBelow;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"a word typed and selected in the lower pane, the focus there", true, true, "define marks 颱風"},
+      {"nothing selected in the focused lower pane: the results' selection", false, true, "define marks 學生"},
+      {"the focus in the results: theirs first", true, false, "define marks 學生"},
+  };
+  for (const Case& c : cases) {
+    headless::TypeInto(SinglePane, 0, 0, "颱風 ");
+    SendMessageA(SinglePane, EM_SETSEL, 0, c.SelectTyped ? 2 : 0);
+    SetFocus(c.FocusBelow ? SinglePane : ResultsPane);
+    Run({CmdSingleDefinition});
+    EXPECT_EQ(headless::PaneUtf8(SinglePane), c.Shown) << c.Name;
+    // The new lower pane keeps the focus that the old one had.
+    EXPECT_EQ(GetFocus(), c.FocusBelow ? SinglePane : ResultsPane) << c.Name;
+  }
+}
+
 TEST_F(ReaderShell, SingleDefinitionTakesAtMostTheFirst256SelectedUnits) {
   headless::SetClipboardText(std::string(300, 'x'));
   Run({CmdGetAllGlossets});

@@ -583,6 +583,31 @@ TEST_F(WindowsReaderView, SingleDefinitionOfASelection) {
   EXPECT_EQ(Panes().size(), 1u);
 }
 
+// The keys go to the results after each gloss; Single Definition takes the selection of the pane with the focus,
+// a word typed into the lower pane while the results still hold a selection.
+TEST_F(WindowsReaderView, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
+  CopyText("中華民國的學生用電腦");
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    SetFocus(MainWindow);
+    Command(command);
+    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+  }
+  std::wstring text = L"\r\n" + WindowText(ResultsPane);
+  size_t at = text.find(L"\r\n" + Wide("學生") + L"  ");
+  ASSERT_NE(at, std::wstring::npos);
+  SendMessageW(ResultsPane, EM_SETSEL, at, at + 2);
+  Command(CmdSingleDefinition);
+  ASSERT_NE(SinglePane, nullptr);
+  SetFocus(SinglePane);
+  SendMessageW(SinglePane, EM_SETSEL, 0, 0);
+  SendMessageW(SinglePane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>((Wide("電腦") + L" ").c_str()));
+  SendMessageW(SinglePane, EM_SETSEL, 0, 2);
+  Command(CmdSingleDefinition);
+  std::string shown = Shown(SinglePane);
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "電腦 [diàn nǎo] computer; CL:臺|台[tái]") << shown;
+  EXPECT_EQ(GetFocus(), SinglePane);
+}
+
 // The View menu: "Reader View" checked, the three styles radio items of which one is checked, the zoom items
 // with their keys beside them; the zoom items run the backend's zoom when the menu posts them.
 TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {

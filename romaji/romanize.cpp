@@ -39,8 +39,7 @@ void AppendChar(unsigned char* text, unsigned char byte) {
   text[length + 1] = 0;
 }
 
-// Appends `count` bytes to RomajiText when all of them fit in its 39,999 bytes of text, so that no character
-// or romaji of a run is cut; the first piece that does not fit ends the text.
+// Appends `count` units to RomajiUnits when all of them fit, as AppendRomaji does to RomajiText.
 static void AppendUnits(const WCHAR* units, int count) {
   if (RomajiUnits == nullptr || RomajiFull) return;
   if (RomajiUnitsLength + count > RomajiUnitsRoom - 1) {
@@ -51,7 +50,9 @@ static void AppendUnits(const WCHAR* units, int count) {
   RomajiUnits[RomajiUnitsLength] = 0;
 }
 
-// While the Unicode text is romanized, a run's romaji goes into RomajiUnits.
+// Appends `count` bytes to RomajiText when all of them fit in its 39,999 bytes of text, so that no character
+// or romaji of a run is cut; the first piece that does not fit ends the text. While Unicode text is romanized,
+// a run's romaji goes into RomajiUnits instead.
 static void AppendRomaji(const unsigned char* bytes, int count) {
   if (RomajiUnits != nullptr) {
     WCHAR units[RunRomajiSize];
@@ -218,8 +219,8 @@ void RomanizeUnicodeText(HWND parent, LPCWSTR text, int length) {
   // A kana's romaji is at most a record's six letters and the "-" of a final small tsu, or "#" for each of its
   // two bytes: seven units each, with room for the NUL.
   RomajiUnitsRoom = length * 7 + 1;
-  RomajiUnits = static_cast<WCHAR*>(
-      ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, static_cast<size_t>(RomajiUnitsRoom) * sizeof(WCHAR), &RomajiUnitsBlock));
+  size_t bytes = static_cast<size_t>(RomajiUnitsRoom) * sizeof(WCHAR);
+  RomajiUnits = static_cast<WCHAR*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, bytes, &RomajiUnitsBlock));
   if (RomajiUnits == nullptr) {
     MessageBoxA(parent, "malloc failed for romaji text!", " ", MB_OK);
     RomajiUnitsRoom = 0;

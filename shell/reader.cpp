@@ -58,7 +58,6 @@ void ShowChecks(HWND window) {
     CheckMenuItem(menu, styles[style], MF_BYCOMMAND | (style == Style ? MF_CHECKED : MF_UNCHECKED));
 }
 
-// The SinglePane, new, with the reader's text.
 // The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
 void ShowSingle(HWND window, LPCWSTR text) {
   BOOL focused = SinglePane && GetFocus() == SinglePane;

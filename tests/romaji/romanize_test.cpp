@@ -145,7 +145,8 @@ TEST_F(Romanization, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane
 }
 
 TEST_F(Romanization, UnicodeTextKeepsWhatIsNoKanaAndStopsAtItsLimit) {
-  LoadTable("$h\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") + "\t-\n");
+  LoadTable("$h\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") +
+            "\t-\n");
   const std::vector<std::pair<std::u16string, std::string>> cases = {
       {u"か😀カー", "ka😀KA-"},
       {u"かっ. かっ", "kat. kat-"},

@@ -41,7 +41,10 @@ const LOGFONTW& DefaultFont() {
   return font;
 }
 
-// A brush's colour; false for a handle that is no brush.
+}  // namespace
+
+namespace layer {
+
 bool BrushColor(HBRUSH brush, COLORREF* color) {
   uintptr_t key = Key(brush);
   if (key == StockWhiteBrush) {
@@ -57,6 +60,10 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
   *color = found->second.Color;
   return true;
 }
+
+}  // namespace layer
+
+namespace {
 
 HGDIOBJ NewObject(ObjectRecord record) {
   uintptr_t key = NextObject;
@@ -165,7 +172,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return before;
   }
   COLORREF color = 0;
-  if (BrushColor(static_cast<HBRUSH>(object), &color)) {
+  if (layer::BrushColor(static_cast<HBRUSH>(object), &color)) {
     HBRUSH before = context->Brush ? context->Brush : reinterpret_cast<HBRUSH>(StockWhiteBrush);
     context->Brush = static_cast<HBRUSH>(object);
     return before;
@@ -235,7 +242,7 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   layer::DcRecord* context = layer::FindDc(dc);
   COLORREF color = 0;
-  if (!context || !rect || !BrushColor(brush, &color)) return 0;
+  if (!context || !rect || !layer::BrushColor(brush, &color)) return 0;
   layer::WindowRecord* window = layer::Find(context->Window);
   if (!window) return 0;
   if (context->Painting && rect->right > rect->left && rect->bottom > rect->top)

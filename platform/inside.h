@@ -95,6 +95,8 @@ struct DcRecord {
   int BkMode = OPAQUE;
 };
 DcRecord* FindDc(HDC dc);
+// A brush's colour (a solid brush, the white stock brush, a system colour's (COLOR_WINDOW + 1)); false for none.
+bool BrushColor(HBRUSH brush, COLORREF* color);
 // A font's description; the default font's for a handle that is no font.
 const LOGFONTW& FontOf(HFONT font);
 // The font of the description, made once and kept until the layer is reset (DeleteObject leaves it).

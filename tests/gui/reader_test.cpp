@@ -133,4 +133,35 @@ TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
   }
 }
 
+// After each gloss the keys go to the results; a word typed into the lower pane and selected there, with the
+// focus, is looked up while the results still hold a selection.
+TEST_F(ReaderWindow, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
+  for (const char* keys : {"Ctrl+G", "Ctrl+Shift+G"}) {
+    frame_->setFocus();
+    Press(frame_, keys);
+    ASSERT_NE(Edit(ResultsPane), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(ResultsPane)) << keys;
+  }
+  QPlainTextEdit* results = Edit(ResultsPane);
+  QTextCursor cursor = results->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);  // 颱風
+  results->setTextCursor(cursor);
+  Press(results, "Ctrl+D");
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
+  ASSERT_TRUE(single->toPlainText().startsWith(Utf8("颱風")));
+  single->setFocus();
+  QTextCursor typing = single->textCursor();
+  typing.setPosition(0);
+  single->setTextCursor(typing);
+  QTest::keyClicks(single, "student");
+  QTest::keyClick(single, Qt::Key_Home, Qt::ShiftModifier);
+  Press(single, "Ctrl+D");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_TRUE(Edit(SinglePane)->toPlainText().startsWith(Utf8("學生 [xué sheng] student")))
+      << Edit(SinglePane)->toPlainText().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), Edit(SinglePane));
+}
+
 }  // namespace

@@ -90,6 +90,25 @@ HANDLE GetClipboardData(UINT format) {
   return CopyIntoTextBlock(std::string_view(*text));
 }
 
+// Only CF_UNICODETEXT is taken: the text up to its NUL (or the block's end) is handed to the backend, and the
+// block, the system's now, is freed.
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  if (!Open || format != CF_UNICODETEXT || !data) return nullptr;
+  size_t bytes = GlobalSize(data);
+  const auto* units = static_cast<const char16_t*>(GlobalLock(data));
+  if (!units) return nullptr;
+  std::u16string_view all(units, bytes / sizeof(char16_t));
+  std::u16string text(all.substr(0, std::min(all.find(u'\0'), all.size())));
+  GlobalUnlock(data);
+  GlobalFree(data);
+  ReleaseBlock(&TextBlock);
+  Emptying = true;  // the change is the opener's
+  layer::BackendSetClipboardText(text, Opener);
+  layer::ClipboardChanged(Opener);
+  Emptying = false;
+  return data;
+}
+
 BOOL EmptyClipboard(void) {
   if (!Open) return FALSE;
   ReleaseBlock(&TextBlock);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panetext.h"
@@ -12,11 +13,22 @@
 
 namespace layer {
 
+// A window's own vertical scroll bar (WS_VSCROLL): its range, page and position as SetScrollInfo left them.
+struct ScrollRecord {
+  int Min = 0, Max = 100;
+  UINT Page = 0;
+  int Pos = 0, TrackPos = 0;
+  bool Shown = true;  // a bar that is not needed hides unless SIF_DISABLENOSCROLL kept it
+};
+
 struct WindowRecord {
   HWND Handle = nullptr;
   std::string ClassName;  // as registered, compared without regard to case
   bool IsEdit = false;
   WNDPROC Proc = nullptr;
+  UINT ClassStyle = 0;          // CS_DBLCLKS and the like
+  HCURSOR ClassCursor = nullptr;  // set by DefWindowProcA's WM_SETCURSOR
+  HBRUSH ClassBrush = nullptr;
   std::string Title;  // the window text of a window that is not an EDIT pane
   PaneText Pane;      // the text of an EDIT pane
   size_t SelStart = 0, SelEnd = 0;  // an EDIT pane's selection, in bytes
@@ -27,10 +39,15 @@ struct WindowRecord {
   const MENURES* Menu = nullptr;
   bool Visible = false;
   std::vector<UINT> CheckedItems;  // menu items shown with a check mark
+  std::vector<UINT> GrayedItems;   // menu items greyed by EnableMenuItem
   bool ClipboardListener = false;  // gets WM_CLIPBOARDUPDATE
   bool Invalid = false;            // to be painted when the queue is next empty
-  COLORREF TextColor = 0;
-  std::vector<std::string> Drawn;  // the texts drawn since the latest BeginPaint
+  RECT InvalidRect{};              // the union of the rectangles invalidated since the latest paint
+  RECT PaintRect{};                // the latest paint's rcPaint
+  std::vector<std::string> Drawn;  // the texts DrawTextA drew since the latest BeginPaint
+  ScrollRecord Scroll;
+  bool TrackingLeave = false;  // TrackMouseEvent(TME_LEAVE) asked for one WM_MOUSELEAVE
+  int ZoomStep = 0;            // a top-level window's zoom of its panes' text (keys.h)
   void* BackendData = nullptr;  // the backend's widget, if any
 };
 
@@ -66,6 +83,72 @@ void ResetWindows();   // forgets windows, classes and queued messages
 void ResetMemory();    // frees every block and switches the fault off
 void ResetClipboard();
 
+// Drawing: a device context from BeginPaint or GetDC, and what it has selected.
+struct DcRecord {
+  HDC Handle = nullptr;
+  HWND Window = nullptr;
+  bool Painting = false;  // from BeginPaint: it draws; from GetDC it only measures
+  HFONT Font = nullptr;
+  HBRUSH Brush = nullptr;
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0xFFFFFF;
+  int BkMode = OPAQUE;
+};
+DcRecord* FindDc(HDC dc);
+// A brush's colour (a solid brush, the white stock brush, a system colour's (COLOR_WINDOW + 1)); false for none.
+bool BrushColor(HBRUSH brush, COLORREF* color);
+// A font's description; the default font's for a handle that is no font.
+const LOGFONTW& FontOf(HFONT font);
+// The font of the description, made once and kept until the layer is reset (DeleteObject leaves it).
+HFONT SharedFont(const LOGFONTW& font);
+// The pixel height of a font's characters: -lfHeight, or the cell's height less its leading for lfHeight > 0.
+int PixelHeight(const LOGFONTW& font);
+std::string FaceOf(const LOGFONTW& font);  // UTF-8
+void ResetDrawing();  // forgets every font, brush and device context
+size_t LiveObjectCount();  // fonts and brushes made by the program and not yet deleted
+
+// Input, reported by the backend as the reader gives it. `under` is the program's window under the pointer
+// (null: none of them), x and y in its client coordinates; the layer sends WM_SETCURSOR and the mouse's
+// message to it or to the window holding the capture.
+void SetModifiers(bool shift, bool ctrl);
+void MouseMoved(HWND under, int x, int y, WPARAM buttons);
+// WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK (a second press in quick succession: WM_LBUTTONDOWN for a
+// class without CS_DBLCLKS), WM_RBUTTONDOWN or WM_RBUTTONUP.
+void MouseButton(HWND under, UINT message, int x, int y, WPARAM buttons);
+void MouseWheel(HWND under, int x, int y, int delta, WPARAM buttons);
+// The pointer left the program's windows, or this one.
+void MouseLeft(HWND window);
+// A key went down (`text`: what it types, as WM_CHAR units) or up, for the focused window.
+void KeyDown(int key, std::u16string_view text);
+void KeyUp(int key);
+// Another window than the layer knows took the focus (the reader clicked an EDIT pane): the messages follow.
+void FocusMoved(HWND window);
+HWND HoverWindow();  // the window under the pointer
+HCURSOR CurrentCursor();  // as SetCursor left it
+void InputWindowGone(HWND window);  // a window is being destroyed: it loses the focus, capture and pointer
+void ResetInput();
+// The scroll bar's own input: the code as WM_VSCROLL gives it (and the thumb's place for the thumb's codes).
+void ScrollBarInput(HWND window, int code, int thumb);
+// The window's bar, shown or not, in the client area's width as GetClientRect gives it.
+bool ScrollBarShown(const WindowRecord& window);
+
+// Zoom: the panes' font at a top-level window's zoom step goes to its windows of program classes as WM_SETFONT.
+void ZoomChanged(HWND top);
+// The top-level window that a window belongs to.
+HWND TopOf(HWND window);
+
+// Popup menus.
+struct PopupItem {
+  UINT Flags = 0;
+  UINT_PTR Id = 0;
+  std::u16string Text;
+};
+struct PopupRecord {
+  std::vector<PopupItem> Items;
+};
+PopupRecord* FindPopup(HMENU menu);
+void ResetPopups();
+
 // Implemented by each backend.
 void BackendCreated(WindowRecord& window);
 void BackendShown(WindowRecord& window);
@@ -95,7 +178,35 @@ void BackendMenuChecked(WindowRecord& window, UINT item, bool checked);
 void BackendInvalidate(WindowRecord& window);
 void BackendClientSize(WindowRecord& window, int* width, int* height);
 // Draws text during the window's paint; a backend that shows nothing may leave it undone.
-void BackendDrawText(WindowRecord& window, const std::string& text, const RECT& rect, UINT format);
+void BackendDrawText(WindowRecord& window, const DcRecord& dc, const std::string& text, const RECT& rect, UINT format);
+// A paint begins: the backend may narrow rcPaint to what it is asked to paint. It ends with BackendEndPaint.
+void BackendBeginPaint(WindowRecord& window, RECT* paint);
+void BackendEndPaint(WindowRecord& window);
+// ExtTextOutW and FillRect of a painting context.
+void BackendTextOut(WindowRecord& window, const DcRecord& dc, int x, int y, UINT options, const RECT* rect,
+                    std::u16string_view text);
+void BackendFillRect(WindowRecord& window, const DcRecord& dc, const RECT& rect, COLORREF color);
+// The font's measures: the size of a text, and its metrics.
+SIZE BackendTextExtent(const LOGFONTW& font, std::u16string_view text);
+void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics);
+// The system's colour of GetSysColor.
+COLORREF BackendSysColor(int index);
+// The panes' font at a top-level window's zoom step.
+LOGFONTW BackendPaneFont(WindowRecord& top);
+// The width of a vertical scroll bar; the bar's range, page or position changed, or it was shown or hidden.
+int BackendScrollBarWidth();
+void BackendScrollChanged(WindowRecord& window);
+// The keyboard's focus went to the window (null: none of the program's); the backend moves its own.
+void BackendSetFocus(HWND window);
+// The pointer's shape over the window under it.
+void BackendSetCursor(HWND window, HCURSOR cursor);
+// The screen position of a window's client area's top left corner.
+void BackendClientOrigin(WindowRecord& window, int* x, int* y);
+// Runs a popup menu at screen x, y; gives the chosen item's id, 0 for none.
+UINT_PTR BackendTrackPopup(const PopupRecord& menu, int x, int y, HWND owner);
+void BackendMenuEnabled(WindowRecord& window, UINT item, bool enabled);
+// The program puts text on the clipboard, owned by `owner`.
+void BackendSetClipboardText(const std::u16string& text, HWND owner);
 // Called while the queue is empty; gives false when no message will ever come.
 bool BackendWaitForMessage();
 

@@ -79,8 +79,12 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
 
 HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }  // the layer's windows show no icon
 
+// The system's cursors that the program takes, each the handle of its number.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  return instance == nullptr && name == IDC_ARROW ? reinterpret_cast<HCURSOR>(32512) : nullptr;
+  if (instance != nullptr) return nullptr;
+  for (LPCSTR known : {IDC_ARROW, IDC_IBEAM, IDC_HAND, IDC_SIZENS})
+    if (name == known) return reinterpret_cast<HCURSOR>(const_cast<char*>(known));
+  return nullptr;
 }
 
 HGDIOBJ GetStockObject(int object) {

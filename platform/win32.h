@@ -298,7 +298,12 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_APPS 0x5D
+#define VK_F1 0x70
 #define VK_F10 0x79
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 // The state of a key as of the message being handled: the high bit set while it is down.
 SHORT GetKeyState(int key);
 // The window that gets the keyboard's messages; SetFocus sends WM_KILLFOCUS to the one that had it and

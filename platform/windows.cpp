@@ -72,6 +72,7 @@ void DestroyTree(layer::WindowRecord* window) {
   if (!layer::Find(handle)) return;
   if (window->Proc) window->Proc(handle, WM_DESTROY, 0, 0);
   if (layer::WindowRecord* still = layer::Find(handle)) {  // the procedure may have destroyed it itself
+    layer::InputWindowGone(handle);
     layer::BackendDestroying(*still);
     Windows.erase(reinterpret_cast<uintptr_t>(handle));
   }
@@ -106,6 +107,26 @@ void ResetWindows() {
   }
   Classes.clear();
   Queue.clear();
+  ResetInput();
+  ResetDrawing();
+  ResetPopups();
+}
+
+HWND TopOf(HWND window) {
+  WindowRecord* w = Find(window);
+  while (w && w->Parent && Find(w->Parent)) w = Find(w->Parent);
+  return w ? w->Handle : nullptr;
+}
+
+bool ScrollBarShown(const WindowRecord& window) { return window.Style & WS_VSCROLL && window.Scroll.Shown; }
+
+void ZoomChanged(HWND top) {
+  WindowRecord* frame = Find(top);
+  if (!frame) return;
+  HFONT font = SharedFont(BackendPaneFont(*frame));
+  for (WindowRecord* w : AllWindows())
+    if (w->Handle != top && !w->IsEdit && TopOf(w->Handle) == top)
+      SendMessageA(w->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 }  // namespace layer
@@ -132,6 +153,9 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     if (!c) return nullptr;
     record->ClassName = c->Name;
     record->Proc = c->Class.lpfnWndProc;
+    record->ClassStyle = c->Class.style;
+    record->ClassCursor = c->Class.hCursor;
+    record->ClassBrush = c->Class.hbrBackground;
     record->Title = windowName ? windowName : "";
     if (!menu && !c->MenuName.empty()) record->Menu = layer::FindMenu(instance, c->MenuName.c_str());
   }
@@ -153,6 +177,15 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   layer::BackendCreated(created);
   if (created.Visible) layer::BackendShown(created);
   if (layer::WindowRecord* w = layer::Find(handle); w && w->Proc) w->Proc(handle, WM_CREATE, 0, 0);
+  // A child of a program class learns its size, as the system tells it, and the panes' font at the window's
+  // zoom, which it scales its own fonts by.
+  if (layer::WindowRecord* w = layer::Find(handle); w && w->Parent && !w->IsEdit) {
+    RECT client{};
+    GetClientRect(handle, &client);
+    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+    if (layer::WindowRecord* top = layer::Find(layer::TopOf(handle)))
+      SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(layer::SharedFont(layer::BackendPaneFont(*top))), TRUE);
+  }
   return layer::Find(handle) ? handle : nullptr;
 }
 
@@ -197,13 +230,30 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   if (!w || !rect) return FALSE;
   int width = 0, height = 0;
   layer::BackendClientSize(*w, &width, &height);
+  // The vertical bar takes its width off the client area.
+  if (layer::ScrollBarShown(*w)) width = std::max(0, width - layer::BackendScrollBarWidth());
   *rect = RECT{0, 0, width, height};
   return TRUE;
 }
 
-BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+// The update region is kept as the rectangle around everything invalidated, within the client area.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return FALSE;
+  RECT client{};
+  GetClientRect(window, &client);
+  RECT area = client;
+  if (rect) {
+    area = RECT{std::max(rect->left, client.left), std::max(rect->top, client.top), std::min(rect->right, client.right),
+                std::min(rect->bottom, client.bottom)};
+    if (area.left >= area.right || area.top >= area.bottom) return TRUE;  // nothing of the client area
+  }
+  RECT& now = w->InvalidRect;
+  if (now.left >= now.right || now.top >= now.bottom)
+    now = area;
+  else
+    now = RECT{std::min(now.left, area.left), std::min(now.top, area.top), std::max(now.right, area.right),
+               std::max(now.bottom, area.bottom)};
   w->Invalid = true;
   layer::BackendInvalidate(*w);
   return TRUE;
@@ -231,16 +281,48 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return before;
 }
 
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  if (layer::PopupRecord* popup = layer::FindPopup(menu)) {
+    for (layer::PopupItem& entry : popup->Items)
+      if (!(entry.Flags & MF_SEPARATOR) && entry.Id == item) {
+        UINT before = entry.Flags & MF_GRAYED;
+        entry.Flags = (entry.Flags & ~static_cast<UINT>(MF_GRAYED)) | (enable & MF_GRAYED);
+        return before;
+      }
+    return static_cast<UINT>(-1);
+  }
+  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(menu) & ~uintptr_t{1}));
+  if (!w || !w->Menu || GetMenu(w->Handle) != menu) return static_cast<UINT>(-1);
+  bool found = false;
+  for (int i = 0; i < w->Menu->ItemCount; i++)
+    if (!(w->Menu->Items[i].Flags & (MF_POPUP | MF_SEPARATOR)) && w->Menu->Items[i].Id == item) found = true;
+  if (!found) return static_cast<UINT>(-1);
+  auto& grayed = w->GrayedItems;
+  auto at = std::find(grayed.begin(), grayed.end(), item);
+  UINT before = at == grayed.end() ? MF_ENABLED : MF_GRAYED;
+  if (enable & MF_GRAYED && at == grayed.end()) grayed.push_back(item);
+  if (!(enable & MF_GRAYED) && at != grayed.end()) grayed.erase(at);
+  layer::BackendMenuEnabled(*w, item, !(enable & MF_GRAYED));
+  return before;
+}
+
 UINT GetDpiForWindow(HWND) { return 96; }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   layer::WindowRecord* w = layer::Find(window);
   if (!w) return FALSE;
+  bool resized = w->Width != width || w->Height != height;
   w->X = x;
   w->Y = y;
   w->Width = width;
   w->Height = height;
   layer::BackendMoved(*w);
+  // A child of a program class hears of its new size, as from the system.
+  if (resized && w->Parent && !w->IsEdit) {
+    RECT client{};
+    GetClientRect(window, &client);
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+  }
   return TRUE;
 }
 
@@ -299,9 +381,38 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
   return reinterpret_cast<LONG_PTR>(w->Instance);
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) DestroyWindow(window);
-  return 0;
+// What the system does with a message that the procedure passes on: a child's cursor, context menu and wheel
+// go to its parent first; a release of the right button or the menu key asks for the context menu.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  layer::WindowRecord* w = layer::Find(window);
+  if (!w) return 0;
+  HWND parent = w->Parent;
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_SETCURSOR:
+      if (parent && SendMessageA(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window) {
+        SetCursor(w->ClassCursor);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_RBUTTONUP: {
+      POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+      ClientToScreen(window, &at);
+      SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELONG(at.x, at.y));
+      return 0;
+    }
+    case WM_KEYUP:
+      if (wParam == VK_APPS) SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELONG(-1, -1));
+      return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      return parent ? SendMessageA(parent, message, wParam, lParam) : 0;
+    default:
+      return 0;
+  }
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -337,37 +448,4 @@ BOOL TranslateMessage(const MSG*) { return FALSE; }
 LRESULT DispatchMessageA(const MSG* message) {
   if (!message->hwnd) return 0;
   return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-  layer::WindowRecord* w = layer::Find(window);
-  if (!w || !paint) return nullptr;
-  // Painting validates the window; the device context starts with black text.
-  w->Invalid = false;
-  w->Drawn.clear();
-  w->TextColor = RGB(0, 0, 0);
-  RECT client{};
-  GetClientRect(window, &client);
-  *paint = PAINTSTRUCT{reinterpret_cast<HDC>(window), TRUE, client};
-  return paint->hdc;
-}
-
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
-
-// A device context is the handle of the window being painted.
-COLORREF SetTextColor(HDC dc, COLORREF color) {
-  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(dc));
-  if (!w) return 0;
-  COLORREF before = w->TextColor;
-  w->TextColor = color;
-  return before;
-}
-
-int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
-  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(dc));
-  if (!w || !text || !rect) return 0;
-  std::string drawn = count < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(count)));
-  w->Drawn.push_back(drawn);
-  layer::BackendDrawText(*w, drawn, *rect, format);
-  return 1;
 }

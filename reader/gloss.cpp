@@ -20,6 +20,9 @@ namespace {
 // The text is converted and scanned a piece of this many Big5 bytes at a time, so that the conversion's
 // buffer stays small whatever the text's length.
 constexpr size_t PieceBytes = 4096;
+// What the results say when the clipboard (and, for "Get All Glossets", the primary selection) holds no text.
+constexpr char NoTextNote[] = "The clipboard holds no text.";
+bool SayNoText = true;
 
 // What the view shows, line by line: a word with its dictionary line, other text as it was copied, the blank
 // line of a paragraph's end, or a note of the view's own.
@@ -34,6 +37,10 @@ struct Item {
 
 std::vector<Item> Items;
 std::u16string Shown;
+// The latest gloss's copied text, whole, for the romaji pane; made from CopiedInput when first asked for.
+std::string CopiedInput;
+std::u16string CopiedUnits;
+bool CopiedMade = false;
 entries::EntriesFile EntriesOfData;
 bool EntriesTried = false;
 std::string EntriesProblem;
@@ -207,6 +214,13 @@ void Collect(HWND window, bool whole) {
   std::vector<Item>().swap(Items);
   Scan scan;
   scan.Input = CopiedText(window);
+  CopiedInput = scan.Input;
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
+  if (scan.Input.empty()) {
+    if (SayNoText) Items.push_back(Item{Item::Note, NoTextNote, "", -1, 0});
+    return;
+  }
   // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.
   size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
@@ -313,9 +327,19 @@ LPCWSTR Gloss(HWND window, BOOL whole, int style) {
   return Format(style);
 }
 
+LPCWSTR Copied(int* length) {
+  if (!CopiedMade) CopiedUnits = Utf8ToUtf16(CopiedInput);
+  CopiedMade = true;
+  *length = static_cast<int>(std::min<size_t>(CopiedUnits.size(), INT_MAX));
+  return PaneUnits(CopiedUnits);
+}
+
 void Clear() {
   std::vector<Item>().swap(Items);
   std::u16string().swap(Shown);
+  std::string().swap(CopiedInput);
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
   ForgetEntries();
 }
 
@@ -383,8 +407,11 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear};
+const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear,
+                                           reader::Copied};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
+
+void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }

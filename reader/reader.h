@@ -19,6 +19,10 @@ void CloseReaderView();
 // path, or "none" for none.
 void UseOwnWordsFile(const std::string& path);
 
+// Whether the results of a clipboard without text say so ("The clipboard holds no text."), as the window's do
+// from the start; the command line, whose input stands for the clipboard, prints nothing for an empty input.
+void SayWhenNothingIsCopied(bool say);
+
 // "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
 // says how many it glossed.
 constexpr size_t ReaderCharacterLimit = 1000000;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing: with --run only what building and running need (compiler, CMake,
-# Ninja, Qt, a CJK font, the data build's sources and tools, xclip), else also what the tests, the sanitizer
-# build, the package and the manual pages need; and any named as arguments (the benchmarks' own).
+# Ninja, Qt, a CJK font and one with the readings' marks, the data build's sources and tools, xclip), else also
+# what the tests, the sanitizer build, the package and the manual pages need; and any named as arguments (the
+# benchmarks' own).
 # With --missing it prints the missing packages on one line and installs nothing.
 set -euo pipefail
 
 run_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libxcb1-dev fonts-wqy-microhei
+  qt6-base-dev libxcb1-dev fonts-wqy-microhei fonts-dejavu-core
   libbz2-dev zlib1g-dev unicode-data python3-jieba rime-data-jyut6ping3 nlohmann-json3-dev
   xclip
 )

@@ -58,12 +58,14 @@ void ShowChecks(HWND window) {
     CheckMenuItem(menu, styles[style], MF_BYCOMMAND | (style == Style ? MF_CHECKED : MF_UNCHECKED));
 }
 
-// The SinglePane, new, with the reader's text.
+// The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
 void ShowSingle(HWND window, LPCWSTR text) {
+  BOOL focused = SinglePane && GetFocus() == SinglePane;
   if (SinglePane) DestroyWindow(SinglePane);
   SinglePane = CreatePane(window, nullptr, PaneStyle | WS_BORDER, SinglePanePlace);
   SetWindowTextW(SinglePane, text);
   ReaderSingle = TRUE;
+  if (focused && SinglePane) SetFocus(SinglePane);
 }
 
 // The text selected in a pane of the reader's text, as it is now (typing included), into LastSelection; FALSE
@@ -142,6 +144,8 @@ void ShowReaderResults(HWND window, BOOL whole) {
   SingleShown = ReaderSingle = FALSE;
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole, Style));
   ReaderResults = TRUE;
+  // The keys go to the results at once: PageDown scrolls them without a click first.
+  if (ResultsPane) SetFocus(ResultsPane);
 }
 
 BOOL ReaderSingleDefinition(HWND window) {
@@ -150,8 +154,12 @@ BOOL ReaderSingleDefinition(HWND window) {
     ReaderSingle = FALSE;
     return FALSE;
   }
-  // The results' selection, else one in the reader's own SinglePane: a word typed there, or part of a line.
-  if (TakeSelection(ResultsPane) || (ReaderSingle && TakeSelection(SinglePane))) {
+  // The selection of the pane that has the focus first, then the other's: the results', or one in the reader's
+  // own SinglePane (a word typed there, or part of a line).
+  HWND single = ReaderSingle ? SinglePane : nullptr;
+  HWND first = single && GetFocus() == single ? single : ResultsPane;
+  HWND second = first == ResultsPane ? single : ResultsPane;
+  if (TakeSelection(first) || TakeSelection(second)) {
     DefineLastSelection(window);
     return TRUE;
   }
@@ -160,6 +168,15 @@ BOOL ReaderSingleDefinition(HWND window) {
   for (size_t i = 0; i < sizeof NothingSelectedText; i++) message[i] = static_cast<WCHAR>(NothingSelectedText[i]);
   ShowSingle(window, message);
   SingleShown = FALSE;
+  return TRUE;
+}
+
+BOOL ReaderRomanize(HWND window) {
+  // As with "Single Definition", a ResultsPane that shows ResultsText is romanized in ResultsText's bytes.
+  if (!ReaderOn || (ResultsText && !ReaderResults) || !Reader->Copied) return FALSE;
+  int length = 0;
+  LPCWSTR copied = Reader->Copied(&length);
+  RomanizeUnicodeText(window, copied, length);
   return TRUE;
 }
 

@@ -40,6 +40,8 @@ struct ReaderViewCalls {
   LPCWSTR (*Define)(HWND window, LPCWSTR selected, int length, int style);
   // "Clear All": the words are forgotten.
   void (*Clear)(void);
+  // The latest gloss's copied text, whole, and its length in *length (units): what command 107 romanizes.
+  LPCWSTR (*Copied)(int* length);
 };
 // Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);

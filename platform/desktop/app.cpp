@@ -38,6 +38,12 @@ void Start(int argc, char** argv) {
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, application, [] {
     layer::ClipboardChanged(ClipboardIsForeign(QClipboard::Clipboard) ? nullptr : desktop::OwnClipboardWindow());
   });
+  // The focus the reader moves (a click in a pane, another program's window) is the layer's too; a popup
+  // menu takes none, as the system's does not.
+  QObject::connect(application, &QApplication::focusChanged, application, [](QWidget*, QWidget* now) {
+    if (QApplication::activePopupWidget()) return;
+    layer::FocusMoved(desktop::WindowOfWidget(now));
+  });
   // The desktop entry that stands for the program: the desktop takes its name and icon from it.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramName));
 }

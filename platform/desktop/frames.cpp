@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Desktop backend, windows: implements BackendCreated, BackendShown, BackendTextChanged, BackendMoved,
 // BackendDestroying, BackendGetSelection, BackendSetSelection, BackendMenuChecked, BackendInvalidate,
-// BackendClientSize and BackendDrawText on Qt Widgets. A top-level window is a QMainWindow with a white client
+// BackendClientSize, BackendMenuEnabled and BackendSetClipboardText on Qt Widgets. A top-level window is a QMainWindow with a white client
 // area, painted by its procedure's WM_PAINT and sized by it through WM_SIZE, and a menu bar built from its menu
 // resource (a run of MFT_RADIOCHECK items is one group of radio marks); an EDIT pane is a QPlainTextEdit at its
 // pixel place in the client area, its text zoomed as the window's keys ask. Left out: icons, cursors, single-line EDITs
@@ -37,10 +37,6 @@ namespace {
 std::map<HWND, QPointer<QWidget>> Widgets;
 std::map<HWND, QPointer<QWidget>> Clients;
 
-// The window whose WM_PAINT runs, and the painter its DrawTextA calls draw with.
-HWND PaintingWindow = nullptr;
-QPainter* Painter = nullptr;
-
 // Zoom of the panes' text (steps and bounds in keys.h): kept by each top-level window as its "zoom"
 // property, for all its panes.
 constexpr char ZoomProperty[] = "zoom";
@@ -51,6 +47,7 @@ constexpr char OwnerFormat[] = "application/x-glossets-owner";
 class MainFrame : public QMainWindow {
  public:
   explicit MainFrame(HWND handle) : handle_(handle) {}
+  HWND Handle() const { return handle_; }
 
  protected:
   // The close box asks the window procedure, which decides whether the window goes.
@@ -105,10 +102,14 @@ void BuildMenu(QMenuBar* bar, const MENURES& menu, HWND window) {
   }
 }
 
-// The client area: its paint is the window procedure's WM_PAINT, over the white background.
+// The client area: its paint is the window procedure's WM_PAINT, over the white background; the mouse over
+// it and the keys while it has the focus are the window's messages.
 class ClientArea : public QWidget {
  public:
-  ClientArea(HWND handle, QWidget* parent) : QWidget(parent), handle_(handle) {}
+  ClientArea(HWND handle, QWidget* parent) : QWidget(parent), handle_(handle) {
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+  }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
@@ -116,15 +117,14 @@ class ClientArea : public QWidget {
     SendMessageA(handle_, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(width(), height()));
   }
 
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    HWND outerWindow = PaintingWindow;
-    QPainter* outerPainter = Painter;
-    PaintingWindow = handle_;
-    Painter = &painter;
-    SendMessageA(handle_, WM_PAINT, 0, 0);
-    PaintingWindow = outerWindow;
-    Painter = outerPainter;
+    desktop::PaintWindow(handle_, painter, event->rect());
+  }
+
+  bool event(QEvent* event) override {
+    if (desktop::ForwardInput(handle_, this, event)) return true;
+    return QWidget::event(event);
   }
 
  private:
@@ -165,11 +165,7 @@ class Pane : public QPlainTextEdit {
   }
 
   // The pane's font at the zoom step.
-  void Zoom(int step) {
-    QFont font = QApplication::font(this);
-    font.setPointSizeF(font.pointSizeF() * std::pow(ZoomStepFactor, step));
-    setFont(font);
-  }
+  void Zoom(int step) { setFont(desktop::PaneFontAt(step)); }
 
   void Show(const std::u16string& shown) {
     syncing_ = true;
@@ -323,10 +319,22 @@ QWidget* TopWidgetOf(HWND window) {
   return widget ? widget->window() : nullptr;
 }
 
+QFont PaneFontAt(int step) {
+  QFont font = QApplication::font("QPlainTextEdit");
+  font.setPointSizeF(font.pointSizeF() * std::pow(ZoomStepFactor, step));
+  return font;
+}
+
+// The panes zoom themselves; the program's own windows hear of the font (WM_SETFONT) and scale theirs.
 void ZoomPanes(QMainWindow* frame, int step) {
   int now = step == 0 ? 0 : std::clamp(frame->property(ZoomProperty).toInt() + step, SmallestZoomStep, LargestZoomStep);
   frame->setProperty(ZoomProperty, now);
   for (Pane* pane : frame->findChildren<Pane*>()) pane->Zoom(now);
+  auto* main = dynamic_cast<MainFrame*>(frame);
+  layer::WindowRecord* record = main ? layer::Find(main->Handle()) : nullptr;
+  if (!record || record->ZoomStep == now) return;
+  record->ZoomStep = now;
+  layer::ZoomChanged(record->Handle);
 }
 
 HWND OwnClipboardWindow() {
@@ -351,8 +359,7 @@ void BackendCreated(WindowRecord& window) {
   } else if (!parent) {
     widget = CreateFrame(window);
   } else {
-    widget = new QWidget(parent);
-    widget->setGeometry(window.X, window.Y, window.Width, window.Height);
+    widget = desktop::CreateProgramWidget(window, parent);
   }
   widget->setVisible(false);
   Widgets[window.Handle] = widget;
@@ -427,23 +434,29 @@ void BackendMenuChecked(WindowRecord& window, UINT item, bool checked) {
 }
 
 void BackendInvalidate(WindowRecord& window) {
-  if (QWidget* client = desktop::ClientOf(window.Handle)) client->update();
+  const RECT& r = window.InvalidRect;
+  if (QWidget* client = desktop::ClientOf(window.Handle)) client->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+void BackendMenuEnabled(WindowRecord& window, UINT item, bool enabled) {
+  auto* frame = dynamic_cast<QMainWindow*>(desktop::WidgetOf(window.Handle));
+  if (QAction* action = frame ? desktop::MenuItemOf(frame->menuBar()->actions(), item) : nullptr) action->setEnabled(enabled);
+}
+
+// The text carries the owner's mark, as a copy out of a pane does, so that the change is known as the
+// program's own.
+void BackendSetClipboardText(const std::u16string& text, HWND owner) {
+  desktop::EnsureApplication();
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdU16String(text));
+  data->setData(OwnerFormat, QString("%1:%2").arg(getpid()).arg(reinterpret_cast<quintptr>(owner)).toLatin1());
+  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
 void BackendClientSize(WindowRecord& window, int* width, int* height) {
   QWidget* client = desktop::ClientOf(window.Handle);
   *width = client ? client->width() : 0;
   *height = client ? client->height() : 0;
-}
-
-void BackendDrawText(WindowRecord& window, const std::string& text, const RECT& rect, UINT format) {
-  if (window.Handle != PaintingWindow || !Painter) return;  // only inside the window's own paint
-  int flags = (format & DT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
-              (format & DT_VCENTER && format & DT_SINGLELINE ? Qt::AlignVCenter : Qt::AlignTop) |
-              (format & DT_SINGLELINE ? Qt::TextSingleLine : Qt::TextWordWrap);
-  Painter->setPen(QColor(GetRValue(window.TextColor), GetGValue(window.TextColor), GetBValue(window.TextColor)));
-  Painter->drawText(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), flags,
-                    desktop::EucToQString(text));
 }
 
 }  // namespace layer

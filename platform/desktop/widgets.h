@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFont>
 #include <QMainWindow>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -13,6 +15,10 @@
 #include <string_view>
 
 #include "../win32.h"
+
+namespace layer {
+struct WindowRecord;
+}
 
 namespace desktop {
 
@@ -42,6 +48,19 @@ bool ClipboardIsForeign(QClipboard::Mode mode);
 // The text (UTF-8) that another program holds there; nullopt when it has none or has not answered within a
 // second, while the window's events other than input go on.
 std::optional<std::string> ForeignClipboardText(QClipboard::Mode mode);
+
+// The panes' font at a zoom step.
+QFont PaneFontAt(int step);
+
+// Windows of program classes: the widget of a child, the paint of a window (its WM_PAINT drawing with the
+// painter, `area` what Qt asks for), the reader's input on a window's widget handed to the layer as messages
+// (false for an event that is no input), and the bar following the window's scroll record.
+QWidget* CreateProgramWidget(layer::WindowRecord& window, QWidget* parent);
+void PaintWindow(HWND window, QPainter& painter, const QRect& area);
+bool ForwardInput(HWND window, QWidget* widget, QEvent* event);
+void FollowScrollBar(HWND window);
+// The program's window that a widget stands for: its own or its nearest parent's; null for none.
+HWND WindowOfWidget(QWidget* widget);
 
 // The layer's byte texts (EUC-CN) as Qt text.
 QString EucToQString(std::string_view euc);

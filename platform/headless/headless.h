@@ -78,6 +78,84 @@ std::vector<std::string> PaintedText(HWND window);
 // The reader makes the window's client area this size: it gets WM_SIZE.
 void ResizeWindow(HWND window, int width, int height);
 
+// Drawing. Text is measured with a fixed metric: a character of East Asian width Wide or Fullwidth is as wide
+// as the font's pixel height h (-lfHeight), a combining mark (U+0300..U+036F) takes no width, any other
+// character (h + 1) / 2; a line is tmHeight = h + (h + 3) / 4 high: tmAscent h, tmDescent and
+// tmInternalLeading (h + 3) / 4. A font with lfHeight 0 has h = 13, lfHeight > 0 (a cell) h = lfHeight * 4 / 5.
+// The panes' font (WM_SETFONT) has no face and h = 13 at zoom step 0, times 1.2 for each step, rounded.
+// A vertical scroll bar is 17 pixels wide.
+constexpr int ScrollBarWidth = 17;
+int FixedWidth(char32_t character, int pixelHeight);
+struct DrawEntry {
+  enum class Kind { Text, Fill } What;
+  std::string Text;  // UTF-8 (ExtTextOutW and DrawTextA)
+  int X, Y;          // where the text was drawn
+  std::string Face;  // the font's face, UTF-8
+  int PixelHeight;   // the font's characters' height
+  int Weight;
+  bool Underline;
+  COLORREF TextColor;
+  int BkMode;  // OPAQUE or TRANSPARENT
+  COLORREF BkColor;
+  UINT Options;  // ETO_OPAQUE, ETO_CLIPPED
+  bool HasRect;  // ExtTextOutW's rectangle (taken only with those options), or FillRect's
+  RECT Rect;
+  COLORREF FillColor;  // FillRect's brush
+};
+// What the window's latest paint drew, in order; the paint's rcPaint; the rectangle waiting to be painted
+// (empty when none).
+std::vector<DrawEntry> PaintLog(HWND window);
+RECT PaintRect(HWND window);
+RECT InvalidRect(HWND window);
+// GetSysColor's answer from now on (the default: white window, black text, highlight RGB(0, 120, 215) with
+// white text, grey text RGB(109, 109, 109)), so that a test can give a dark theme.
+void SetSysColor(int index, COLORREF color);
+// Fonts and brushes the program made and has not deleted.
+size_t LiveObjects();
+
+// The mouse, at client coordinates of `window` (the window under the pointer), with Shift and Ctrl held as
+// given. A click is a press and a release; a double click is a click, then WM_LBUTTONDBLCLK (WM_LBUTTONDOWN
+// for a class without CS_DBLCLKS) and a release; a right click ends in WM_CONTEXTMENU unless the procedure
+// keeps WM_RBUTTONUP from DefWindowProcA. A drag presses at one point, moves in four steps and releases at
+// the other. Move and Drag send WM_SETCURSOR before each WM_MOUSEMOVE. The window holding the capture gets
+// the messages instead, in its own coordinates.
+void Click(HWND window, int x, int y, bool shift = false, bool ctrl = false);
+void DoubleClick(HWND window, int x, int y, bool shift = false, bool ctrl = false);
+void RightClick(HWND window, int x, int y, bool shift = false, bool ctrl = false);
+void Drag(HWND window, int fromX, int fromY, int toX, int toY, bool shift = false, bool ctrl = false);
+void Move(HWND window, int x, int y, bool shift = false, bool ctrl = false);
+// The pointer leaves the program's windows.
+void Leave();
+// One notch is WHEEL_DELTA (120); positive turns away from the reader (up).
+void Wheel(HWND window, int x, int y, int delta, bool shift = false, bool ctrl = false);
+// A key pressed and released with Shift and Ctrl as given: a key of the window keys' table (keys.h) does what
+// the menu would (posts its command to the focused window's top-level window, or zooms); any other key gives
+// the focused window WM_KEYDOWN, WM_CHAR for a key that types (letters, digits, space, Enter, Tab,
+// Backspace, Escape; Ctrl with a letter its control code) and WM_KEYUP. Shift+F10 asks for the context menu.
+// GetKeyState answers Shift and Ctrl as given while the messages are sent.
+void PressKey(int key, bool shift = false, bool ctrl = false);
+// The window with the keyboard's focus (GetFocus), and the pointer's shape as SetCursor left it.
+HWND Focus();
+HCURSOR Cursor();
+// The window's scroll bar does what the reader asked (SB_LINEDOWN, SB_PAGEUP, SB_TOP, SB_THUMBTRACK to
+// `thumb`, ...): it sends WM_VSCROLL with the code, then SB_ENDSCROLL as a released button does (not after
+// SB_THUMBTRACK).
+void ScrollBar(HWND window, int code, int thumb = 0);
+bool ScrollBarShown(HWND window);
+// The top-level window's zoom step (keys.h).
+int ZoomStep(HWND window);
+
+// Popup menus: the items of the latest one shown, as "Copy=1" lines ("-" for a separator, " (grey)" and
+// " (checked)" after an item so marked), and the answers of the next ones: the id chosen, 0 for none (the
+// default once the script is used up).
+std::vector<std::string> LastPopupMenu();
+void ScriptPopupMenu(std::vector<UINT_PTR> answers);
+// Whether a menu bar's item is enabled (EnableMenuItem).
+bool MenuItemEnabled(HWND window, UINT item);
+// The clipboard's text as Unicode in UTF-8 (what SetClipboardData put there or another program copied);
+// nullopt when it holds no text.
+std::optional<std::string> ClipboardUnicode();
+
 // EDIT panes.
 std::string PaneBytes(HWND pane);  // empty for a Unicode pane
 // The pane's text in UTF-8, line ends as it holds them, whether it holds bytes or Unicode text.

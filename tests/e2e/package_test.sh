@@ -46,6 +46,7 @@ if grep -qx usr/libexec/glossets/glossets <<<"$contents"; then
   grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends names no Qt 6 widgets: $depends"
 fi
 grep -q 'fonts-' <<<"$depends" || fail "Depends names no CJK font: $depends"
+grep -q 'fonts-dejavu-core' <<<"$depends" || fail "Depends names no font with the readings' marks: $depends"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -112,4 +112,56 @@ TEST_F(ReaderWindow, PanesFollowTheWindowAndATypedWordIsLookedUp) {
   EXPECT_EQ(Edit(SinglePane)->toPlainText(), "Select a word in the results first.");
 }
 
+// Each zoom step reaches the reader's panes at once: their font is read after every step.
+TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
+  Press(frame_, "Ctrl+G");
+  Press(frame_, "Ctrl+D");  // nothing selected: the SinglePane says so in the reader's text
+  QPlainTextEdit* results = Edit(ResultsPane);
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(single, nullptr);
+  const double normal = results->font().pointSizeF();
+  struct Step {
+    const char* Item;
+    double Factor;
+  };
+  const Step steps[] = {{"Larger Text", 1.2}, {"Larger Text", 1.44}, {"Smaller Text", 1.2}, {"Normal Size", 1}};
+  for (const Step& step : steps) {
+    Pick(step.Item);
+    EXPECT_NEAR(results->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+    EXPECT_NEAR(single->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+  }
+}
+
+// After each gloss the keys go to the results; a word typed into the lower pane and selected there, with the
+// focus, is looked up while the results still hold a selection.
+TEST_F(ReaderWindow, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
+  for (const char* keys : {"Ctrl+G", "Ctrl+Shift+G"}) {
+    frame_->setFocus();
+    Press(frame_, keys);
+    ASSERT_NE(Edit(ResultsPane), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(ResultsPane)) << keys;
+  }
+  QPlainTextEdit* results = Edit(ResultsPane);
+  QTextCursor cursor = results->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);  // 颱風
+  results->setTextCursor(cursor);
+  Press(results, "Ctrl+D");
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
+  ASSERT_TRUE(single->toPlainText().startsWith(Utf8("颱風")));
+  single->setFocus();
+  QTextCursor typing = single->textCursor();
+  typing.setPosition(0);
+  single->setTextCursor(typing);
+  QTest::keyClicks(single, "student");
+  QTest::keyClick(single, Qt::Key_Home, Qt::ShiftModifier);
+  Press(single, "Ctrl+D");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_TRUE(Edit(SinglePane)->toPlainText().startsWith(Utf8("學生 [xué sheng] student")))
+      << Edit(SinglePane)->toPlainText().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), Edit(SinglePane));
+}
+
 }  // namespace

@@ -650,6 +650,7 @@ int Run(int argc, char** argv) {
   HINSTANCE instance = RegisterModule(&ShellResources);
   if (WordList(options)) {
     UseOwnWordsFile(OwnWordsPathOf(options));
+    SayWhenNothingIsCopied(false);
     InstallReaderView(&EntriesReaderView);
   }
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);

@@ -74,7 +74,8 @@ TEST(ParseOptions, JyutpingAndNoMandarinGoWithTheWordListAllAndJson) {
     EXPECT_EQ(out.Opts.Style, c.style) << c.args[0];
   }
   EXPECT_EQ(Parse({"--plain", "--jyutping"}).Error,
-            "--jyutping goes with the word list, --all or --json, and not with --plain, --raw or a command on the results");
+            "--jyutping goes with the word list, --all or --json, and not with --plain, --raw or a command on the "
+            "results");
 }
 
 TEST(ParseOptions, KeepsTheCommandsInOrder) {

@@ -58,7 +58,8 @@ std::string WordForm(const std::vector<entries::Entry>& found, const std::string
     nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
     for (const std::string& sense : entry.Senses) glosses.push_back(entries::StyleReadingsInText(sense, options.Style));
     nlohmann::ordered_json reading = {{"traditional", entry.Traditional}, {"simplified", entry.Simplified}};
-    if (options.Style != entries::ReadingStyle::None) reading["pinyin"] = entries::StyleReading(entry.Pinyin, options.Style);
+    if (options.Style != entries::ReadingStyle::None)
+      reading["pinyin"] = entries::StyleReading(entry.Pinyin, options.Style);
     reading["glosses"] = std::move(glosses);
     readings.push_back(std::move(reading));
   }

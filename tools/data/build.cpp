@@ -468,8 +468,9 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   if (!inputs.jyutpingChars.file.empty())
     jyutpingChars = ReadJyutpingList(ReadPinnedFile(inputs.jyutpingChars.file, inputs.jyutpingChars.sha256),
                                      inputs.jyutpingChars.file);
-  std::string words = ReaderDictionary(cedict, dictionary, costs, &report.readerEntries,
-                                       HeadwordJyutping(cedict, unihan, jyutpingWords, jyutpingChars), &report.jyutping);
+  std::unordered_map<std::string, lexicon::Cantonese> jyutping =
+      HeadwordJyutping(cedict, unihan, jyutpingWords, jyutpingChars);
+  std::string words = ReaderDictionary(cedict, dictionary, costs, &report.readerEntries, jyutping, &report.jyutping);
   report.costedHeadwords = static_cast<int>(costs.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -50,6 +50,8 @@ std::string WordsProblem;
 // The reader's own words, read again at a gloss when the file changed; which file (see UseOwnWordsFile).
 lexicon::OwnWordsFile OwnWordsOfReader;
 std::string OwnWordsPath;
+// The readings that the front asked for beside the shell's style (see UseReadings).
+bool MandarinShown = true, JyutpingShown = false;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -269,7 +271,7 @@ void Collect(HWND window, bool whole) {
 
 // The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
 LPCWSTR Format(int style) {
-  entries::ReadingStyle reading = StyleOf(style);
+  entries::ReadingStyle reading = MandarinShown ? StyleOf(style) : entries::ReadingStyle::None;
   std::string problem;
   const lexicon::Lexicon* words = Words(&problem);
   const entries::EntriesFile* file = words ? nullptr : Entries(nullptr);
@@ -307,15 +309,18 @@ LPCWSTR Format(int style) {
       continue;
     }
     entries::WordEntries word;
+    std::string jyutping;
     if (item.Key != lexicon::NoKey && words) {
       words->EntriesOf(item.Key, &word.Entries);
       lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
+      lexicon::Cantonese cantonese;
+      if (JyutpingShown && words->Jyutping(item.Key, &cantonese)) jyutping = lexicon::JyutpingText(cantonese, false);
     } else if (!item.Line.empty()) {
       word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     }
     add("");
     size_t start = Shown.size();
-    AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading));
+    AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading, jyutping));
     formed.emplace(std::move(key), std::make_pair(start, Shown.size() - start));
   }
   Shown.shrink_to_fit();
@@ -415,3 +420,7 @@ void CloseReaderView() { reader::ForgetEntries(); }
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
 
 void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }
+void UseReadings(bool mandarin, bool jyutping) {
+  reader::MandarinShown = mandarin;
+  reader::JyutpingShown = jyutping;
+}

@@ -36,7 +36,8 @@ constexpr char LexiconFileName[] = "cdictwords";
 //     form of, those it is the simplified form of, then those that share a simplified form with the first),
 //     an English word's entries with a sense that is that word first.
 //   jyutping: one number per key, in key order: 0 for none, else where its readings start in the jyutping text,
-//     plus one, with the top bit (JyutpingBuilt) set for a reading built character by character.
+//     plus one, with the top bit (JyutpingBuilt) set for a reading built from its parts (the word list's words
+//     within it, else its characters).
 //   jyutping text: each key's readings, apart by tabs, ended by LF; keys with the same readings share them.
 constexpr char Magic[8] = {'G', 'L', 'W', 'O', 'R', 'D', 'S', '3'};
 constexpr size_t HeaderSize = 96;
@@ -161,7 +162,7 @@ std::vector<std::string> EnglishWords(std::string_view text);
 struct JyutpingCounts {
   int Words = 0;       // a word's own reading, of a word of more than one character
   int Characters = 0;  // a one-character word's own readings
-  int Built = 0;       // built character by character
+  int Built = 0;       // built from their parts
   int None = 0;
 };
 // Makes the file (for the data builder and test fixtures) from the entries in the data's order, each headword

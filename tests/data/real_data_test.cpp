@@ -228,7 +228,7 @@ TEST(RealData, HeadwordsReadInJyutpingAsTheWordListReadsThem) {
   // A headword that the word list lacks is built from its characters, and marked.
   ASSERT_TRUE(words.Jyutping(words.Find("銀行家"), &word));
   EXPECT_TRUE(word.Built);
-  EXPECT_EQ(word.Readings.size(), 1u);
+  EXPECT_EQ(word.Readings, std::vector<std::string>{"ngan4 hong4 gaa1"});  // 銀行 as the list reads it
   // A character's readings, the most weighted first; the list's order where they weigh the same.
   lexicon::Cantonese row;
   ASSERT_TRUE(words.Jyutping(words.Find("行"), &row));

@@ -73,7 +73,7 @@ TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   // 學生 and 学生 from the word list, 電腦 and 电脑 built from 電 (the character list) and 腦 (Unihan), 㕥 and 以
   // unread.
   EXPECT_NE(text.find("Jyutping of its 6 headwords: 2 words with the word list's reading (33.33%), 0 one-character "
-                      "words with the character list's or Unihan's readings, 2 built character by character, 2 with "
+                      "words with the character list's or Unihan's readings, 2 built from their parts, 2 with "
                       "none\n"),
             std::string::npos)
       << text;

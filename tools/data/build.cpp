@@ -353,6 +353,9 @@ std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, con
   return costs;
 }
 
+// The longest piece of a headword looked up in the word list when its reading is built.
+constexpr size_t LongestListedPiece = 8;
+
 std::unordered_map<std::string, lexicon::Cantonese> HeadwordJyutping(const CedictText& cedict, const UnihanData& unihan,
                                                                      const JyutpingList& words,
                                                                      const JyutpingList& characters) {
@@ -378,12 +381,44 @@ std::unordered_map<std::string, lexicon::Cantonese> HeadwordJyutping(const Cedic
     } else if (entry.traditional.size() == 1 && readingsOf(entry.traditional[0])) {
       cantonese.Readings = *readingsOf(entry.traditional[0]);
     } else {
-      std::string built;
       auto first = [&](char32_t ch) {
         const std::vector<std::string>* readings = readingsOf(ch);
         return readings ? &readings->front() : nullptr;
       };
-      if (!lexicon::BuildJyutping(headword, first, &built)) continue;
+      // The longest words of the list within the headword read as the list reads them (銀行家: 銀行's hong4, not
+      // 行's first reading), the characters between them each by its most weighted reading.
+      std::string built, between;
+      bool whole = true;
+      auto addBetween = [&] {
+        std::string part;
+        if (!between.empty() && !lexicon::BuildJyutping(between, first, &part)) return false;
+        if (!part.empty()) built += (built.empty() ? "" : " ") + part;
+        between.clear();
+        return true;
+      };
+      const std::u32string& text = entry.traditional;
+      for (size_t at = 0; at < text.size() && whole;) {
+        const std::vector<std::string>* listed = nullptr;
+        size_t length = std::min(text.size() - at, LongestListedPiece);
+        for (; length >= 2; length--) {
+          if (length == text.size()) continue;  // the whole headword is not in the list
+          std::string piece;
+          for (size_t i = at; i < at + length; i++) AppendUtf8(piece, text[i]);
+          auto found = words.find(piece);
+          if (found != words.end() && !found->second.empty()) {
+            listed = &found->second;
+            break;
+          }
+        }
+        if (!listed) {
+          AppendUtf8(between, text[at++]);
+          continue;
+        }
+        whole = addBetween();
+        built += (built.empty() ? "" : " ") + listed->front();
+        at += length;
+      }
+      if (!whole || !addBetween() || built.empty()) continue;
       cantonese.Readings.push_back(std::move(built));
       cantonese.Built = true;
     }
@@ -524,7 +559,7 @@ std::string FormatReport(const BuildReport& r) {
   text += "Jyutping of its " + std::to_string(headwords) + " headwords: " + std::to_string(j.Words) +
           " words with the word list's reading (" + Percent(j.Words, headwords) + "), " + std::to_string(j.Characters) +
           " one-character words with the character list's or Unihan's readings, " + std::to_string(j.Built) +
-          " built character by character, " + std::to_string(j.None) + " with none\n";
+          " built from their parts, " + std::to_string(j.None) + " with none\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

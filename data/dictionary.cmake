@@ -45,6 +45,7 @@ add_custom_command(
   DEPENDS glossets-data ${DICTIONARY_TARBALL} ${DICTIONARY_SOURCE_LIST} ${KANAROM_BUILT}
           ${DICTIONARY_SOURCE_unihan-variants} ${DICTIONARY_SOURCE_unihan-readings}
           ${DICTIONARY_SOURCE_unihan-dictionarylike} ${DICTIONARY_SOURCE_jieba-dict} ${DICTIONARY_SOURCE_rime-essay}
+          ${DICTIONARY_SOURCE_rime-jyutping-words} ${DICTIONARY_SOURCE_rime-jyutping-chars}
           ${CMAKE_CURRENT_SOURCE_DIR}/symbols.txt
           ${CMAKE_CURRENT_SOURCE_DIR}/variants.txt ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE-cedict.txt
   COMMENT "Making the data set from CC-CEDICT, Unihan and our romaji table"

@@ -11,9 +11,10 @@
 
 namespace entries {
 
-// --- Reading styles (styles.cpp): readings are stored as numbered syllables ("xue2", "lu:4", "r5").
-enum class ReadingStyle { Marks, Numbers, Zhuyin };
-// "marks", "numbers" or "zhuyin"; false for anything else.
+// --- Reading styles (styles.cpp): readings are stored as numbered syllables ("xue2", "lu:4", "r5"). None shows
+// no Mandarin reading at all.
+enum class ReadingStyle { Marks, Numbers, Zhuyin, None };
+// "marks", "numbers", "zhuyin" or "none"; false for anything else.
 bool ParseReadingStyle(std::string_view name, ReadingStyle* style);
 // One numbered syllable with its tone mark ("xué"); anything else comes back as it is.
 std::string MarkSyllable(std::string_view syllable);
@@ -22,7 +23,10 @@ std::string ZhuyinSyllable(std::string_view syllable);
 // Every syllable of a reading ("Tai2 wan1") in the style; other words and signs are kept.
 std::string StyleReading(std::string_view reading, ReadingStyle style);
 // Text with the reading inside each pair of brackets in the style: a dictionary line, or a sense's cross-reference.
+// With None the brackets go, with a space before them.
 std::string StyleReadingsInText(std::string_view text, ReadingStyle style);
+// The tone of each syllable of a Jyutping reading ("hok6 saang1": 6, 1), 0 for one without a tone 1 to 6.
+std::vector<int> JyutpingTones(std::string_view reading);
 
 // --- Dictionary lines (line.cpp): "HEADWORD [FORM]... [pinyin] /gloss/gloss/ [pinyin] /gloss/" in UTF-8.
 struct Reading {
@@ -136,8 +140,10 @@ class EntriesFileMaker {
 // in the data's order.
 void OrderForTyped(std::vector<Entry>* entries, std::string_view typed, std::string_view simplified);
 // Each entry as "[reading] /sense/sense/" in the style, senses' cross-references included, preceded by its
-// traditional form where that is not the typed text; one space between entries.
-std::string FormatEntries(const std::vector<Entry>& entries, std::string_view typed, ReadingStyle style);
+// traditional form where that is not the typed text; one space between entries. The word's Jyutping, when given,
+// follows the first entry's reading in braces: "[tái fēng] {toi4 fung1} /typhoon/".
+std::string FormatEntries(const std::vector<Entry>& entries, std::string_view typed, ReadingStyle style,
+                          std::string_view jyutping = {});
 
 // A word that the scan found, with its dictionary line (UTF-8, without its line end) and the line's entries.
 struct WordEntries {
@@ -155,7 +161,9 @@ std::string FormatWord(const WordEntries& word, std::string_view typed, ReadingS
 // typed text preceded by that form, two spaces between entries. Without entries the dictionary line's readings
 // and senses stand in; without a line (a word no entry holds, a sign) the typed text stands alone. With typed
 // empty (a listing of lines) every entry shows its traditional form, and a line without entries its headword.
-std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingStyle style);
+// The word's Jyutping, when given, follows the first reading in braces ("颱風  [tái fēng] {toi4 fung1} typhoon").
+std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingStyle style,
+                       std::string_view jyutping = {});
 
 }  // namespace entries
 

@@ -6,16 +6,21 @@ namespace entries {
 
 namespace {
 
-// "[reading] sense; sense" in the style, cross-references in the senses included.
+// "[reading] sense; sense" in the style, cross-references in the senses included, the Jyutping (when given) in
+// braces after the reading.
 void AppendReading(std::string* out, std::string_view pinyin, const std::vector<std::string>& senses,
-                   ReadingStyle style) {
-  *out += '[' + StyleReading(pinyin, style) + ']';
-  for (size_t i = 0; i < senses.size(); i++) *out += (i == 0 ? " " : "; ") + StyleReadingsInText(senses[i], style);
+                   ReadingStyle style, std::string_view jyutping = {}) {
+  size_t start = out->size();
+  if (style != ReadingStyle::None) *out += '[' + StyleReading(pinyin, style) + ']';
+  if (!jyutping.empty()) out->append(out->size() > start ? " {" : "{").append(jyutping).append("}");
+  bool head = out->size() > start;
+  for (size_t i = 0; i < senses.size(); i++)
+    *out += (i > 0 ? "; " : head ? " " : "") + StyleReadingsInText(senses[i], style);
 }
 
 }  // namespace
 
-std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingStyle style) {
+std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingStyle style, std::string_view jyutping) {
   std::string out(typed);
   auto separate = [&out] {
     if (!out.empty()) out += "  ";
@@ -24,7 +29,7 @@ std::string ReaderLine(const WordEntries& word, std::string_view typed, ReadingS
     for (const Entry& entry : word.Entries) {
       separate();
       if (entry.Traditional != typed) out += entry.Traditional + ' ';
-      AppendReading(&out, entry.Pinyin, entry.Senses, style);
+      AppendReading(&out, entry.Pinyin, entry.Senses, style, &entry == &word.Entries.front() ? jyutping : "");
     }
     return out;
   }

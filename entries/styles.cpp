@@ -191,12 +191,14 @@ bool ParseReadingStyle(std::string_view name, ReadingStyle* style) {
   if (name == "marks") *style = ReadingStyle::Marks;
   else if (name == "numbers") *style = ReadingStyle::Numbers;
   else if (name == "zhuyin") *style = ReadingStyle::Zhuyin;
+  else if (name == "none") *style = ReadingStyle::None;
   else return false;
   return true;
 }
 
 std::string StyleReading(std::string_view reading, ReadingStyle style) {
   if (style == ReadingStyle::Numbers) return std::string(reading);
+  if (style == ReadingStyle::None) return "";
   std::string out;
   size_t pos = 0;
   while (pos < reading.size()) {
@@ -218,12 +220,32 @@ std::string StyleReadingsInText(std::string_view text, ReadingStyle style) {
     size_t open = text.find('[', pos);
     size_t close = open == std::string_view::npos ? open : text.find(']', open);
     if (close == std::string_view::npos) break;
+    if (style == ReadingStyle::None) {
+      out.append(text.substr(pos, open > pos && text[open - 1] == ' ' ? open - 1 - pos : open - pos));
+      pos = close + 1;
+      continue;
+    }
     out.append(text.substr(pos, open + 1 - pos));
     out += StyleReading(text.substr(open + 1, close - open - 1), style);
     pos = close;
   }
   out.append(text.substr(pos));
   return out;
+}
+
+std::vector<int> JyutpingTones(std::string_view reading) {
+  std::vector<int> tones;
+  size_t pos = 0;
+  while (pos < reading.size()) {
+    size_t space = reading.find(' ', pos);
+    if (space == std::string_view::npos) space = reading.size();
+    if (space > pos) {
+      char tone = reading[space - 1];
+      tones.push_back(space - pos > 1 && tone >= '1' && tone <= '6' ? tone - '0' : 0);
+    }
+    pos = space + 1;
+  }
+  return tones;
 }
 
 }  // namespace entries

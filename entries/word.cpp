@@ -16,12 +16,16 @@ void OrderForTyped(std::vector<Entry>* entries, std::string_view typed, std::str
                    [&](const Entry& a, const Entry& b) { return group(a) < group(b); });
 }
 
-std::string FormatEntries(const std::vector<Entry>& entries, std::string_view typed, ReadingStyle style) {
+std::string FormatEntries(const std::vector<Entry>& entries, std::string_view typed, ReadingStyle style,
+                          std::string_view jyutping) {
   std::string out;
   for (const Entry& entry : entries) {
-    if (!out.empty()) out += ' ';
+    bool first = out.empty();
+    if (!first) out += ' ';
     if (entry.Traditional != typed) out += entry.Traditional + ' ';
-    out += '[' + StyleReading(entry.Pinyin, style) + "] /";
+    if (style != ReadingStyle::None) out += '[' + StyleReading(entry.Pinyin, style) + "] ";
+    if (first && !jyutping.empty()) out.append("{").append(jyutping).append("} ");
+    out += '/';
     for (const std::string& sense : entry.Senses) out += StyleReadingsInText(sense, style) + '/';
   }
   return out;

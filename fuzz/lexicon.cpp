@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the reader's dictionary, damaged anywhere or replaced by random bytes, opened and asked for the
 // words of a random text, the headwords that begin its words, its words' entries in order for where they stand
-// (pointers in a ring among them), and an English word's entries. A refusal is a closed file; a split covers
-// the text piece by piece, and every word is a headword of the file.
+// (pointers in a ring among them), their Jyutping, and an English word's entries. A refusal is a closed file; a
+// split covers the text piece by piece, and every word is a headword of the file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "harness.h"
@@ -20,7 +20,12 @@ std::string GoodFile() {
                                {"賬戶", "账户", "zhang4 hu4", {"see 帳戶[zhang4 hu4]"}, ""},
                                {"行", "行", "Xing2", {"see 行政區[Xing2 zheng4 qu1]"}, ""},
                                {"行", "行", "xing2", {"(bound form) to walk", "capable", "CL:個[ge4]"}, ""},
-                               {"行", "行", "hang2", {"(bound form) row"}, ""}});
+                               {"行", "行", "hang2", {"(bound form) row"}, ""}},
+                              {},
+                              {{"颱風", {{"toi4 fung1"}, false}},
+                               {"學生", {{"hok6 saang1"}, false}},
+                               {"大學生", {{"daai6 hok6 saang1"}, true}},
+                               {"行", {{"haang4", "hang4", "hong4"}, false}}});
 }
 
 }  // namespace
@@ -60,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(found.size() == count, "ordering for use keeps every entry");
       bool more = false;
       words.Beginning(words.KeyText(piece.Key), 5, &more);
+      lexicon::Cantonese cantonese;
+      bool read = words.Jyutping(piece.Key, &cantonese);
+      fuzz::Require(read != cantonese.Readings.empty(), "a word read in Jyutping has a reading");
+      for (const std::string& reading : cantonese.Readings)
+        fuzz::Require(!reading.empty() && reading.size() < lexicon::LongestJyutping, "a reading is bounded");
     }
     fuzz::Require(at == taken && taken <= text.size(), "the pieces end where the split says");
     fuzz::Require(!complete || taken == text.size(), "a complete text is split whole");

@@ -3,6 +3,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
+#include <string>
 
 #include "harness.h"
 #include "platform/headless/headless.h"
@@ -51,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!kana) fuzz::Require(strcmp(reinterpret_cast<char*>(RomajiText), reinterpret_cast<char*>(resultsText.data())) == 0 ||
                            strchr(reinterpret_cast<char*>(resultsText.data()), '.') != nullptr,
                            "ASCII text without a period comes through unchanged");
+  // The same bytes as Unicode units, as the reader view's copied text comes.
+  std::u16string units(results.size() / 2, u'\0');
+  memcpy(units.data(), results.data(), units.size() * sizeof(char16_t));
+  RomanizeUnicodeText(MainWindow, reinterpret_cast<LPCWSTR>(units.c_str()), static_cast<int>(units.size()));
+  fuzz::Require(RomajiUnits != nullptr, "the romaji of Unicode text is made");
+  fuzz::Require(PendingKana[0] == 0, "PendingKana is empty after the Unicode run");
+  fuzz::Require(headless::IsWindowAlive(RomajiPane), "the RomajiPane shows the romaji of Unicode text");
   fuzz::ClearAllAndCheck();
+  fuzz::Require(RomajiUnits == nullptr, "Clear All releases the romaji of Unicode text");
   return 0;
 }

@@ -37,7 +37,7 @@ void Lexicon::Close() {
   bytes_ = nullptr;
   std::vector<unsigned char>().swap(copy_);
   size_ = 0;
-  records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = Section();
+  records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = jyutping_ = jyutpingText_ = Section();
   longestKey_ = 0;
 }
 
@@ -66,23 +66,24 @@ bool Lexicon::Open(const std::string& folder, std::string* problem) {
   };
   if (!bytes || std::memcmp(bytes, Magic, sizeof Magic) != 0 || Word(bytes + 8) != static_cast<uint32_t>(size))
     return damaged();
-  Section* sections[] = {&records_, &recordTable_, &keys_, &keyText_, &slots_, &english_, &lists_};
+  Section* sections[] = {&records_, &recordTable_, &keys_, &keyText_, &slots_, &english_, &lists_, &jyutping_,
+                         &jyutpingText_};
   // Each section's size in bytes for its count: texts count bytes, the record table one number more than the
   // entries, the tables records, the rest numbers.
-  const uint64_t unit[] = {1, 4, KeyRecordSize, 1, 4, KeyRecordSize, 4};
+  const uint64_t unit[] = {1, 4, KeyRecordSize, 1, 4, KeyRecordSize, 4, 4, 1};
   for (size_t i = 0; i < std::size(sections); i++) {
     sections[i]->Offset = Word(bytes + 12 + 8 * i);
     sections[i]->Count = Word(bytes + 16 + 8 * i);
     uint64_t length = (sections[i]->Count + uint64_t{sections[i] == &recordTable_}) * unit[i];
     if (sections[i]->Offset < HeaderSize || sections[i]->Offset + length > static_cast<uint64_t>(size)) {
-      records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = Section();
+      records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = jyutping_ = jyutpingText_ = Section();
       return damaged();
     }
   }
   uint32_t longest = Word(bytes + 12 + 8 * std::size(sections));
   bool slotsPowerOfTwo = slots_.Count != 0 && (slots_.Count & (slots_.Count - 1)) == 0;
-  if (!slotsPowerOfTwo || slots_.Count <= keys_.Count || longest > LongestKeyLimit) {
-    records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = Section();
+  if (!slotsPowerOfTwo || slots_.Count <= keys_.Count || longest > LongestKeyLimit || jyutping_.Count != keys_.Count) {
+    records_ = recordTable_ = keys_ = keyText_ = slots_ = english_ = lists_ = jyutping_ = jyutpingText_ = Section();
     return damaged();
   }
   file_ = file;
@@ -218,6 +219,60 @@ bool Lexicon::EntriesOf(KeyNumber key, std::vector<entries::Entry>* out) const {
       return false;
     }
   }
+  return true;
+}
+
+std::string JyutpingText(const Cantonese& cantonese, bool all) {
+  std::string text;
+  for (const std::string& reading : cantonese.Readings) {
+    text += (text.empty() ? cantonese.Built ? "*" : "" : ", ") + reading;
+    if (!all) break;
+  }
+  return text;
+}
+
+bool Lexicon::DictionaryJyutping(KeyNumber key, Cantonese* out) const {
+  out->Readings.clear();
+  out->Built = false;
+  if (!IsOpen() || key >= jyutping_.Count) return false;
+  uint32_t number = Number(jyutping_, key);
+  uint32_t start = (number & ~JyutpingBuilt) - 1;
+  if (number == 0 || start >= jyutpingText_.Count) return false;
+  std::string_view text(reinterpret_cast<const char*>(At(jyutpingText_.Offset)) + start,
+                        std::min<size_t>(jyutpingText_.Count - start, LongestJyutping));
+  size_t end = text.find('\n');
+  if (end == std::string_view::npos || end == 0) return false;
+  for (size_t at = 0; at <= end;) {
+    size_t tab = std::min(text.find('\t', at), end);
+    if (tab == at) {
+      out->Readings.clear();
+      return false;
+    }
+    out->Readings.emplace_back(text.substr(at, tab - at));
+    at = tab + 1;
+  }
+  out->Built = (number & JyutpingBuilt) != 0;
+  return true;
+}
+
+bool Lexicon::Jyutping(KeyNumber key, Cantonese* out) const {
+  if (key < OwnKeys) return DictionaryJyutping(key, out);
+  // An own word that the dictionary lacks: its characters' first readings, where the dictionary has them all.
+  out->Readings.clear();
+  out->Built = true;
+  std::string_view word = KeyText(key);
+  Cantonese character;
+  std::string first, built;
+  auto reading = [&](char32_t ch) -> const std::string* {
+    std::string text;
+    AppendUtf8(text, ch);
+    KeyNumber found = Find(text);
+    if (found >= OwnKeys || !DictionaryJyutping(found, &character)) return nullptr;
+    first = character.Readings.front();
+    return &first;
+  };
+  if (word.empty() || !BuildJyutping(word, reading, &built)) return false;
+  out->Readings.push_back(std::move(built));
   return true;
 }
 

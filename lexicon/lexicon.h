@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codepages/codepage.h"
 #include "entries/entries.h"
 #include "platform/userfiles.h"
 
@@ -20,8 +21,8 @@ namespace lexicon {
 constexpr char LexiconFileName[] = "cdictwords";
 // Layout, all numbers 32-bit little-endian, each section starting where the header says:
 //   header (HeaderSize bytes): Magic; the file's size; for each section in turn (records, record table, keys,
-//     key text, slots, english, lists) its offset and its count (bytes for the two texts, else numbers or
-//     records); the longest headword's length in bytes; zeros.
+//     key text, slots, english, lists, jyutping, jyutping text) its offset and its count (bytes for the three
+//     texts, else numbers or records); the longest headword's length in bytes; zeros.
 //   records: each entry as one text line, TRADITIONAL TAB SIMPLIFIED TAB PINYIN TAB /sense/sense/ LF; the
 //     record table gives where each starts (count + 1 numbers, the last one the records' end).
 //   keys: sorted by their bytes, KeyRecordSize bytes each: the key's offset and length in the key text (the
@@ -34,13 +35,20 @@ constexpr char LexiconFileName[] = "cdictwords";
 //   lists: entry numbers; a headword's entries in order for that headword typed (those it is the traditional
 //     form of, those it is the simplified form of, then those that share a simplified form with the first),
 //     an English word's entries with a sense that is that word first.
-constexpr char Magic[8] = {'G', 'L', 'W', 'O', 'R', 'D', 'S', '2'};
-constexpr size_t HeaderSize = 80;
+//   jyutping: one number per key, in key order: 0 for none, else where its readings start in the jyutping text,
+//     plus one, with the top bit (JyutpingBuilt) set for a reading built from its parts (the word list's words
+//     within it, else its characters).
+//   jyutping text: each key's readings, apart by tabs, ended by LF; keys with the same readings share them.
+constexpr char Magic[8] = {'G', 'L', 'W', 'O', 'R', 'D', 'S', '3'};
+constexpr size_t HeaderSize = 96;
 // A headword longer than this is no headword of the dictionary: the file is damaged.
 constexpr size_t LongestKeyLimit = 1024;
 constexpr size_t KeyRecordSize = 16;
 constexpr uint32_t LongerKeys = 0x80000000u;
 constexpr uint32_t ListCountMask = 0x00FFFFFFu;
+constexpr uint32_t JyutpingBuilt = 0x80000000u;
+// A key's readings longer than this are no readings of the dictionary: the file is damaged.
+constexpr size_t LongestJyutping = 4096;
 
 // A key of the dictionary: a headword or the start of one, by its number in key order.
 using KeyNumber = uint32_t;
@@ -58,6 +66,22 @@ constexpr int FloorCost = 190;
 constexpr int UnknownCost = 230;
 // At most this many headwords begin at one point (one for each character of the longest).
 constexpr size_t MostMatches = LongestKeyLimit;
+
+// A word's Jyutping, Cantonese in syllables with tone numbers 1 to 6 ("hok6 saang1"), the first reading the one to
+// show first. Built: no list gives the word whole, so its reading is each character's most used one in turn.
+struct Cantonese {
+  std::vector<std::string> Readings;
+  bool Built = false;
+};
+// The readings as the fronts show them: the first, or all of them apart by ", ", after "*" for a built one; "" for
+// none.
+std::string JyutpingText(const Cantonese& cantonese, bool all);
+// A character that a word's reading passes over (punctuation, a space): "，" in 一不做，二不休.
+bool SilentCharacter(char32_t ch);
+// The reading of word character by character, from what reading gives for each (null: none), silent characters
+// passed over; false when a character that is not silent has none.
+template <typename ReadingOf>
+bool BuildJyutping(std::string_view word, ReadingOf reading, std::string* out);
 
 class OwnWords;
 // Own words that the dictionary lacks are keys from this number on; an own word costs OwnCost, less than any.
@@ -89,6 +113,9 @@ class Lexicon {
   std::string_view KeyText(KeyNumber key) const;
   // The key's entries in order for the key typed; false when the file is damaged there.
   bool EntriesOf(KeyNumber key, std::vector<entries::Entry>* out) const;
+  // The headword's Jyutping: the word list's readings, or one built from its characters'; an own word's is
+  // built from the dictionary's characters. False when it has none (or the file is damaged there).
+  bool Jyutping(KeyNumber key, Cantonese* out) const;
   // The headwords that begin with prefix, in key order, at most `most`; *more says whether there were others.
   std::vector<KeyNumber> Beginning(std::string_view prefix, size_t most, bool* more) const;
   // The entries with the English word (any case) in their senses as a whole word, those with a sense that is
@@ -121,7 +148,8 @@ class Lexicon {
   const unsigned char* bytes_ = nullptr;
   std::vector<unsigned char> copy_;  // the file's bytes when it could not be mapped
   uint32_t size_ = 0;
-  Section records_, recordTable_, keys_, keyText_, slots_, english_, lists_;
+  bool DictionaryJyutping(KeyNumber key, Cantonese* out) const;
+  Section records_, recordTable_, keys_, keyText_, slots_, english_, lists_, jyutping_, jyutpingText_;
   size_t longestKey_ = 0;
   const OwnWords* own_ = nullptr;
   std::vector<std::string> ownKeys_;  // the own headwords, by key number less OwnKeys
@@ -130,10 +158,21 @@ class Lexicon {
 // The English words of a text, lower case: its runs of ASCII letters and digits, as the English table keeps them.
 std::vector<std::string> EnglishWords(std::string_view text);
 
+// How the headwords of a made file got their Jyutping.
+struct JyutpingCounts {
+  int Words = 0;       // a word's own reading, of a word of more than one character
+  int Characters = 0;  // a one-character word's own readings
+  int Built = 0;       // built from their parts
+  int None = 0;
+};
 // Makes the file (for the data builder and test fixtures) from the entries in the data's order, each headword
-// with its cost where `costs` gives one (1 to 255; the rest cost FloorCost).
+// with its cost where `costs` gives one (1 to 255; the rest cost FloorCost) and its Jyutping where `jyutping`
+// gives one for it by its traditional form: a headword that is no entry's traditional form takes that of its
+// entries' traditional forms, the first with a reading from the word list, else the first with one.
 std::string MakeLexicon(const std::vector<entries::Entry>& entries,
-                        const std::unordered_map<std::string, int>& costs = {});
+                        const std::unordered_map<std::string, int>& costs = {},
+                        const std::unordered_map<std::string, Cantonese>& jyutping = {},
+                        JyutpingCounts* counts = nullptr);
 
 // --- The reader's own words (own.cpp): "my-words.txt" in the user's data folder, UTF-8. A line with "[" is an
 // entry in CC-CEDICT's line syntax ("學生 学生 [xue2 sheng5] /student/", the simplified form may be left out),
@@ -250,6 +289,20 @@ class UseContexts {
   std::unordered_map<KeyNumber, Word> known_;
   std::string context_;
 };
+
+template <typename ReadingOf>
+bool BuildJyutping(std::string_view word, ReadingOf reading, std::string* out) {
+  out->clear();
+  for (size_t at = 0; at < word.size();) {
+    char32_t ch = NextUtf8(word, &at);
+    if (SilentCharacter(ch)) continue;
+    const std::string* syllables = reading(ch);
+    if (!syllables || syllables->empty()) return false;
+    if (!out->empty()) *out += ' ';
+    *out += *syllables;
+  }
+  return !out->empty();
+}
 
 }  // namespace lexicon
 

@@ -55,7 +55,37 @@ struct TableWriter {
   }
 };
 
+// The Jyutping numbers of the keys and the text they point into, keys with the same readings sharing them.
+struct JyutpingWriter {
+  std::string Numbers, Text;
+  std::unordered_map<std::string, uint32_t> Placed;
+
+  void Add(const Cantonese* readings) {
+    std::string joined;
+    if (readings)
+      for (const std::string& reading : readings->Readings)
+        if (!reading.empty() && reading.find_first_of("\t\n") == std::string::npos)
+          joined += (joined.empty() ? "" : "\t") + reading;
+    if (joined.size() >= LongestJyutping) joined.clear();
+    if (joined.empty()) {
+      PutNumber(&Numbers, 0);
+      return;
+    }
+    auto [at, added] = Placed.try_emplace(joined, static_cast<uint32_t>(Text.size()));
+    if (added) Text += joined + '\n';
+    PutNumber(&Numbers, (at->second + 1) | (readings->Built ? JyutpingBuilt : 0));
+  }
+};
+
 }  // namespace
+
+bool SilentCharacter(char32_t ch) {
+  if (ch < 0x80) return !std::isalnum(static_cast<int>(ch));
+  return ch == 0xB7 || (ch >= 0x2000 && ch <= 0x206F) || (ch >= 0x3000 && ch <= 0x3003) ||
+         (ch >= 0x3008 && ch <= 0x3011) || (ch >= 0x3014 && ch <= 0x301F) || ch == 0x30FB ||
+         (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF01 && ch <= 0xFF0F) || (ch >= 0xFF1A && ch <= 0xFF20) ||
+         (ch >= 0xFF3B && ch <= 0xFF40) || (ch >= 0xFF5B && ch <= 0xFF65);
+}
 
 std::vector<std::string> EnglishWords(std::string_view sense) {
   std::vector<std::string> words;
@@ -72,7 +102,8 @@ std::vector<std::string> EnglishWords(std::string_view sense) {
   return words;
 }
 
-std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::unordered_map<std::string, int>& costs) {
+std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::unordered_map<std::string, int>& costs,
+                        const std::unordered_map<std::string, Cantonese>& jyutping, JyutpingCounts* counts) {
   std::string records, recordTable;
   std::map<std::string, std::vector<uint32_t>> byTraditional, bySimplified;
   std::map<std::string, std::vector<uint32_t>> byEnglish, ownEnglish;
@@ -141,8 +172,29 @@ std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::u
   }
   std::string keyRecords, englishRecords, lists;
   TableWriter keyTable{&keyRecords, &text, &lists};
+  JyutpingWriter readings;
   for (size_t i = 0; i < sorted.size(); i++) {
     const std::string& key = *sorted[i].first;
+    // A headword's own readings, else those of its entries' traditional forms, the word list's first.
+    const Cantonese* cantonese = nullptr;
+    auto own = jyutping.find(key);
+    if (own != jyutping.end()) cantonese = &own->second;
+    for (size_t n = 0; !cantonese && n < sorted[i].second->size(); n++) {
+      auto form = jyutping.find(entries::EntryField(entries[(*sorted[i].second)[n]].Traditional));
+      if (form != jyutping.end() && !form->second.Built) cantonese = &form->second;
+    }
+    for (size_t n = 0; !cantonese && n < sorted[i].second->size(); n++) {
+      auto form = jyutping.find(entries::EntryField(entries[(*sorted[i].second)[n]].Traditional));
+      if (form != jyutping.end()) cantonese = &form->second;
+    }
+    if (sorted[i].second->empty()) cantonese = nullptr;
+    readings.Add(cantonese);
+    if (counts && !sorted[i].second->empty()) {
+      size_t first = 0;
+      NextUtf8(key, &first);
+      bool one = first == key.size();
+      (!cantonese ? counts->None : cantonese->Built ? counts->Built : one ? counts->Characters : counts->Words)++;
+    }
     bool longer = i + 1 < sorted.size() && sorted[i + 1].first->size() > key.size() &&
                   sorted[i + 1].first->compare(0, key.size(), key) == 0;
     auto cost = costs.find(key);
@@ -188,6 +240,8 @@ std::string MakeLexicon(const std::vector<entries::Entry>& entries, const std::u
   section(slotBytes, slotCount);
   section(englishRecords, byEnglish.size());
   section(lists, lists.size() / 4);
+  section(readings.Numbers, sorted.size());
+  section(readings.Text, readings.Text.size());
   PutNumber(&header, static_cast<uint32_t>(longest));
   header.resize(HeaderSize, '\0');
   file.replace(0, HeaderSize, header);

@@ -20,10 +20,17 @@ namespace {
 // The text is converted and scanned a piece of this many Big5 bytes at a time, so that the conversion's
 // buffer stays small whatever the text's length.
 constexpr size_t PieceBytes = 4096;
+// What the results say when the clipboard (and, for "Get All Glossets", the primary selection) holds no text.
+constexpr char NoTextNote[] = "The clipboard holds no text.";
+bool SayNoText = true;
 
 std::vector<Item> Items;
 GlossEntries Distinct;
 std::u16string Shown;
+// The latest gloss's copied text, whole, for the romaji pane; made from CopiedInput when first asked for.
+std::string CopiedInput;
+std::u16string CopiedUnits;
+bool CopiedMade = false;
 entries::EntriesFile EntriesOfData;
 bool EntriesTried = false;
 std::string EntriesProblem;
@@ -33,6 +40,8 @@ std::string WordsProblem;
 // The reader's own words, read again at a gloss when the file changed; which file (see UseOwnWordsFile).
 lexicon::OwnWordsFile OwnWordsOfReader;
 std::string OwnWordsPath;
+// The readings that the front asked for beside the shell's style (see UseReadings).
+bool MandarinShown = true, JyutpingShown = false;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -197,6 +206,13 @@ void Collect(HWND window, bool whole) {
   std::vector<Item>().swap(Items);
   Scan scan;
   scan.Input = CopiedText(window);
+  CopiedInput = scan.Input;
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
+  if (scan.Input.empty()) {
+    if (SayNoText) Items.push_back(Item{Item::Note, NoTextNote, "", -1, 0});
+    return;
+  }
   // "Get All Glossets" keeps the text's first characters up to the limit; "Get Glossets" needs no count.
   size_t kept = 0, keptBytes = whole ? CountCharacters(scan.Input, ReaderCharacterLimit, &kept) : scan.Input.size();
   std::string_view glossed(scan.Input.data(), keptBytes);
@@ -270,23 +286,26 @@ void Distinguish() {
       continue;
     }
     entries::WordEntries word;
+    std::string jyutping;
     if (item.Key != lexicon::NoKey && words) {
       words->EntriesOf(item.Key, &word.Entries);
       lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
+      lexicon::Cantonese cantonese;
+      if (words->Jyutping(item.Key, &cantonese)) jyutping = lexicon::JyutpingText(cantonese, false);
     } else if (!item.Line.empty()) {
       word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     }
     Distinct.Of[i] = static_cast<int>(Distinct.Words.size());
     seen.emplace(std::move(key), Distinct.Of[i]);
     Distinct.Words.push_back(std::move(word));
+    Distinct.Jyutping.push_back(std::move(jyutping));
   }
   Distinct.Known.assign(Distinct.Words.size(), false);
-  Distinct.Jyutping.assign(Distinct.Words.size(), "");
 }
 
 // The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
 LPCWSTR Format(int style) {
-  entries::ReadingStyle reading = StyleOf(style);
+  entries::ReadingStyle reading = MandarinShown ? StyleOf(style) : entries::ReadingStyle::None;
   size_t before = Shown.size();
   std::u16string().swap(Shown);  // the pane holds its own copy
   Shown.reserve(before);
@@ -303,7 +322,8 @@ LPCWSTR Format(int style) {
       add(item.Typed);
       continue;
     }
-    std::pair<size_t, size_t>& line = formed[static_cast<size_t>(Distinct.Of[i])];
+    size_t distinct = static_cast<size_t>(Distinct.Of[i]);
+    std::pair<size_t, size_t>& line = formed[distinct];
     if (line.first != std::u16string::npos) {
       Shown += u"\r\n";
       Shown.append(Shown, line.first, line.second);
@@ -311,7 +331,8 @@ LPCWSTR Format(int style) {
     }
     add("");
     size_t start = Shown.size();
-    AppendUtf16(Shown, entries::ReaderLine(Distinct.Words[static_cast<size_t>(Distinct.Of[i])], item.Typed, reading));
+    AppendUtf16(Shown, entries::ReaderLine(Distinct.Words[distinct], item.Typed, reading,
+                                           JyutpingShown ? Distinct.Jyutping[distinct] : std::string()));
     line = std::make_pair(start, Shown.size() - start);
   }
   Shown.shrink_to_fit();
@@ -324,10 +345,20 @@ LPCWSTR Gloss(HWND window, BOOL whole, int style) {
   return Format(style);
 }
 
+LPCWSTR Copied(int* length) {
+  if (!CopiedMade) CopiedUnits = Utf8ToUtf16(CopiedInput);
+  CopiedMade = true;
+  *length = static_cast<int>(std::min<size_t>(CopiedUnits.size(), INT_MAX));
+  return PaneUnits(CopiedUnits);
+}
+
 void Clear() {
   std::vector<Item>().swap(Items);
   Distinct = GlossEntries{};
   std::u16string().swap(Shown);
+  std::string().swap(CopiedInput);
+  std::u16string().swap(CopiedUnits);
+  CopiedMade = false;
   ForgetEntries();
 }
 
@@ -398,9 +429,15 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format,       reader::Define,
-                                           reader::Clear,  reader::PageDocument, reader::WordCard};
+const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format, reader::Define,       reader::Clear,
+                                           reader::Copied, reader::PageDocument, reader::WordCard};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
+
+void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }
+void UseReadings(bool mandarin, bool jyutping) {
+  reader::MandarinShown = mandarin;
+  reader::JyutpingShown = jyutping;
+}

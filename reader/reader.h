@@ -19,6 +19,14 @@ void CloseReaderView();
 // path, or "none" for none.
 void UseOwnWordsFile(const std::string& path);
 
+// Whether the results of a clipboard without text say so ("The clipboard holds no text."), as the window's do
+// from the start; the command line, whose input stands for the clipboard, prints nothing for an empty input.
+void SayWhenNothingIsCopied(bool say);
+// The readings of the results beside the shell's style, for a front whose menu has no items for them: mandarin
+// false shows no Mandarin reading ("No Readings"), jyutping true each word's first Jyutping reading after its
+// first Mandarin one ("*" before a built one). The start: Mandarin, no Jyutping.
+void UseReadings(bool mandarin, bool jyutping);
+
 // "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
 // says how many it glossed.
 constexpr size_t ReaderCharacterLimit = 1000000;

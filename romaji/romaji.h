@@ -29,7 +29,13 @@ void LoadRomajiTable(HWND window);
 int CountRomajiRecords(const unsigned char* bytes, int size, int* strayLine);
 // Rewrites resultsText (the ResultsPane's text, or null when there is none) into RomajiText and shows it.
 void RomanizeResults(HWND parent, const unsigned char* resultsText);
-// Clearing: one call per block, in the clearing order.
+// The reader view's romanization of the copied text, Unicode in and out: each run of kana (hiragana, katakana and
+// the prolonged-sound mark) through the table as RomanizeResults takes a run, every other character kept as it
+// is, into RomajiUnits (NUL-terminated), shown in the RomajiPane. A text past RomajiUnicodeLimit units is cut there.
+constexpr int RomajiUnicodeLimit = 1 << 20;
+extern WCHAR* RomajiUnits;
+void RomanizeUnicodeText(HWND parent, LPCWSTR text, int length);
+// Clearing: one call per block, in the clearing order (RomajiUnits goes with RomajiText).
 void ReleaseRomajiFileBuffer();
 void ReleaseRomajiText();
 void ReleaseRomajiTable();

@@ -9,6 +9,11 @@ unsigned char* RomajiText = nullptr;
 unsigned char PendingKana[PendingKanaSize];
 HGLOBAL RomajiTextBlock = nullptr;
 HWND RomajiPane = nullptr;
+WCHAR* RomajiUnits = nullptr;
+static HGLOBAL RomajiUnitsBlock = nullptr;
+// The units RomajiUnits holds, its NUL included; what it holds now.
+static int RomajiUnitsRoom = 0;
+static int RomajiUnitsLength = 0;
 
 // Bytes of text in RomajiText, kept so that appending does not measure the text again.
 static int RomajiLength = 0;
@@ -22,6 +27,9 @@ void ReleaseRomajiText() {
   RomajiText = nullptr;
   RomajiLength = 0;
   RomajiFull = false;
+  ReleaseBlock(&RomajiUnitsBlock);
+  RomajiUnits = nullptr;
+  RomajiUnitsRoom = RomajiUnitsLength = 0;
 }
 
 void AppendChar(unsigned char* text, unsigned char byte) {
@@ -31,9 +39,28 @@ void AppendChar(unsigned char* text, unsigned char byte) {
   text[length + 1] = 0;
 }
 
+// Appends `count` units to RomajiUnits when all of them fit, as AppendRomaji does to RomajiText.
+static void AppendUnits(const WCHAR* units, int count) {
+  if (RomajiUnits == nullptr || RomajiFull) return;
+  if (RomajiUnitsLength + count > RomajiUnitsRoom - 1) {
+    RomajiFull = true;
+    return;
+  }
+  for (int i = 0; i < count; i++) RomajiUnits[RomajiUnitsLength++] = units[i];
+  RomajiUnits[RomajiUnitsLength] = 0;
+}
+
 // Appends `count` bytes to RomajiText when all of them fit in its 39,999 bytes of text, so that no character
-// or romaji of a run is cut; the first piece that does not fit ends the text.
+// or romaji of a run is cut; the first piece that does not fit ends the text. While Unicode text is romanized,
+// a run's romaji goes into RomajiUnits instead.
 static void AppendRomaji(const unsigned char* bytes, int count) {
+  if (RomajiUnits != nullptr) {
+    WCHAR units[RunRomajiSize];
+    int length = 0;
+    for (int i = 0; i < count && i < RunRomajiSize && bytes[i] != 0; i++) units[length++] = bytes[i];
+    AppendUnits(units, length);
+    return;
+  }
   if (RomajiText == nullptr || RomajiFull) return;
   if (RomajiLength + count > RomajiTextSize - 1) {
     RomajiFull = true;
@@ -114,6 +141,16 @@ static void AddPendingKana(const unsigned char* bytes, int count) {
   for (int i = 0; i < count; i++) AppendChar(PendingKana, bytes[i]);
 }
 
+// One RomajiPane at a time, so that the window does not fill with earlier ones.
+static void ShowRomajiPane(HWND parent, LPCSTR text) {
+  if (RomajiPane != nullptr) DestroyWindow(RomajiPane);
+  RomajiPane = CreateWindowExA(
+      0, "EDIT", text, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE,
+      RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight, parent, nullptr,
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
+  ShowWindow(RomajiPane, SW_SHOW);
+}
+
 void RomanizeResults(HWND parent, const unsigned char* resultsText) {
   ReleaseRomajiText();
   RomajiText =
@@ -154,12 +191,56 @@ void RomanizeResults(HWND parent, const unsigned char* resultsText) {
     }
   }
   FlushKana();
+  ShowRomajiPane(parent, RomajiText != nullptr ? reinterpret_cast<LPCSTR>(RomajiText) : "");
+}
 
-  // One RomajiPane at a time, so that the window does not fill with earlier ones.
-  if (RomajiPane != nullptr) DestroyWindow(RomajiPane);
-  RomajiPane = CreateWindowExA(
-      0, "EDIT", RomajiText != nullptr ? reinterpret_cast<LPCSTR>(RomajiText) : "",
-      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_NOHIDESEL | ES_AUTOVSCROLL | ES_MULTILINE, RomajiPaneX,
-      RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight, parent, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
-  ShowWindow(RomajiPane, SW_SHOW);
+// The EUC form of a kana of the Unicode text (JIS X 0208's rows 4 and 5, and the prolonged-sound mark), the
+// bytes the table's records hold; false for any other unit.
+static bool KanaBytes(WCHAR unit, unsigned char* bytes) {
+  if (unit >= 0x3041 && unit <= 0x3093) {
+    bytes[0] = 0xA4;
+    bytes[1] = static_cast<unsigned char>(0xA1 + (unit - 0x3041));
+  } else if (unit >= 0x30A1 && unit <= 0x30F6) {
+    bytes[0] = 0xA5;
+    bytes[1] = static_cast<unsigned char>(0xA1 + (unit - 0x30A1));
+  } else if (unit == 0x30FC) {
+    bytes[0] = 0xA1;
+    bytes[1] = 0xBC;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void RomanizeUnicodeText(HWND parent, LPCWSTR text, int length) {
+  ReleaseRomajiText();
+  if (text == nullptr || length < 0) length = 0;
+  if (length > RomajiUnicodeLimit) length = RomajiUnicodeLimit;
+  // A kana's romaji is at most a record's six letters and the "-" of a final small tsu, or "#" for each of its
+  // two bytes: seven units each, with room for the NUL.
+  RomajiUnitsRoom = length * 7 + 1;
+  size_t bytes = static_cast<size_t>(RomajiUnitsRoom) * sizeof(WCHAR);
+  RomajiUnits = static_cast<WCHAR*>(ObtainBlock(GMEM_MOVEABLE | GMEM_DISCARDABLE, bytes, &RomajiUnitsBlock));
+  if (RomajiUnits == nullptr) {
+    MessageBoxA(parent, "malloc failed for romaji text!", " ", MB_OK);
+    RomajiUnitsRoom = 0;
+  } else {
+    RomajiUnits[0] = 0;
+  }
+  memset(PendingKana, 0, PendingKanaSize);
+  for (int position = 0; position < length && RomajiUnits != nullptr && !RomajiFull; position++) {
+    unsigned char kana[2];
+    if (KanaBytes(text[position], kana)) {
+      AddPendingKana(kana, 2);
+      continue;
+    }
+    FlushKana();
+    // A final small tsu's "t-" before a full stop loses its dash, as in the results.
+    if (text[position] == '.' && RomajiUnitsLength > 0 && RomajiUnits[RomajiUnitsLength - 1] == '-')
+      RomajiUnits[--RomajiUnitsLength] = 0;
+    AppendUnits(&text[position], 1);
+  }
+  FlushKana();
+  ShowRomajiPane(parent, "");
+  if (RomajiUnits != nullptr) SetWindowTextW(RomajiPane, RomajiUnits);
 }

@@ -40,6 +40,8 @@ BOOL RunViewCommand(HWND window, int command);
 // After "Get Glossets" or "Get All Glossets" have shown ResultsText: the reader's text in the ResultsPane.
 void ShowReaderResults(HWND window, BOOL whole);
 BOOL ReaderSingleDefinition(HWND window);
+// Command 107 in the reader view: the kana of the copied text in romaji, in the RomajiPane.
+BOOL ReaderRomanize(HWND window);
 // Every pane at its place: scaled to the client area in the reader view, at their fixed places otherwise.
 void PlacePanes(HWND window);
 void ClearReaderView(void);

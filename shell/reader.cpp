@@ -183,13 +183,15 @@ void Redraw(HWND window) {
   if (CardPane && CardWord >= 0) ShowCard(window, CardWord);
 }
 
-// The SinglePane, new, with the reader's text.
+// The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
 void ShowSingle(HWND window, LPCWSTR text) {
   DestroyCard();
+  BOOL focused = SinglePane && GetFocus() == SinglePane;
   if (SinglePane) DestroyWindow(SinglePane);
   SinglePane = CreatePane(window, nullptr, PaneStyle | WS_BORDER, SinglePanePlace);
   SetWindowTextW(SinglePane, text);
   ReaderSingle = TRUE;
+  if (focused && SinglePane) SetFocus(SinglePane);
 }
 
 // The text selected in a pane of the reader's text, as it is now (typing included), into LastSelection; FALSE
@@ -330,9 +332,12 @@ void ShowReaderResults(HWND window, BOOL whole) {
   // The page shows the whole copied text, whichever command glossed it.
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole || (Paged() && Shown == PageWay), Style));
   ReaderResults = TRUE;
+  // The keys go to the results at once: PageDown scrolls them without a click first.
   if (Paged()) {
     ShowPaged(window, false);
     if (PagePane) SetFocus(PagePane);
+  } else if (ResultsPane) {
+    SetFocus(ResultsPane);
   }
 }
 
@@ -342,10 +347,12 @@ BOOL ReaderSingleDefinition(HWND window) {
     ReaderSingle = FALSE;
     return FALSE;
   }
-  // The page's selection or the card's, else the results' selection, else one in the reader's own SinglePane: a
-  // word typed there, or part of a line.
-  if (TakePaneSelection(PagePane) || TakePaneSelection(CardPane) || TakeSelection(ResultsPane) ||
-      (ReaderSingle && TakeSelection(SinglePane))) {
+  // The selection of the pane that has the focus first, then the others': the page's or the card's, the
+  // results', or one in the reader's own SinglePane (a word typed there, or part of a line).
+  HWND single = ReaderSingle ? SinglePane : nullptr;
+  bool singleFirst = single && GetFocus() == single;
+  if ((singleFirst && TakeSelection(single)) || TakePaneSelection(PagePane) || TakePaneSelection(CardPane) ||
+      TakeSelection(ResultsPane) || (!singleFirst && TakeSelection(single))) {
     DefineLastSelection(window);
     return TRUE;
   }
@@ -354,6 +361,15 @@ BOOL ReaderSingleDefinition(HWND window) {
   for (size_t i = 0; i < sizeof NothingSelectedText; i++) message[i] = static_cast<WCHAR>(NothingSelectedText[i]);
   ShowSingle(window, message);
   SingleShown = FALSE;
+  return TRUE;
+}
+
+BOOL ReaderRomanize(HWND window) {
+  // As with "Single Definition", a ResultsPane that shows ResultsText is romanized in ResultsText's bytes.
+  if (!ReaderOn || (ResultsText && !ReaderResults) || !Reader->Copied) return FALSE;
+  int length = 0;
+  LPCWSTR copied = Reader->Copied(&length);
+  RomanizeUnicodeText(window, copied, length);
   return TRUE;
 }
 

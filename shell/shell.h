@@ -56,6 +56,8 @@ struct ReaderViewCalls {
   LPCWSTR (*Define)(HWND window, LPCWSTR selected, int length, int style);
   // "Clear All": the words are forgotten.
   void (*Clear)(void);
+  // The latest gloss's copied text, whole, and its length in *length (units): what command 107 romanizes.
+  LPCWSTR (*Copied)(int* length);
   // The latest gloss for the page pane: the page (wordList FALSE: the copied text with readings over its words)
   // or the word list; a word's runs carry its number, the same in both. Null: the view has no page.
   void (*Document)(BOOL wordList, const PageLook* look, page::Document* out);

@@ -68,7 +68,7 @@ void RunCommand(HWND window, int command) {
     case CmdRomanize:
       ShowMissingRomajiTable(window);
       LoadRomajiTable(window);
-      RomanizeResults(window, ResultsText);
+      if (!ReaderRomanize(window)) RomanizeResults(window, ResultsText);
       break;
     case CmdClearAll:
       ClearAll(window);

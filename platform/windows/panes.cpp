@@ -127,12 +127,18 @@ LRESULT PaneSelection(HWND window, PaneText& pane, WPARAM wParam, LPARAM lParam)
 
 bool IsEditClass(LPCSTR name) { return name && !IS_INTRESOURCE(name) && lstrcmpiA(name, "EDIT") == 0; }
 
+bool IsEditWindow(HWND window) {
+  wchar_t name[8] = L"";
+  return GetClassNameW(window, name, 8) && lstrcmpiW(name, L"EDIT") == 0;
+}
+
 void ForgetGonePanes() {
   for (auto at = Panes.begin(); at != Panes.end();) at = IsWindow(at->first) ? std::next(at) : Panes.erase(at);
 }
 
+// Every EDIT pane, also one whose Unicode text took it out of Panes.
 BOOL CALLBACK SetPaneFont(HWND child, LPARAM font) {
-  if (Panes.count(child)) SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  if (IsEditWindow(child)) SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   return TRUE;
 }
 
@@ -235,8 +241,7 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
 }
 
 BOOL GlossetsSetWindowTextA(HWND window, LPCSTR text) {
-  wchar_t name[8] = L"";
-  if (!GetClassNameW(window, name, 8) || lstrcmpiW(name, L"EDIT") != 0) return SetWindowTextA(window, text);
+  if (!IsEditWindow(window)) return SetWindowTextA(window, text);
   PaneText bytes(text ? text : "");
   if (!SetWindowTextW(window, ControlText(bytes.Shown()).c_str())) return FALSE;
   ForgetGonePanes();

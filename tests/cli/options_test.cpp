@@ -55,6 +55,29 @@ TEST(ParseOptions, ReadsEveryFormOfAnOption) {
   }
 }
 
+TEST(ParseOptions, JyutpingAndNoMandarinGoWithTheWordListAllAndJson) {
+  const struct {
+    std::vector<std::string> args;
+    bool jyutping;
+    entries::ReadingStyle style;
+  } cases[] = {
+      {{"--jyutping"}, true, Marks},
+      {{"-a", "--jyutping", "-p", "none"}, true, entries::ReadingStyle::None},
+      {{"-j", "--pinyin=none"}, false, entries::ReadingStyle::None},
+      {{"-pnone"}, false, entries::ReadingStyle::None},
+      {{"-a"}, false, Marks},
+  };
+  for (const auto& c : cases) {
+    Outcome out = Parse(c.args);
+    ASSERT_EQ(out.Result, Parsed::Run) << c.args[0] << ": " << out.Error;
+    EXPECT_EQ(out.Opts.Jyutping, c.jyutping) << c.args[0];
+    EXPECT_EQ(out.Opts.Style, c.style) << c.args[0];
+  }
+  EXPECT_EQ(Parse({"--plain", "--jyutping"}).Error,
+            "--jyutping goes with the word list, --all or --json, and not with --plain, --raw or a command on the "
+            "results");
+}
+
 TEST(ParseOptions, KeepsTheCommandsInOrder) {
   Outcome out = Parse({"-s", "學生", "--romaji", "--select=2:6", "--single=中"});
   ASSERT_EQ(out.Result, Parsed::Run) << out.Error;
@@ -115,6 +138,8 @@ TEST(ParseOptions, RefusesMistakesWithOneReason) {
       {"--bogus"},       {"-x"},           {"-ax"},          {"--select"},     {"--select", "9:2"},
       {"--select=x"},    {"--data"},       {"--data="},      {"-d", ""},       {"--single="},
       {"--all=yes"},     {"-p", "tones"},  {"--pinyin"},     {"--all", "--romaji"},
+      {"--jyutping=yes"}, {"--plain", "--jyutping"}, {"--raw", "--jyutping"}, {"-s", "中", "--jyutping"},
+      {"--plain", "-p", "none"},
       {"-j", "-s", "中"}, {"--json", "--raw"}, {"--plain", "-p", "marks"}, {"-a", "--raw", "-p", "numbers"},
       {"--all", "--plain"}, {"--plain", "-j"}, {"-s", "中", "-p", "numbers"}, {"--raw", "-p", "zhuyin"},
   };

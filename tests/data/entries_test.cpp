@@ -278,3 +278,44 @@ TEST(CommandLineBuiltData, TakesTheReadersOwnWordsFromTheirFileOrTheDataFolder) 
     EXPECT_EQ(run.err, c.err) << c.name;
   }
 }
+
+TEST(HeadwordJyutping, TheWordListsReadingsElseACharactersOwnElseBuiltAndMarked) {
+  FixtureBuild build("銀行 银行 [yin2 hang2] /bank/\n行路 行路 [xing2 lu4] /to walk/\n行 行 [xing2] /to walk/\n"
+                     "行人 行人 [xing2 ren2] /pedestrian/\n佢 佢 [qu2] /he/\n處理 处理 [chu3 li3] /to handle/\n"
+                     "一不做，二不休 一不做，二不休 [yi1 bu4 zuo4 er4 bu4 xiu1] /in for a penny/\n"
+                     "T恤 T恤 [T xu4] /T-shirt/\n㗎 㗎 [ga1] /(Cantonese) final particle/\n"
+                     "銀行家 银行家 [yin2 hang2 jia1] /banker/\n",
+                     "", "U+35CE\tkCantonese\tgaa3 gaa4\nU+4EBA\tkCantonese\tjan2\n", "");
+  JyutpingList words = ReadJyutpingList(
+      "---\nname: words\n...\n\n銀行\tngan4 hong4\n行路\thaang4 lou6\n處理\tcyu2 lei5\n處理\tcyu5 lei5\n", "words");
+  // Ties of weight keep the list's order; no weight is a whole share.
+  JyutpingList chars = ReadJyutpingList("...\n行\thaang4\t5%\n行\thong6\t0%\n行\thang4\t5%\n行\thong4\t5%\n"
+                                        "人\tjan4\n佢\theoi5\t3%\n佢\tkeoi5\n一\tjat1\n不\tbat1\n做\tzou6\n二\tji6\n"
+                                        "休\tjau1\n恤\tseot1\n家\tgaa1\n",
+                                        "chars");
+  std::unordered_map<std::string, lexicon::Cantonese> jyutping =
+      HeadwordJyutping(build.cedict, build.unihan, words, chars);
+  using Readings = std::vector<std::string>;
+  const struct {
+    const char* word;
+    Readings readings;  // empty: none
+    bool built;
+  } cases[] = {
+      {"銀行", {"ngan4 hong4"}, false},
+      {"行路", {"haang4 lou6"}, false},  // the word's 行, not the character's most weighted
+      {"處理", {"cyu2 lei5", "cyu5 lei5"}, false},
+      {"行", {"haang4", "hang4", "hong4", "hong6"}, false},
+      {"佢", {"keoi5", "heoi5"}, false},
+      {"㗎", {"gaa3", "gaa4"}, false},               // Unihan's, for a character the list lacks
+      {"行人", {"haang4 jan4"}, true},                // the most weighted of each, the character list before Unihan
+      {"一不做，二不休", {"jat1 bat1 zou6 ji6 bat1 jau1"}, true},  // the comma passed over
+      {"銀行家", {"ngan4 hong4 gaa1"}, true},         // the list's 銀行, then 家
+      {"T恤", {}, false},                           // T has no reading
+      {"银行", {}, false},                          // simplified forms take their traditional form's in the file
+  };
+  for (const auto& c : cases) {
+    auto found = jyutping.find(c.word);
+    EXPECT_EQ(found == jyutping.end() ? Readings{} : found->second.Readings, c.readings) << c.word;
+    EXPECT_EQ(found != jyutping.end() && found->second.Built, c.built) << c.word;
+  }
+}

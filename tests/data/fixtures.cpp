@@ -48,6 +48,12 @@ datagen::BuildInputs WriteSources(const ScratchFolder& folder, const std::string
   const std::string essay = "學生\t300\n颱風\t50\n";
   inputs.wordCounts = {"jieba-dict", folder.Write("dict.txt", counts), pinned::Sha256Hex(counts)};
   inputs.essay = {"rime-essay", folder.Write("essay.txt", essay), pinned::Sha256Hex(essay)};
+  const std::string jyutpingWords = "---\nname: words\n...\n\n學生\thok6 saang1\n銀行\tngan4 hong4\n";
+  const std::string jyutpingChars = "---\nname: chars\n...\n\n學\thok6\n生\tsaang1\n電\tdin6\n";
+  inputs.jyutpingWords = {"rime-jyutping-words", folder.Write("words.dict.yaml", jyutpingWords),
+                          pinned::Sha256Hex(jyutpingWords)};
+  inputs.jyutpingChars = {"rime-jyutping-chars", folder.Write("chars.dict.yaml", jyutpingChars),
+                          pinned::Sha256Hex(jyutpingChars)};
   inputs.symbols = folder.Write("symbols.txt", symbols);
   inputs.standIns = folder.Write("variants.txt", standIns);
   inputs.notice = folder.Write("notice.txt", "CC BY-SA 4.0\n");

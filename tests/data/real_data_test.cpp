@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "codepages/codepage.h"
+#include "lexicon/lexicon.h"
 
 using namespace datagen;
 using namespace pinned;
@@ -183,4 +184,54 @@ TEST(RealData, EntriesFileHoldsTheWholeEntriesOfEachLine) {
                              "itself\t只\t只\tzhi3\t/only; merely; just/\n"}) {
     EXPECT_NE(entries.find(record), std::string::npos) << record;
   }
+}
+
+namespace {
+
+// The first Jyutping reading of a headword of the real reader's dictionary, "*" before a built one; "" for none.
+std::string FirstJyutping(const lexicon::Lexicon& words, const char* word) {
+  lexicon::Cantonese cantonese;
+  if (!words.Jyutping(words.Find(word), &cantonese)) return "";
+  return (cantonese.Built ? "*" : "") + cantonese.Readings.front();
+}
+
+}  // namespace
+
+TEST(RealData, HeadwordsReadInJyutpingAsTheWordListReadsThem) {
+  lexicon::Lexicon words;
+  std::string problem;
+  if (!words.Open(GLOSSETS_DATA_DIR, &problem)) GTEST_SKIP() << problem;
+  const struct {
+    const char* word;
+    const char* jyutping;
+  } cases[] = {
+      {"學生", "hok6 saang1"},       {"香港", "hoeng1 gong2"}, {"廣東話", "gwong2 dung1 waa2"},
+      {"颱風", "toi4 fung1"},        {"銀行", "ngan4 hong4"},  {"佢", "keoi5"},
+      {"学生", "hok6 saang1"},       // a simplified headword, by its traditional form
+      {"银行", "ngan4 hong4"},
+      {"喺", "hai2"},
+      // Polyphones read by the word, not by the character's first reading (行 haang4, 長 coeng4, 重 cung4 ...).
+      {"行路", "haang4 lou6"},  {"行人", "hang4 jan4"},   {"行業", "hong4 jip6"},    {"投降", "tau4 hong4"},
+      {"校長", "haau6 zoeng2"}, {"長大", "zoeng2 daai6"}, {"長城", "coeng4 sing4"},  {"長度", "coeng4 dou6"},
+      {"重要", "zung6 jiu3"},   {"重複", "cung4 fuk1"},   {"重新", "cung4 san1"},    {"音樂", "jam1 ngok6"},
+      {"快樂", "faai3 lok6"},   {"睡覺", "seoi6 gaau3"},  {"覺得", "gok3 dak1"},     {"數學", "sou3 hok6"},
+      {"好人", "hou2 jan4"},    {"愛好", "oi3 hou3"},     {"空調", "hung1 tiu4"},    {"還是", "waan4 si6"},
+      {"會計", "wui6 gai3"},    {"方便", "fong1 bin6"},   {"朝代", "ciu4 doi6"},     {"傳說", "cyun4 syut3"},
+      {"處所", "cyu3 so2"},     {"參差", "caam1 ci1"},    {"降落", "gong3 lok6"},    {"自傳", "zi6 zyun2"},
+      {"中意", "zung1 ji3"},    {"教書", "gaau3 syu1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstJyutping(words, c.word), c.jyutping) << c.word;
+  // A word with several readings keeps them all, in the list's order.
+  lexicon::Cantonese word;
+  ASSERT_TRUE(words.Jyutping(words.Find("處理"), &word));
+  EXPECT_EQ(word.Readings, (std::vector<std::string>{"cyu2 lei5", "cyu5 lei5"}));
+  // A headword that the word list lacks is built from its characters, and marked.
+  ASSERT_TRUE(words.Jyutping(words.Find("銀行家"), &word));
+  EXPECT_TRUE(word.Built);
+  EXPECT_EQ(word.Readings, std::vector<std::string>{"ngan4 hong4 gaa1"});  // 銀行 as the list reads it
+  // A character's readings, the most weighted first; the list's order where they weigh the same.
+  lexicon::Cantonese row;
+  ASSERT_TRUE(words.Jyutping(words.Find("行"), &row));
+  EXPECT_EQ(row.Readings, (std::vector<std::string>{"haang4", "hang4", "hang6", "hong4", "hong2", "hong6"}));
+  EXPECT_FALSE(row.Built);
 }

@@ -26,7 +26,7 @@ const char Body[] =
     "# CC-CEDICT\n#! version=1\n學生 学生 [xue2 sheng5] /student/\n電腦 电脑 [dian4 nao3] /computer/\n"
     "㕥 以 [shen1] /old variant of 呻/\n以 以 [yi3] /to use/\n";
 const char Variants[] = "U+9F8D\tkSimplifiedVariant\tU+9F99\n";
-const char Readings[] = "U+6882\tkMandarin\tqiú\n";
+const char Readings[] = "U+6882\tkMandarin\tqiú\nU+8166\tkCantonese\tnou5\n";
 const char Symbols[] = "U+338F\t㎏\tkg\n";
 
 std::string Contents(const std::filesystem::path& path) { return ReadWholeFile(path.string()); }
@@ -70,6 +70,13 @@ TEST(RunDataBuild, WritesTheFilesAndItsReport) {
   std::string text = FormatReport(report);
   EXPECT_NE(text.find("4 read, 3 kept (75.00%; 100.00% of those a Big5 text can reach)"), std::string::npos) << text;
   EXPECT_NE(text.find("1 of 1133 numbers"), std::string::npos) << text;
+  // 學生 and 学生 from the word list, 電腦 and 电脑 built from 電 (the character list) and 腦 (Unihan), 㕥 and 以
+  // unread.
+  EXPECT_NE(text.find("Jyutping of its 6 headwords: 2 words with the word list's reading (33.33%), 0 one-character "
+                      "words with the character list's or Unihan's readings, 2 built from their parts, 2 with "
+                      "none\n"),
+            std::string::npos)
+      << text;
   // The report file holds the figures and the lists of what is missing.
   std::string file = Contents(folder.Path("out/data-report.txt"));
   EXPECT_EQ(file.rfind(text.substr(0, text.find("run time")), 0), 0u) << file;
@@ -91,6 +98,29 @@ TEST(RunDataBuild, RefusesABadSourceAndLeavesTheOutputAsItWas) {
        [](const ScratchFolder&, BuildInputs& in) { in.readings.sha256 = Sha256Hex(""); }, "sha256"},
       {"missing Unihan file",
        [](const ScratchFolder& f, BuildInputs& in) { in.variants.file = f.Path("none.bz2").string(); }, "cannot open"},
+      {"Jyutping word list with another checksum",
+       [](const ScratchFolder&, BuildInputs& in) { in.jyutpingWords.sha256 = Sha256Hex("another list"); }, "sha256"},
+      {"missing Jyutping character list",
+       [](const ScratchFolder& f, BuildInputs& in) { in.jyutpingChars.file = f.Path("none.yaml").string(); },
+       "cannot open"},
+      {"Jyutping word list with a line of another shape, pinned as it is",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         std::string list = "...\n學生\thok6 saang1\n學生 hok6 saang1\n";
+         in.jyutpingWords = {"rime-jyutping-words", f.Write("bad.yaml", list), Sha256Hex(list)};
+       },
+       "bad.yaml, line 3: not WORD<TAB>JYUTPING[<TAB>WEIGHT%]"},
+      {"Jyutping character list cut before its readings, pinned as it is",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         std::string list = "---\nname: chars\n";
+         in.jyutpingChars = {"rime-jyutping-chars", f.Write("cut.yaml", list), Sha256Hex(list)};
+       },
+       "cut.yaml: no \"...\" line ends its header"},
+      {"Jyutping character list with a weight that is no share",
+       [](const ScratchFolder& f, BuildInputs& in) {
+         std::string list = "...\n學\thok6\t120%\n";
+         in.jyutpingChars = {"rime-jyutping-chars", f.Write("weight.yaml", list), Sha256Hex(list)};
+       },
+       "weight.yaml, line 2"},
       {"dictionary text with a backslash",
        [](const ScratchFolder& f, BuildInputs& in) { in = WriteSources(f, "中 中 [zhong1] /a\\b/\n", "", "", ""); },
        "backslash"},
@@ -367,7 +397,8 @@ TEST(DataTool, FailsWhenItsReportCannotBeWritten) {
   ScratchFolder folder;
   BuildInputs in = WriteSources(folder, Body, Variants, Readings, Symbols);
   std::string list;
-  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike, in.wordCounts, in.essay})
+  for (const PinnedSource& source : {in.tarball, in.variants, in.readings, in.dictionaryLike, in.wordCounts, in.essay,
+                                     in.jyutpingWords, in.jyutpingChars})
     list += "source " + source.name + " " + source.file + " " + source.sha256 + "\n";
   std::string sources = folder.Write("sources.txt", list);
   std::string command = std::string(GLOSSETS_DATA_TOOL) + " --sources " + sources + " --tarball " + in.tarball.file +

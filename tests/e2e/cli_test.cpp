@@ -205,6 +205,11 @@ TEST_F(CommandLine, JsonGivesEachWordWithItsPlaceAndReadings) {
   EXPECT_EQ(JsonLines(numbered.Out),
             std::vector<nlohmann::json>{R"({"text":"學生","start":0,"end":2,"line":1,"match":"学生","headword":"学生",
                                             "readings":[{"pinyin":"xue2 sheng5","glosses":["student"]}]})"_json});
+  // No Mandarin readings; the dictionary's own lines have no Jyutping.
+  Outcome cantonese = Cli(dir_, "-j -p none --jyutping", "學生");
+  EXPECT_EQ(JsonLines(cantonese.Out),
+            std::vector<nlohmann::json>{R"({"text":"學生","start":0,"end":2,"line":1,"match":"学生","headword":"学生",
+                                            "readings":[{"glosses":["student"]}],"jyutping":null})"_json});
 }
 
 TEST_F(CommandLine, GlossesEachFileInTurnUnderItsName) {
@@ -1089,3 +1094,84 @@ TEST(CommandLineRealData, SingleDefinitionShowsEachLongLineOnALineOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader's dictionary with Jyutping: 處理 with two readings, 銀行家 built, 人 without any.
+class CommandLineJyutping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::WriteReaderData(dir_);
+    dir_.Write(lexicon::LexiconFileName,
+               lexicon::MakeLexicon({entries::Entry{"學生", "学生", "xue2 sheng5", {"student"}, ""},
+                                     entries::Entry{"處理", "处理", "chu3 li3", {"to handle", "see 處置|处置[chu3 zhi4]"}, ""},
+                                     entries::Entry{"銀行家", "银行家", "yin2 hang2 jia1", {"banker"}, ""},
+                                     entries::Entry{"人", "人", "ren2", {"person"}, ""}},
+                                    {},
+                                    {{"學生", {{"hok6 saang1"}, false}},
+                                     {"處理", {{"cyu2 lei5", "cyu5 lei5"}, false}},
+                                     {"銀行家", {{"ngan4 hong4 gaa1"}, true}}}));
+  }
+  fixture::DataDir dir_;
+};
+
+}  // namespace
+
+TEST_F(CommandLineJyutping, FollowsTheMandarinReadingOrStandsForItWithNone) {
+  const struct {
+    const char* arguments;
+    const char* input;
+    const char* out;
+  } cases[] = {
+      {"", "學生處理", "學生  [xué sheng] student\n處理  [chǔ lǐ] to handle; see 處置|处置[chǔ zhì]\n"},
+      {"--jyutping", "學生處理人",
+       "學生  [xué sheng] {hok6 saang1} student\n處理  [chǔ lǐ] {cyu2 lei5} to handle; see 處置|处置[chǔ zhì]\n"
+       "人  [rén] person\n"},
+      {"--jyutping -p numbers", "处理", "处理  處理 [chu3 li3] {cyu2 lei5} to handle; see 處置|处置[chu3 zhi4]\n"},
+      {"--pinyin none --jyutping", "學生處理", "學生  {hok6 saang1} student\n處理  {cyu2 lei5} to handle; see 處置|处置\n"},
+      {"--pinyin=none", "學生人", "學生  student\n人  person\n"},
+      {"--all --jyutping", "銀行家處理人\n",
+       "銀行家    银行家 [yín háng jiā] {*ngan4 hong4 gaa1} /banker/\n"
+       "處理    处理 [chǔ lǐ] {cyu2 lei5, cyu5 lei5} /to handle/see 處置|处置[chǔ zhì]/\n人    人 [rén] /person/\n"},
+      {"--all -p none --jyutping", "學生\n", "學生    学生 {hok6 saang1} /student/\n"},
+      {"--all -p none", "處理\n", "處理    处理 /to handle/see 處置|处置/\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome run = Cli(dir_, c.arguments, c.input);
+    EXPECT_EQ(run.Status, 0) << c.arguments << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.out) << c.arguments;
+    EXPECT_EQ(run.Err, "") << c.arguments;
+  }
+}
+
+TEST_F(CommandLineJyutping, JsonGivesEachWordsReadingsAndWhetherBuilt) {
+  Outcome run = Cli(dir_, "--json --jyutping", "處理銀行家人");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<nlohmann::json> words = JsonLines(run.Out);
+  ASSERT_EQ(words.size(), 3u) << run.Out;
+  EXPECT_EQ(words[0].at("jyutping"), R"({"readings":["cyu2 lei5","cyu5 lei5"],"built":false})"_json);
+  EXPECT_EQ(words[1].at("jyutping"), R"({"readings":["ngan4 hong4 gaa1"],"built":true})"_json);
+  EXPECT_TRUE(words[2].at("jyutping").is_null());
+  EXPECT_EQ(words[0].at("readings").at(0).at("pinyin"), "chǔ lǐ");
+  // No Mandarin: the readings keep their forms and senses, without "pinyin"; no "jyutping" unless asked for.
+  Outcome none = Cli(dir_, "--json -p none", "處理");
+  EXPECT_EQ(JsonLines(none.Out),
+            std::vector<nlohmann::json>{R"({"text":"處理","start":0,"end":2,"line":1,"match":"處理","headword":"处理",
+                "readings":[{"traditional":"處理","simplified":"处理","glosses":["to handle","see 處置|处置"]}]})"_json});
+}
+
+TEST(CommandLineRealData, JyutpingOfCommonWordsComesFromTheWordList) {
+  std::filesystem::path data = GLOSSETS_DATA_DIR;
+  if (!std::filesystem::exists(data / "cdictwords")) GTEST_SKIP() << "no generated data in " << data;
+  fixture::DataDir dir;
+  Outcome run = Cli(dir, "--data '" + data.string() + "' --json --jyutping", "學生 香港 廣東話 颱風 銀行 佢 行路");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::map<std::string, std::string> first;
+  for (const auto& word : JsonLines(run.Out))
+    if (word.contains("jyutping") && !word.at("jyutping").is_null())
+      first[word.at("text")] = word.at("jyutping").at("readings").at(0);
+  EXPECT_EQ(first, (std::map<std::string, std::string>{{"學生", "hok6 saang1"}, {"香港", "hoeng1 gong2"},
+                                                       {"廣東話", "gwong2 dung1 waa2"}, {"颱風", "toi4 fung1"},
+                                                       {"銀行", "ngan4 hong4"}, {"佢", "keoi5"},
+                                                       {"行路", "haang4 lou6"}}));
+}

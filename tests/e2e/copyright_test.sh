@@ -83,7 +83,7 @@ expected=(
   "usr/share/glossets/b2jtab.tbl|CC-BY-SA-4.0 and Unicode-DFS-2016"
   "usr/share/glossets/suptab.tbl|CC-BY-SA-4.0 and Unicode-DFS-2016"
   "usr/share/glossets/kanarom.cnv|MIT"
-  "usr/share/glossets/cdictwords|CC-BY-SA-4.0 and MIT and CC-BY-4.0"
+  "usr/share/glossets/cdictwords|CC-BY-SA-4.0 and MIT and CC-BY-4.0 and Unicode-DFS-2016"
   "data/kanarom.txt|MIT"
   "engine/search.cpp|MIT"
 )

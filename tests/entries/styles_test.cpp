@@ -68,6 +68,27 @@ TEST(StyleReadingsInText, WritesEachStyleInReadingsAndCrossReferences) {
             "蘇州碼子 [Sū zhōu mǎ zi] /see 蘇州碼子|苏州码子[Sū zhōu mǎ zi]/");
   EXPECT_EQ(StyleReadingsInText(line, ReadingStyle::Zhuyin),
             "蘇州碼子 [ㄙㄨ ㄓㄡ ㄇㄚˇ ˙ㄗ] /see 蘇州碼子|苏州码子[ㄙㄨ ㄓㄡ ㄇㄚˇ ˙ㄗ]/");
+  // No readings: each bracket goes, with the space before it; an unclosed one stays.
+  EXPECT_EQ(StyleReadingsInText(line, ReadingStyle::None), "蘇州碼子 /see 蘇州碼子|苏州码子/");
+  EXPECT_EQ(StyleReadingsInText("a [b", ReadingStyle::None), "a [b");
+  EXPECT_EQ(StyleReading("Su1 zhou1", ReadingStyle::None), "");
+}
+
+TEST(JyutpingTones, GivesEachSyllablesToneOneToSix) {
+  const struct {
+    const char* reading;
+    std::vector<int> tones;
+  } cases[] = {
+      {"hok6 saang1", {6, 1}},
+      {"gwong2 dung1 waa2", {2, 1, 2}},
+      {"si3 si4 si5", {3, 4, 5}},
+      {"m4", {4}},
+      {"ngan4 hong", {4, 0}},  // no tone
+      {"hok7 6", {0, 0}},      // not a tone, not a syllable
+      {"", {}},
+      {"hok6  saang1 ", {6, 1}},  // spaces left over
+  };
+  for (const auto& c : cases) EXPECT_EQ(JyutpingTones(c.reading), c.tones) << c.reading;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window and another program's clipboard on X11 whose owner has stopped: the window never waits on it for
-// longer than a moment. Runs under Xvfb (session/foreign_clipboard.sh); on any other platform it is skipped.
+// The window and another program's clipboard on X11: an owner that has stopped never holds the window up for
+// longer than a moment, and a text sent in increments is read whole. Runs under Xvfb (session/foreign_clipboard.sh); on any other platform it is skipped.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
+#include "codepages/codepage.h"
+#include "engine/engine.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/widgets.h"
 #include "romaji/romaji.h"
@@ -43,10 +46,11 @@ xcb_window_t ClipboardOwner() {
   return owner;
 }
 
-// Another program that takes the clipboard with a text and is then stopped: it never answers a request.
-class StoppedOwner {
+// Another program that takes the clipboard with a text and keeps it while it lives; stopped, it never answers a
+// request.
+class ForeignOwner {
  public:
-  explicit StoppedOwner(const char* text) {
+  ForeignOwner(const std::string& text, bool stopped) {
     xcb_window_t before = ClipboardOwner();
     int input[2];
     if (pipe(input) != 0) return;
@@ -58,15 +62,18 @@ class StoppedOwner {
       _exit(127);
     }
     close(input[0]);
-    ssize_t written = write(input[1], text, strlen(text));
-    (void)written;
+    for (size_t at = 0; at < text.size();) {
+      ssize_t written = write(input[1], text.data() + at, text.size() - at);
+      if (written <= 0) break;
+      at += static_cast<size_t>(written);
+    }
     close(input[1]);
     // Stopped as soon as it owns the clipboard, before this program has handled the change.
     for (int i = 0; i < 500 && ClipboardOwner() == before; i++) usleep(10000);
     owns_ = ClipboardOwner() != before;
-    kill(pid_, SIGSTOP);
+    if (stopped) kill(pid_, SIGSTOP);
   }
-  ~StoppedOwner() {
+  ~ForeignOwner() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -78,14 +85,26 @@ class StoppedOwner {
   bool owns_ = false;
 };
 
-TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
-  desktop::Reset();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11 (run under Xvfb)";
-  fixture::DataDir data;
-  fixture::WriteStandardData(data);
-  HINSTANCE instance = RegisterModule(&ShellResources);
-  InitApplication(instance);
-  InitInstance(instance, SW_SHOWNORMAL);
+// The window over the standard data, on a real X server.
+class ForeignClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop::Reset();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11 (run under Xvfb)";
+    fixture::WriteStandardData(data_);
+    HINSTANCE instance = RegisterModule(&ShellResources);
+    InitApplication(instance);
+    InitInstance(instance, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    if (MainWindow) ClearAll(MainWindow);
+    desktop::Reset();
+    MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
+  }
+  fixture::DataDir data_;
+};
+
+TEST_F(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
   PostMessageA(MainWindow, WM_COMMAND, CmdFollowClipboard, 0);
   desktop::RunUntilIdle();
 
@@ -107,7 +126,7 @@ TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
     return clock.elapsed();
   };
 
-  StoppedOwner owner("學生");
+  ForeignOwner owner("學生", true);
   ASSERT_TRUE(owner.Owns()) << "xclip did not take the clipboard";
   // Followed, the change is asked for its text, which never comes: it is given up on, and nothing is glossed.
   runFor(2500, [] { return false; });
@@ -128,10 +147,38 @@ TEST(ForeignClipboard, AStoppedOwnerNeverFreezesTheWindow) {
   CloseClipboard();
   EXPECT_EQ(unicode, nullptr);
   EXPECT_LT(clock.elapsed(), 2000) << "the Unicode read is given up after a second";
+}
 
-  ClearAll(MainWindow);
-  desktop::Reset();
-  MainWindow = ResultsPane = SinglePane = RomajiPane = nullptr;
+// A text larger than one property holds comes in increments: it is read to its end and glossed.
+TEST_F(ForeignClipboard, ATextSentInIncrementsIsReadToItsEnd) {
+  desktop::RunUntilIdle();
+
+  // 1.5 MB, more than the owner puts in one property, its end marked.
+  std::string text = "學生";
+  while (text.size() < 1500000) text += "中國人的學生用電腦。\n";
+  text += "颱風";
+  ForeignOwner owner(text, false);
+  ASSERT_TRUE(owner.Owns()) << "xclip did not take the clipboard";
+
+  ASSERT_TRUE(OpenClipboard(MainWindow));
+  HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+  std::string read = unicode ? Utf16ToUtf8(static_cast<const WCHAR*>(GlobalLock(unicode))) : "";
+  if (unicode) GlobalUnlock(unicode);
+  CloseClipboard();
+  EXPECT_EQ(read.size(), text.size());
+  EXPECT_TRUE(read == text) << "the text read differs from the one copied";
+
+  PostMessageA(MainWindow, WM_COMMAND, CmdGetGlossets, 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 10000 && !ResultsPane) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    desktop::RunUntilIdle();
+  }
+  ASSERT_NE(ResultsPane, nullptr);
+  ASSERT_NE(ResultsText, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ResultsText)).rfind(Utf8ToEuc("学生"), 0), 0u)
+      << "the text's start is glossed";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "gui.h"
 #include "platform/desktop/desktop.h"
+#include "page/pane.h"
 #include "platform/desktop/widgets.h"
 #include "reader/reader.h"
 #include "romaji/romaji.h"
@@ -113,6 +114,64 @@ TEST_F(ReaderWindow, PanesFollowTheWindowAndATypedWordIsLookedUp) {
   page = desktop::WidgetOf(ReaderPagePane());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 880));
+}
+
+// Each zoom step reaches the reader's panes at once: their font is read after every step.
+TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
+  Press(frame_, "Ctrl+G");
+  Press(frame_, "Ctrl+D");  // nothing selected: the SinglePane says so in the reader's text
+  QPlainTextEdit* results = Edit(ResultsPane);
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(single, nullptr);
+  const double normal = results->font().pointSizeF();
+  // The page reads its font's height from WM_SETFONT at each step.
+  const int pageHeight = page::BaseFontHeight(ReaderPagePane());
+  ASSERT_GT(pageHeight, 0);
+  struct Step {
+    const char* Item;
+    double Factor;
+  };
+  const Step steps[] = {{"Larger Text", 1.2}, {"Larger Text", 1.44}, {"Smaller Text", 1.2}, {"Normal Size", 1}};
+  for (const Step& step : steps) {
+    Pick(step.Item);
+    EXPECT_NEAR(results->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+    EXPECT_NEAR(single->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+    EXPECT_NEAR(page::BaseFontHeight(ReaderPagePane()), pageHeight * step.Factor, 1.0) << step.Item;
+  }
+}
+
+// After each gloss the keys go to the results; a word typed into the lower pane and selected there, with the
+// focus, is looked up while the results still hold a selection.
+TEST_F(ReaderWindow, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
+  for (const char* keys : {"Ctrl+G", "Ctrl+Shift+G"}) {
+    frame_->setFocus();
+    Press(frame_, keys);
+    ASSERT_NE(desktop::WidgetOf(ReaderPagePane()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), desktop::WidgetOf(ReaderPagePane())) << keys;
+  }
+  // A double click on the page's first word, 颱風, selects it.
+  QWidget* page = desktop::WidgetOf(ReaderPagePane());
+  const page::Layout* layout = page::LayoutOf(ReaderPagePane());
+  ASSERT_FALSE(layout->Boxes.empty());
+  const page::Box& first = layout->Boxes.front();
+  QPoint word(first.X + first.Width / 2 + page::PaneMargin, layout->Lines[0].Baseline - 2 + page::PaneMargin);
+  QTest::mouseDClick(page, Qt::LeftButton, Qt::NoModifier, word);
+  Press(page, "Ctrl+D");
+  QPlainTextEdit* single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
+  ASSERT_TRUE(single->toPlainText().startsWith(Utf8("颱風")));
+  single->setFocus();
+  QTextCursor typing = single->textCursor();
+  typing.setPosition(0);
+  single->setTextCursor(typing);
+  QTest::keyClicks(single, "student");
+  QTest::keyClick(single, Qt::Key_Home, Qt::ShiftModifier);
+  Press(single, "Ctrl+D");
+  ASSERT_NE(Edit(SinglePane), nullptr);
+  EXPECT_TRUE(Edit(SinglePane)->toPlainText().startsWith(Utf8("學生 [xué sheng] student")))
+      << Edit(SinglePane)->toPlainText().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), Edit(SinglePane));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(Lexicon, RefusesAFileThatIsMissingDamagedOrTruncated) {
       {"a section past the end", patched(12, static_cast<uint32_t>(good.size())), "cdictwords is damaged or truncated"},
       {"a count past the end", patched(32, 0x10000000), "cdictwords is damaged or truncated"},
       {"slots not a power of two", patched(52, 3), "cdictwords is damaged or truncated"},
-      {"a headword longer than any", patched(68, 5000), "cdictwords is damaged or truncated"},
+      {"a headword longer than any", patched(84, 5000), "cdictwords is damaged or truncated"},
   };
   for (const auto& c : cases) {
     dir_.Remove(lexicon::LexiconFileName);
@@ -277,3 +277,130 @@ TEST_F(SplitByUse, OwnWordsAreFoundFirstAndOwnSplitsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+using Readings = std::vector<std::string>;
+
+uint32_t NumberAt(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; i++) value |= uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return value;
+}
+void PutNumberAt(std::string* bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; i++) (*bytes)[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// Headwords with Jyutping by their traditional forms: 臺風's built, 颱風's from the word list, both 台风 simplified.
+class Jyutping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bytes_ = lexicon::MakeLexicon(
+        {Entry{"銀行", "银行", "yin2 hang2", {"bank"}, ""}, Entry{"行", "行", "xing2", {"to walk"}, ""},
+         Entry{"行", "行", "hang2", {"row"}, ""}, Entry{"後來", "后来", "hou4 lai2", {"afterwards"}, ""},
+         Entry{"大學生", "大学生", "da4 xue2 sheng1", {"university student"}, ""},
+         Entry{"臺風", "台风", "tai2 feng1", {"stage presence"}, ""}, Entry{"颱風", "台风", "tai2 feng1", {"typhoon"}, ""},
+         Entry{"佢", "佢", "qu2", {"he"}, ""}},
+        {},
+        {{"銀行", {{"ngan4 hong4"}, false}},
+         {"行", {{"haang4", "hang4", "hong4"}, false}},
+         {"後來", {{"hau6 loi4"}, false}},
+         {"大學生", {{"daai6 hok6 saang1"}, true}},
+         {"臺風", {{"toi4 fung1"}, true}},
+         {"颱風", {{"toi4 fung1", "toi4 fung6"}, false}}});
+    dir_.Write(lexicon::LexiconFileName, bytes_);
+    ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem_)) << problem_;
+  }
+  // The readings of a word, "*" first for built ones; empty for none.
+  Readings Of(lexicon::KeyNumber key) {
+    lexicon::Cantonese found;
+    if (!words_.Jyutping(key, &found)) return {};
+    EXPECT_FALSE(found.Readings.empty());
+    if (found.Built) found.Readings.insert(found.Readings.begin(), "*");
+    return found.Readings;
+  }
+  std::string bytes_;
+  fixture::DataDir dir_;
+  lexicon::Lexicon words_;
+  std::string problem_;
+};
+
+}  // namespace
+
+TEST_F(Jyutping, EachHeadwordHasItsOwnOrItsTraditionalForms) {
+  const struct {
+    const char* word;
+    Readings readings;
+  } cases[] = {
+      {"銀行", {"ngan4 hong4"}},
+      {"银行", {"ngan4 hong4"}},  // a simplified form, by its traditional one
+      {"后来", {"hau6 loi4"}},
+      {"行", {"haang4", "hang4", "hong4"}},
+      {"大學生", {"*", "daai6 hok6 saang1"}},
+      {"大学生", {"*", "daai6 hok6 saang1"}},
+      {"台风", {"toi4 fung1", "toi4 fung6"}},  // the word list's before an earlier form's built one
+      {"臺風", {"*", "toi4 fung1"}},
+      {"佢", {}},    // none given
+      {"大學", {}},  // only the start of a headword
+  };
+  for (const auto& c : cases) EXPECT_EQ(Of(words_.Find(c.word)), c.readings) << c.word;
+  EXPECT_EQ(Of(lexicon::NoKey), Readings{});
+  EXPECT_EQ(Of(words_.KeyCount()), Readings{});
+}
+
+TEST_F(Jyutping, AnOwnWordIsBuiltFromTheDictionarysCharacters) {
+  lexicon::OwnWords own;
+  own.Parse("行行 [hang2 hang2] /every trade (mine)/\n行佢 [x] /unread (mine)/\n銀行 [yin2 hang2] /my bank/\n", nullptr);
+  words_.UseOwnWords(&own);
+  EXPECT_EQ(Of(words_.Find("行行")), (Readings{"*", "haang4 haang4"}));
+  EXPECT_EQ(Of(words_.Find("行佢")), Readings{});   // 佢 has none
+  EXPECT_EQ(Of(words_.Find("銀行")), Readings{"ngan4 hong4"});  // the dictionary's word
+  words_.UseOwnWords(nullptr);
+}
+
+TEST_F(Jyutping, ADamagedReadingIsNoneAndAWrongTableIsRefused) {
+  const size_t table = NumberAt(bytes_, 68), text = NumberAt(bytes_, 76), textBytes = NumberAt(bytes_, 80);
+  ASSERT_EQ(NumberAt(bytes_, 72), words_.KeyCount());
+  lexicon::KeyNumber bank = words_.Find("銀行"), row = words_.Find("行");
+  std::vector<lexicon::KeyNumber> read;  // the keys with readings in the file as made
+  for (lexicon::KeyNumber key = 0; key < words_.KeyCount(); key++)
+    if (!Of(key).empty()) read.push_back(key);
+  ASSERT_EQ(read.size(), 10u);
+  const struct {
+    const char* name;
+    size_t at;
+    uint32_t value;
+    bool opens;
+  } cases[] = {
+      {"a reading past the text", table + 4 * bank, static_cast<uint32_t>(textBytes) + 1, true},
+      {"a reading at the text's end", table + 4 * bank, static_cast<uint32_t>(textBytes), true},
+      {"built past the text", table + 4 * bank, lexicon::JyutpingBuilt, true},
+      {"a reading that starts with its end", table + 4 * row, NumberAt(bytes_, table + 4 * bank) + 11, true},
+      {"a table of another length", 72, words_.KeyCount() - 1, false},
+  };
+  for (const auto& c : cases) {
+    std::string damaged = bytes_;
+    PutNumberAt(&damaged, c.at, c.value);
+    dir_.Write(lexicon::LexiconFileName, damaged);
+    lexicon::Lexicon file;
+    std::string problem;
+    ASSERT_EQ(file.Open(dir_.Path().string(), &problem), c.opens) << c.name;
+    lexicon::Cantonese found;
+    EXPECT_FALSE(file.Jyutping(c.at == table + 4 * row ? row : bank, &found)) << c.name;
+    EXPECT_TRUE(found.Readings.empty()) << c.name;
+  }
+  // The text's last reading without its line end.
+  std::string cut = bytes_;
+  ASSERT_EQ(cut[text + textBytes - 1], '\n');
+  cut[text + textBytes - 1] = 'x';
+  dir_.Write(lexicon::LexiconFileName, cut);
+  lexicon::Lexicon file;
+  ASSERT_TRUE(file.Open(dir_.Path().string(), &problem_));
+  size_t unread = 0;
+  for (lexicon::KeyNumber key : read) {
+    lexicon::Cantonese found;
+    if (!file.Jyutping(key, &found)) unread++;
+  }
+  EXPECT_GT(unread, 0u);
+  EXPECT_LT(unread, read.size());
+}

@@ -17,6 +17,7 @@
 #include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
+#include "romaji/romaji.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
 #include "support/reader_fixture.h"
@@ -98,13 +99,44 @@ TEST_F(Reader, ShowsEachWordAsCopiedWithItsEntriesTheTypedFormsFirst) {
        {"I am", "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "", "and", "中國  [Zhōng guó] China", "",
         "人  [rén] person"}},
       {"a character Big5 lacks, as copied", "學生😀", {"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "😀"}},
-      {"nothing copied", "", {""}},
+      {"nothing copied", "", {"The clipboard holds no text."}},
   };
   for (const auto& c : cases) {
     TextLines shown = Gloss(c.copied);
     EXPECT_EQ(shown, c.shown) << c.name;
     for (const std::string& line : shown) EXPECT_EQ(line.find("NOMATCH"), std::string::npos) << c.name;
   }
+}
+
+TEST_F(Reader, AnEmptyClipboardSaysSoInTheResults) {
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    Gloss("學生");
+    OpenClipboard(MainWindow);
+    EmptyClipboard();
+    CloseClipboard();
+    headless::PostCommand(MainWindow, command);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(ResultsPane), "The clipboard holds no text.") << command;
+    // Another style says the same.
+    headless::PostCommand(MainWindow, CmdZhuyin);
+    headless::PostCommand(MainWindow, CmdToneMarks);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(ResultsPane), "The clipboard holds no text.") << command;
+  }
+}
+
+TEST_F(Reader, RomanizeTakesTheKanaOfTheCopiedTextInWholeRuns) {
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    Gloss("學生きって\nカッ。", command);
+    headless::PostCommand(MainWindow, CmdRomanize);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::PaneUtf8(RomajiPane), "學生kitte\r\nKAT-。") << command;  // the clipboard keeps CR LF
+  }
+  // Forgotten with the words.
+  headless::PostCommand(MainWindow, CmdClearAll);
+  headless::PostCommand(MainWindow, CmdRomanize);
+  headless::RunUntilIdle();
+  EXPECT_EQ(headless::PaneUtf8(RomajiPane), "");
 }
 
 TEST_F(Reader, ResultsTextIsTheSameByteForByteInBothViews) {

@@ -87,5 +87,18 @@ TEST_F(Kanarom, WordsComeOutInHepburn) {
   for (const auto& [word, romaji] : words) EXPECT_EQ(Romanize(EucJp(word)), romaji) << word;
 }
 
+// The reader view's copied text: its kana in whole runs through the same table, the other characters kept.
+TEST_F(Kanarom, KanaOfUnicodeTextComeOutInWholeRuns) {
+  const std::vector<std::pair<std::u16string, std::string>> texts = {
+      {u"ファイル", "FAIRU"},
+      {u"行って", "行tte"},
+      {u"しょう", "shou"},
+      {u"ファイルを開いてください。", "FAIRUO開itekudasai。"},  // one run from the katakana on: upper case
+      {u"コンピューター\r\nちょっと待っ.", "KONPYU-TA-\r\nchotto待t."},
+      {u"中華民國 abc", "中華民國 abc"},
+  };
+  for (const auto& [text, romaji] : texts) EXPECT_EQ(RomanizeUnicode(text), romaji) << romaji;
+}
+
 }  // namespace
 }  // namespace romajitest

@@ -144,5 +144,28 @@ TEST_F(Romanization, RomajiTextThatCannotBeObtainedIsReportedAndGivesAnEmptyPane
   EXPECT_EQ(box.Owner, MainWindow());
 }
 
+TEST_F(Romanization, UnicodeTextKeepsWhatIsNoKanaAndStopsAtItsLimit) {
+  LoadTable("$h\n" + EucJp("か") + "\tka\n" + EucJp("っ") + "\t*\n$k\n" + EucJp("カ") + "\tka\n" + EucJp("ー") +
+            "\t-\n");
+  const std::vector<std::pair<std::u16string, std::string>> cases = {
+      {u"か😀カー", "ka😀KA-"},
+      {u"かっ. かっ", "kat. kat-"},
+      {u"ｶゔ", "ｶゔ"},  // half-width katakana and a kana outside JIS X 0208 are no table's kana
+      {std::u16string(200, u'か'), Repeat("ka", 200)},
+      {u"", ""},
+  };
+  for (const auto& [text, romaji] : cases) EXPECT_EQ(RomanizeUnicode(text), romaji) << romaji;
+  EXPECT_EQ(RomanizeUnicode(std::u16string(RomajiUnicodeLimit + 5, u'a')), std::string(RomajiUnicodeLimit, 'a'));
+
+  size_t blocks = headless::LiveBlocks();
+  ReleaseRomajiText();
+  EXPECT_EQ(RomajiUnits, nullptr);
+  EXPECT_EQ(headless::LiveBlocks(), blocks - 1);
+  headless::FailAllocation(1);
+  EXPECT_EQ(RomanizeUnicode(u"かabc"), "");
+  ASSERT_EQ(headless::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(headless::MessageBoxLog()[0].Text, "malloc failed for romaji text!");
+}
+
 }  // namespace
 }  // namespace romajitest

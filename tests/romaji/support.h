@@ -76,6 +76,11 @@ class RomajiTest : public ::testing::Test {
     RomanizeResults(MainWindow(), reinterpret_cast<const unsigned char*>(results.c_str()));
     return RomajiText != nullptr ? reinterpret_cast<const char*>(RomajiText) : "";
   }
+  // RomanizeUnicodeText under a window of its own; gives the RomajiPane's text in UTF-8.
+  std::string RomanizeUnicode(const std::u16string& text) {
+    RomanizeUnicodeText(MainWindow(), reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()));
+    return headless::PaneUtf8(RomajiPane);
+  }
   // The window the panes go in, made on first use.
   HWND MainWindow() {
     if (main_ != nullptr) return main_;

@@ -48,6 +48,12 @@ const ReaderViewCalls StandIn = {
       return Give(std::string("define ") + StyleNames[style] + " " + Utf16ToUtf8(std::u16string_view(selected, length)));
     },
     [] { Stand.Calls.push_back("clear"); },
+    [](int* length) {
+      Give("copied");
+      Stand.Text = u"カッ行って。";
+      *length = static_cast<int>(Stand.Text.size());
+      return static_cast<LPCWSTR>(Stand.Text.c_str());
+    },
 };
 
 class ReaderShell : public ::testing::Test {
@@ -181,6 +187,51 @@ TEST_F(ReaderShell, SingleDefinitionTakesTheSelectedOrTypedTextAndSaysWhenNothin
   EXPECT_EQ(headless::PaneUtf8(SinglePane), "Select a word in the results first.");
 }
 
+TEST_F(ReaderShell, EachGlossPutsTheFocusInTheResults) {
+  headless::SetClipboardText("中國人學生");
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    SetFocus(MainWindow);
+    Run({command});
+    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+  }
+  // From the lower pane too, and when the view is turned on over a gloss made while it was off.
+  Run({CmdSingleDefinition});
+  SetFocus(SinglePane);
+  Run({CmdGetGlossets});
+  EXPECT_EQ(GetFocus(), ResultsPane);
+  Run({CmdReaderView, CmdGetGlossets});
+  SetFocus(MainWindow);
+  Run({CmdReaderView});
+  EXPECT_EQ(GetFocus(), ResultsPane);
+}
+
+TEST_F(ReaderShell, SingleDefinitionTakesThePaneThatHasTheFocus) {
+  headless::SetClipboardText("中國人學生");
+  Run({CmdGetGlossets});
+  SendMessageA(ResultsPane, EM_SETSEL, 15, 17);  // 學生, kept selected throughout
+  Run({CmdSingleDefinition});
+  ASSERT_EQ(headless::PaneUtf8(SinglePane), "define marks 學生");
+  struct Case {
+    const char* Name;
+    bool SelectTyped, FocusBelow;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"a word typed and selected in the lower pane, the focus there", true, true, "define marks 颱風"},
+      {"nothing selected in the focused lower pane: the results' selection", false, true, "define marks 學生"},
+      {"the focus in the results: theirs first", true, false, "define marks 學生"},
+  };
+  for (const Case& c : cases) {
+    headless::TypeInto(SinglePane, 0, 0, "颱風 ");
+    SendMessageA(SinglePane, EM_SETSEL, 0, c.SelectTyped ? 2 : 0);
+    SetFocus(c.FocusBelow ? SinglePane : ResultsPane);
+    Run({CmdSingleDefinition});
+    EXPECT_EQ(headless::PaneUtf8(SinglePane), c.Shown) << c.Name;
+    // The new lower pane keeps the focus that the old one had.
+    EXPECT_EQ(GetFocus(), c.FocusBelow ? SinglePane : ResultsPane) << c.Name;
+  }
+}
+
 TEST_F(ReaderShell, SingleDefinitionTakesAtMostTheFirst256SelectedUnits) {
   headless::SetClipboardText(std::string(300, 'x'));
   Run({CmdGetAllGlossets});
@@ -203,6 +254,23 @@ TEST_F(ReaderShell, ANewGlossRemovesThePanesOfTheEarlierText) {
   EXPECT_FALSE(headless::IsWindowAlive(single));
   EXPECT_FALSE(headless::IsWindowAlive(romaji));
   EXPECT_EQ(headless::Children(MainWindow), std::vector<HWND>{ResultsPane});
+}
+
+// Command 107: in the reader view the kana of the copied text (the view's), as Unicode text; with the view off,
+// ResultsText's kana as without the view, byte for byte.
+TEST_F(ReaderShell, RomanizeTakesTheCopiedTextInTheReaderViewAndResultsTextWithItOff) {
+  Start(false);
+  headless::SetClipboardText("きって");
+  Run({CmdGetGlossets, CmdRomanize});
+  const std::string plain = headless::PaneBytes(RomajiPane);
+  Start(true);
+  headless::SetClipboardText("きって");
+  Run({CmdGetGlossets, CmdRomanize});
+  EXPECT_EQ(Stand.Calls.back(), "copied");
+  EXPECT_EQ(headless::PaneUtf8(RomajiPane), "KAT-行tte。");
+  EXPECT_EQ(PlaceOf(RomajiPane), std::make_tuple(10, 230, 630, 190));
+  Run({CmdReaderView, CmdRomanize});
+  EXPECT_EQ(headless::PaneBytes(RomajiPane), plain);
 }
 
 TEST_F(ReaderShell, PanesScaleWithTheWindowWithoutOverlapping) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,9 +437,9 @@ void PressKey(WORD key, bool control, bool shift) {
   Pump(20);
 }
 
-LONG PaneFontHeight() {
+LONG PaneFontHeight(HWND pane = ResultsPane) {
   LOGFONTW font = {};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ResultsPane, WM_GETFONT, 0, 0)), sizeof font, &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(pane, WM_GETFONT, 0, 0)), sizeof font, &font);
   return std::abs(font.lfHeight);
 }
 
@@ -616,6 +617,31 @@ TEST_F(WindowsReaderView, SingleDefinitionOfASelection) {
   EXPECT_NE(ReaderPagePane(), nullptr);
 }
 
+// The keys go to the results after each gloss; Single Definition takes the selection of the pane with the focus,
+// a word typed into the lower pane while the results still hold a selection.
+TEST_F(WindowsReaderView, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
+  CopyText("中華民國的學生用電腦");
+  for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
+    SetFocus(MainWindow);
+    Command(command);
+    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+  }
+  std::wstring text = L"\r\n" + WindowText(ResultsPane);
+  size_t at = text.find(L"\r\n" + Wide("學生") + L"  ");
+  ASSERT_NE(at, std::wstring::npos);
+  SendMessageW(ResultsPane, EM_SETSEL, at, at + 2);
+  Command(CmdSingleDefinition);
+  ASSERT_NE(SinglePane, nullptr);
+  SetFocus(SinglePane);
+  SendMessageW(SinglePane, EM_SETSEL, 0, 0);
+  SendMessageW(SinglePane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>((Wide("電腦") + L" ").c_str()));
+  SendMessageW(SinglePane, EM_SETSEL, 0, 2);
+  Command(CmdSingleDefinition);
+  std::string shown = Shown(SinglePane);
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "電腦 [diàn nǎo] computer; CL:臺|台[tái]") << shown;
+  EXPECT_EQ(GetFocus(), SinglePane);
+}
+
 // The View menu: "Reader View" checked, the three styles radio items of which one is checked, the zoom items
 // with their keys beside them; the zoom items run the backend's zoom when the menu posts them.
 TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
@@ -658,10 +684,21 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
     PostMessageW(MainWindow, WM_COMMAND, command, 0);
     RunPostedMessages();
   };
+  // Both panes hold the reader's Unicode text; each step reaches their font at once, not at the next gloss.
+  Command(CmdSingleDefinition);
+  ASSERT_NE(SinglePane, nullptr);
+  std::map<int, LONG> heights = {{0, PaneFontHeight()}};
+  ASSERT_GT(heights[0], 0);
+  EXPECT_EQ(PaneFontHeight(SinglePane), heights[0]);
   const std::pair<int, int> steps[] = {{CmdLargerText, 1}, {CmdLargerText, 2}, {CmdSmallerText, 1}, {CmdNormalSize, 0}};
   for (auto [command, step] : steps) {
     pick(command);
     EXPECT_EQ(native::ZoomStep(MainWindow), step) << command;
+    LONG height = PaneFontHeight();
+    if (heights.count(step)) EXPECT_EQ(height, heights[step]) << command;
+    else EXPECT_GT(height, heights[step - 1]) << command;
+    heights[step] = height;
+    EXPECT_EQ(PaneFontHeight(SinglePane), height) << command;
   }
   EXPECT_EQ(Shown(ResultsPane).rfind("學生  [xue2 sheng5]", 0), 0u);  // the commands reached no pane
 }

@@ -195,6 +195,8 @@ case $what in
     compare "the word list in zhuyin" "$work/text4.txt" --pinyin zhuyin
     compare "UTF-16" "$work/utf16.txt"
     compare "--pinyin numbers" "$work/text0.txt" --all --pinyin numbers
+    compare "Jyutping alone in the word list" "$work/text0.txt" --pinyin none --jyutping
+    compare "--json with Jyutping" "$work/text4.txt" --json --jyutping
     compare "a FILE" /dev/null text4.txt
     compare "two FILEs" /dev/null text0.txt text4.txt
     compare "a FILE named in Chinese" /dev/null --all 文章.txt

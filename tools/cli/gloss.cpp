@@ -184,20 +184,25 @@ struct LineGloss {
       return out;
     };
     // One element for each whole entry, with its own forms; without them, one for each reading of the line.
+    // With no readings asked for, "pinyin" is left out; the dictionary's own lines hold no Jyutping.
+    bool pinyin = Opts->Style != entries::ReadingStyle::None;
     for (const entries::Entry& whole : found.Entries) {
-      readings.push_back({{"traditional", whole.Traditional},
-                          {"simplified", whole.Simplified},
-                          {"pinyin", entries::StyleReading(whole.Pinyin, Opts->Style)},
-                          {"glosses", styled(whole.Senses)}});
+      nlohmann::ordered_json element = {{"traditional", whole.Traditional}, {"simplified", whole.Simplified}};
+      if (pinyin) element["pinyin"] = entries::StyleReading(whole.Pinyin, Opts->Style);
+      element["glosses"] = styled(whole.Senses);
+      readings.push_back(std::move(element));
     }
     if (found.Entries.empty()) {
-      for (const entries::Reading& reading : entry.Readings)
-        readings.push_back(
-            {{"pinyin", entries::StyleReading(reading.Pinyin, Opts->Style)}, {"glosses", styled(reading.Glosses)}});
+      for (const entries::Reading& reading : entry.Readings) {
+        nlohmann::ordered_json element = nlohmann::ordered_json::object();
+        if (pinyin) element["pinyin"] = entries::StyleReading(reading.Pinyin, Opts->Style);
+        element["glosses"] = styled(reading.Glosses);
+        readings.push_back(std::move(element));
+      }
     }
     constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
     return ",\"headword\":" + nlohmann::ordered_json(entry.Headword).dump(-1, ' ', false, replace) +
-           ",\"readings\":" + readings.dump(-1, ' ', false, replace);
+           ",\"readings\":" + readings.dump(-1, ' ', false, replace) + (Opts->Jyutping ? ",\"jyutping\":null" : "");
   }
 
   void OnStep(int start, int covered) {

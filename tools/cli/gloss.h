@@ -72,8 +72,11 @@ std::string GlossPiece(const std::string& piece, bool whole, const Options& opti
 // of the line in one) of its own. A piece that is not `whole` is glossed up to the first word that what follows
 // could lengthen, and *taken says how many of its bytes that was.
 // What follows a word as typed there: for --all the line's rest (four spaces, the simplified form, the entries
-// and the line end), for --json the members after "match", the closing brace and the line end.
-std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options);
+// and the line end), for --json the members after "match", the closing brace and the line end. With --jyutping,
+// the word's readings (null: none) in braces after the first entry's Mandarin reading, or as the member
+// "jyutping" ({"readings": [...], "built": ...}, null for none) after "readings".
+std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options,
+                     const lexicon::Cantonese* jyutping = nullptr);
 // Each word's entries are ordered for where it stands (lexicon::OrderForUse); `contexts`, kept from piece to
 // piece, tells the places apart where that order differs, for the words kept in `shown`; *before, "" at a
 // line's start, is the text of the piece before the first, and is left holding the last.

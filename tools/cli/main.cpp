@@ -487,7 +487,8 @@ std::vector<Step> PlanSteps(const Options& options, size_t texts) {
   for (size_t i = 0; i < texts; i++) {
     steps.push_back({0, nullptr, nullptr});
     if (WordList(options)) {
-      if (options.Style != entries::ReadingStyle::Marks)
+      // No readings is the reader view's own choice (UseReadings), over the shell's tone marks.
+      if (options.Style == entries::ReadingStyle::Numbers || options.Style == entries::ReadingStyle::Zhuyin)
         steps.push_back({options.Style == entries::ReadingStyle::Zhuyin ? CmdZhuyin : CmdToneNumbers, nullptr, nullptr});
       steps.push_back({CmdGetAllGlossets, &ResultsPane, nullptr});
       continue;
@@ -650,6 +651,8 @@ int Run(int argc, char** argv) {
   HINSTANCE instance = RegisterModule(&ShellResources);
   if (WordList(options)) {
     UseOwnWordsFile(OwnWordsPathOf(options));
+    SayWhenNothingIsCopied(false);
+    UseReadings(options.Style != entries::ReadingStyle::None, options.Jyutping);
     InstallReaderView(&EntriesReaderView);
   }
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);

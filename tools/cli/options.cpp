@@ -27,8 +27,12 @@ const char Help[] =
     "                          whole entries of its line, those of the form typed first\n"
     "  -j, --json              like --all, one JSON object per word and one word per line\n"
     "  -p, --pinyin=STYLE      readings with tone marks (marks, the default), tone numbers\n"
-    "                          (numbers) or in zhuyin (zhuyin); goes with the word list, --all\n"
-    "                          or --json\n"
+    "                          (numbers), in zhuyin (zhuyin) or none at all (none); goes with\n"
+    "                          the word list, --all or --json\n"
+    "      --jyutping          each word's Cantonese reading in Jyutping, in braces after its\n"
+    "                          Mandarin reading ({hok6 saang1}; all its readings with --all and\n"
+    "                          --json), \"*\" before one built from its characters' readings;\n"
+    "                          goes with the word list, --all or --json\n"
     "      --user-words=FILE   your own words for the word list, --all and --json (none: no\n"
     "                          file): entries in CC-CEDICT's line syntax, shown first, and\n"
     "                          splits (words apart by spaces); by default my-words.txt in your\n"
@@ -57,7 +61,8 @@ const char Help[] =
     "  echo 中華民國的學生 | glossets-cli\n"
     "  echo 中華民國的學生 | glossets-cli --plain\n"
     "  glossets-cli --all article.txt\n"
-    "  glossets-cli --json --pinyin=numbers article.txt\n";
+    "  glossets-cli --json --pinyin=numbers article.txt\n"
+    "  glossets-cli --pinyin=none --jyutping article.txt\n";
 
 bool ParseRange(const std::string& text, int* start, int* end) {
   size_t colon = text.find(':');
@@ -75,6 +80,9 @@ struct Reading {
   Options* Opts;
   bool PinyinGiven = false;
 };
+
+// The options that choose the readings of the word list, --all and --json: none other goes with them.
+bool ReadingsGoWith(const Options& options) { return !options.Raw && (options.All || WordList(options)); }
 
 // What an option does with its value (empty for one that takes none), `shown` naming it as typed: Run goes on
 // to the next option, Error stops with *error set, Help and Version stop there.
@@ -110,8 +118,13 @@ constexpr KnownOption KnownOptions[] = {
     {"pinyin", 'p', true,
      [](const std::string& shown, const std::string& value, Reading* r, std::string* error) {
        if (!entries::ParseReadingStyle(value, &r->Opts->Style))
-         return Refuse(error, shown + " takes marks, numbers or zhuyin");
+         return Refuse(error, shown + " takes marks, numbers, zhuyin or none");
        r->PinyinGiven = true;
+       return Parsed::Run;
+     }},
+    {"jyutping", 0, false,
+     [](const std::string&, const std::string&, Reading* r, std::string*) {
+       r->Opts->Jyutping = true;
        return Parsed::Run;
      }},
     {"single", 's', true,
@@ -257,8 +270,11 @@ Parsed CheckTogether(const Reading& reading, std::string* error) {
   if (options.Json && options.Raw) return Refuse(error, "--json and --raw do not go together");
   if (options.All && options.Plain)
     return Refuse(error, std::string(options.Json ? "--json" : "--all") + " and --plain do not go together");
-  if (reading.PinyinGiven && (options.Raw || !(options.All || WordList(options))))
+  if (reading.PinyinGiven && !ReadingsGoWith(options))
     return Refuse(error, "--pinyin goes with the word list, --all or --json, and not with --plain, --raw or a "
+                         "command on the results");
+  if (options.Jyutping && !ReadingsGoWith(options))
+    return Refuse(error, "--jyutping goes with the word list, --all or --json, and not with --plain, --raw or a "
                          "command on the results");
   return Parsed::Run;
 }

@@ -19,6 +19,7 @@ struct Action {
 struct Options {
   bool Big5 = false, Raw = false, All = false, Json = false, Plain = false;
   entries::ReadingStyle Style = entries::ReadingStyle::Marks;
+  bool Jyutping = false;  // each word's Jyutping beside its Mandarin readings
   std::string DataDir;
   // The reader's own words: a file, "none", or "" for my-words.txt in the user's data folder.
   std::string OwnWords;

@@ -45,23 +45,33 @@ void AppendJsonString(std::string* out, std::string_view text) {
 
 }  // namespace
 
-std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options) {
+std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options,
+                     const lexicon::Cantonese* jyutping) {
   if (!options.Json) {
     std::string head = found.empty() ? typed : found.front().Simplified.empty() ? found.front().Traditional
                                                                                   : found.front().Simplified;
-    return "    " + head + ' ' + entries::FormatEntries(found, typed, options.Style) + '\n';
+    std::string cantonese = jyutping ? lexicon::JyutpingText(*jyutping, true) : "";
+    return "    " + head + ' ' + entries::FormatEntries(found, typed, options.Style, cantonese) + '\n';
   }
   nlohmann::ordered_json readings = nlohmann::ordered_json::array();
   for (const entries::Entry& entry : found) {
     nlohmann::ordered_json glosses = nlohmann::ordered_json::array();
     for (const std::string& sense : entry.Senses) glosses.push_back(entries::StyleReadingsInText(sense, options.Style));
-    readings.push_back({{"traditional", entry.Traditional},
-                        {"simplified", entry.Simplified},
-                        {"pinyin", entries::StyleReading(entry.Pinyin, options.Style)},
-                        {"glosses", std::move(glosses)}});
+    nlohmann::ordered_json reading = {{"traditional", entry.Traditional}, {"simplified", entry.Simplified}};
+    if (options.Style != entries::ReadingStyle::None)
+      reading["pinyin"] = entries::StyleReading(entry.Pinyin, options.Style);
+    reading["glosses"] = std::move(glosses);
+    readings.push_back(std::move(reading));
   }
   std::string head = found.empty() ? typed : found.front().Simplified;
-  return ",\"headword\":" + Json(head) + ",\"readings\":" + Json(readings) + "}\n";
+  std::string out = ",\"headword\":" + Json(head) + ",\"readings\":" + Json(readings);
+  if (options.Jyutping) {
+    nlohmann::ordered_json cantonese;  // null for none
+    if (jyutping && !jyutping->Readings.empty())
+      cantonese = {{"readings", jyutping->Readings}, {"built", jyutping->Built}};
+    out += ",\"jyutping\":" + Json(cantonese);
+  }
+  return out + "}\n";
 }
 
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
@@ -172,7 +182,9 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
     }
     words.EntriesOf(part.Key, &found);
     lexicon::OrderForUse(words, &found, typed, previous, after);
-    std::string form = WordForm(found, typed, options);
+    lexicon::Cantonese cantonese;
+    bool read = options.Jyutping && words.Jyutping(part.Key, &cantonese);
+    std::string form = WordForm(found, typed, options, read ? &cantonese : nullptr);
     out += shown ? shown->Keep(key, std::move(form)) : form;
   }
   if (glossed > 0) before->assign(textOf(glossed - 1));

@@ -353,10 +353,86 @@ std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, con
   return costs;
 }
 
+// The longest piece of a headword looked up in the word list when its reading is built.
+constexpr size_t LongestListedPiece = 8;
+
+std::unordered_map<std::string, lexicon::Cantonese> HeadwordJyutping(const CedictText& cedict, const UnihanData& unihan,
+                                                                     const JyutpingList& words,
+                                                                     const JyutpingList& characters) {
+  std::unordered_map<std::string, lexicon::Cantonese> jyutping;
+  // A character's readings, most weighted first: the character list's, else Unihan's.
+  auto readingsOf = [&](char32_t ch) -> const std::vector<std::string>* {
+    std::string text;
+    AppendUtf8(text, ch);
+    auto listed = characters.find(text);
+    if (listed != characters.end() && !listed->second.empty()) return &listed->second;
+    auto unihanReadings = unihan.cantonese.find(ch);
+    return unihanReadings != unihan.cantonese.end() && !unihanReadings->second.empty() ? &unihanReadings->second
+                                                                                       : nullptr;
+  };
+  for (const CedictEntry& entry : cedict.entries) {
+    std::string headword;
+    for (char32_t ch : entry.traditional) AppendUtf8(headword, ch);
+    if (jyutping.count(headword)) continue;
+    lexicon::Cantonese cantonese;
+    auto word = words.find(headword);
+    if (word != words.end()) {
+      cantonese.Readings = word->second;
+    } else if (entry.traditional.size() == 1 && readingsOf(entry.traditional[0])) {
+      cantonese.Readings = *readingsOf(entry.traditional[0]);
+    } else {
+      auto first = [&](char32_t ch) {
+        const std::vector<std::string>* readings = readingsOf(ch);
+        return readings ? &readings->front() : nullptr;
+      };
+      // The longest words of the list within the headword read as the list reads them (銀行家: 銀行's hong4, not
+      // 行's first reading), the characters between them each by its most weighted reading.
+      std::string built, between;
+      bool whole = true;
+      auto addBetween = [&] {
+        std::string part;
+        if (!between.empty() && !lexicon::BuildJyutping(between, first, &part)) return false;
+        if (!part.empty()) built += (built.empty() ? "" : " ") + part;
+        between.clear();
+        return true;
+      };
+      const std::u32string& text = entry.traditional;
+      for (size_t at = 0; at < text.size() && whole;) {
+        const std::vector<std::string>* listed = nullptr;
+        size_t length = std::min(text.size() - at, LongestListedPiece);
+        for (; length >= 2; length--) {
+          if (length == text.size()) continue;  // the whole headword is not in the list
+          std::string piece;
+          for (size_t i = at; i < at + length; i++) AppendUtf8(piece, text[i]);
+          auto found = words.find(piece);
+          if (found != words.end() && !found->second.empty()) {
+            listed = &found->second;
+            break;
+          }
+        }
+        if (!listed) {
+          AppendUtf8(between, text[at++]);
+          continue;
+        }
+        whole = addBetween();
+        built += (built.empty() ? "" : " ") + listed->front();
+        at += length;
+      }
+      if (!whole || !addBetween() || built.empty()) continue;
+      cantonese.Readings.push_back(std::move(built));
+      cantonese.Built = true;
+    }
+    jyutping.emplace(std::move(headword), std::move(cantonese));
+  }
+  return jyutping;
+}
+
 // Every entry of the source by its own characters, those of the dictionary's lines in the lines' order (each
 // line's readings by use), then the rest in the source's order.
 std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary,
-                             const std::unordered_map<std::string, int>& costs, int* entryCount) {
+                             const std::unordered_map<std::string, int>& costs, int* entryCount,
+                             const std::unordered_map<std::string, lexicon::Cantonese>& jyutping,
+                             lexicon::JyutpingCounts* counts) {
   std::vector<const CedictEntry*> order;
   std::unordered_set<const CedictEntry*> placed;
   for (const CedictEntry* entry : dictionary.entryOrder)
@@ -375,7 +451,7 @@ std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& di
     all.push_back(std::move(entry));
   }
   *entryCount = static_cast<int>(all.size());
-  return lexicon::MakeLexicon(all, costs);
+  return lexicon::MakeLexicon(all, costs, jyutping, counts);
 }
 
 BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
@@ -420,7 +496,16 @@ BuildReport RunDataBuild(const BuildInputs& inputs, const std::string& outDir) {
   if (!inputs.wordCounts.file.empty() && counts.first.empty())
     throw SourceError(inputs.wordCounts.file + ": no word counts found");
   std::unordered_map<std::string, int> costs = HeadwordCosts(cedict, unihan, counts);
-  std::string words = ReaderDictionary(cedict, dictionary, costs, &report.readerEntries);
+  JyutpingList jyutpingWords, jyutpingChars;
+  if (!inputs.jyutpingWords.file.empty())
+    jyutpingWords = ReadJyutpingList(ReadPinnedFile(inputs.jyutpingWords.file, inputs.jyutpingWords.sha256),
+                                     inputs.jyutpingWords.file);
+  if (!inputs.jyutpingChars.file.empty())
+    jyutpingChars = ReadJyutpingList(ReadPinnedFile(inputs.jyutpingChars.file, inputs.jyutpingChars.sha256),
+                                     inputs.jyutpingChars.file);
+  std::unordered_map<std::string, lexicon::Cantonese> jyutping =
+      HeadwordJyutping(cedict, unihan, jyutpingWords, jyutpingChars);
+  std::string words = ReaderDictionary(cedict, dictionary, costs, &report.readerEntries, jyutping, &report.jyutping);
   report.costedHeadwords = static_cast<int>(costs.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -469,6 +554,12 @@ std::string FormatReport(const BuildReport& r) {
   text += "reader's dictionary (" + std::string(lexicon::LexiconFileName) + "): " + std::to_string(r.readerEntries) +
           " entries, each by its traditional and its simplified headword; " + std::to_string(r.costedHeadwords) +
           " headwords with a count of use\n";
+  const lexicon::JyutpingCounts& j = r.jyutping;
+  int headwords = j.Words + j.Characters + j.Built + j.None;
+  text += "Jyutping of its " + std::to_string(headwords) + " headwords: " + std::to_string(j.Words) +
+          " words with the word list's reading (" + Percent(j.Words, headwords) + "), " + std::to_string(j.Characters) +
+          " one-character words with the character list's or Unihan's readings, " + std::to_string(j.Built) +
+          " built from their parts, " + std::to_string(j.None) + " with none\n";
   text += "Big5 codes 1 to " + std::to_string(TableEntries) + " by route:";
   for (int route = 0; route < RouteCount; ++route) {
     text += std::string(route ? ", " : " ") + RouteName(static_cast<Route>(route)) + " " +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dictionary.h"
+#include "lexicon/lexicon.h"
 #include "mapping.h"
 #include "pinned/pinned.h"
 
@@ -22,6 +23,8 @@ struct BuildInputs {
   pinned::PinnedSource dictionaryLike;  // Unihan_DictionaryLikeData.txt.bz2
   pinned::PinnedSource wordCounts;      // python3-jieba's dict.txt; no file: the words carry no costs
   pinned::PinnedSource essay;           // rime-data-jyut6ping3's essay-cantonese.txt; no file: none of it
+  pinned::PinnedSource jyutpingWords;   // its jyut6ping3.words.dict.yaml; no file: no word has a word reading
+  pinned::PinnedSource jyutpingChars;   // its jyut6ping3.chars.dict.yaml; no file: Unihan's kCantonese alone
   std::string symbols;                  // our expansion table
   std::string standIns;                 // our variant table
   std::string notice;                   // copied into the output as "NOTICE-cedict.txt"; empty for none
@@ -34,6 +37,7 @@ struct BuildReport {
   TableCounts tables;
   int readerEntries = 0;  // entries in the reader's dictionary
   int costedHeadwords = 0, headwords = 0;  // of its headwords, those with a count
+  lexicon::JyutpingCounts jyutping;        // of its headwords, how they got their Jyutping
   double seconds = 0;
   std::vector<std::string> leftOutEntries;  // UTF-8, as DictionaryBuild gives them
   std::vector<std::string> unreachableEntries;
@@ -70,10 +74,19 @@ void ReadWordCounts(std::string_view text, std::unordered_map<std::string, doubl
 // the first list's upper quartile; headwords with no count are left out.
 std::unordered_map<std::string, int> HeadwordCosts(const CedictText& cedict, const UnihanData& unihan,
                                                    const WordCounts& counts);
+// Each traditional headword's Jyutping: the word list's readings; for one character the character list's, else
+// Unihan's kCantonese; else built from each character's most weighted reading (marked Built). Headwords with a
+// character that neither list reads (other than a sign) are left out.
+std::unordered_map<std::string, lexicon::Cantonese> HeadwordJyutping(const CedictText& cedict, const UnihanData& unihan,
+                                                                     const JyutpingList& words,
+                                                                     const JyutpingList& characters);
 // The reader's dictionary ("cdictwords") of the source's entries, those of the dictionary's lines in the lines'
-// order, with the headwords' costs; *entryCount says how many entries it holds.
+// order, with the headwords' costs and Jyutping; *entryCount says how many entries it holds, *counts (when
+// given) how the headwords got their Jyutping.
 std::string ReaderDictionary(const CedictText& cedict, const DictionaryBuild& dictionary,
-                             const std::unordered_map<std::string, int>& costs, int* entryCount);
+                             const std::unordered_map<std::string, int>& costs, int* entryCount,
+                             const std::unordered_map<std::string, lexicon::Cantonese>& jyutping = {},
+                             lexicon::JyutpingCounts* counts = nullptr);
 // The figures; the report file adds the lists of what was left out or given a reading or the geta mark.
 std::string FormatReport(const BuildReport& report);
 std::string FormatReportFile(const BuildReport& report);

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     inputs.dictionaryLike = pinned::FindSource(sources, "unihan-dictionarylike");
     inputs.wordCounts = pinned::FindSource(sources, "jieba-dict");
     inputs.essay = pinned::FindSource(sources, "rime-essay");
+    inputs.jyutpingWords = pinned::FindSource(sources, "rime-jyutping-words");
+    inputs.jyutpingChars = pinned::FindSource(sources, "rime-jyutping-chars");
     inputs.symbols = symbols;
     inputs.standIns = standIns;
     inputs.notice = notice;

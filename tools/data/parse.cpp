@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Parsing the sources: the dictionary script, CC-CEDICT lines, Unihan variant and reading fields, our tables.
+#include <algorithm>
 #include <cstdlib>
 
 #include "parse.h"
@@ -158,6 +159,9 @@ void ReadUnihanReadings(std::string_view text, UnihanData* data) {
         counts.emplace_back(reading, std::atoi(std::string(digits).c_str()));
       }
       if (!counts.empty()) data->pinlu[ch] = std::move(counts);
+    } else if (fields[1] == "kCantonese") {
+      for (std::string_view value : SplitFields(fields[2], ' '))
+        if (!value.empty()) data->cantonese[ch].emplace_back(value);
     }
   });
 }
@@ -172,6 +176,67 @@ void ReadUnihanFrequencies(std::string_view text, UnihanData* data) {
       data->frequency[ch] = fields[2][0] - '0';
     }
   });
+}
+
+namespace {
+
+// Syllables of lower-case letters each ending in a tone number 1 to 6, one space apart: "hok6 saang1".
+bool IsJyutping(std::string_view reading) {
+  size_t letters = 0;
+  for (size_t i = 0; i < reading.size(); i++) {
+    char c = reading[i];
+    if (c >= 'a' && c <= 'z') {
+      letters++;
+    } else if (c >= '1' && c <= '6' && letters > 0) {
+      letters = 0;
+      if (i + 1 < reading.size() && (reading[i + 1] != ' ' || i + 2 == reading.size())) return false;
+      if (i + 1 < reading.size()) i++;
+    } else {
+      return false;
+    }
+  }
+  return !reading.empty() && letters == 0;
+}
+
+// "5%" gives 5; -1 for anything else.
+double WeightOf(std::string_view field) {
+  if (field.size() < 2 || field.size() > 8 || field.back() != '%') return -1;
+  std::string number(field.substr(0, field.size() - 1));
+  if (number.find_first_not_of("0123456789.") != std::string::npos) return -1;
+  char* end = nullptr;
+  double weight = std::strtod(number.c_str(), &end);
+  return end == number.c_str() + number.size() && weight <= 100 ? weight : -1;
+}
+
+}  // namespace
+
+JyutpingList ReadJyutpingList(std::string_view text, const std::string& name) {
+  JyutpingList list;
+  std::unordered_map<std::string, std::vector<std::pair<double, std::string>>> weighed;
+  bool body = false;
+  size_t number = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    number++;
+    if (!body) {
+      body = line == "...";
+      return;
+    }
+    if (line.empty() || line.starts_with('#')) return;
+    std::vector<std::string_view> fields = SplitFields(line, '\t');
+    double weight = fields.size() == 3 ? WeightOf(fields[2]) : 100;
+    if (fields.size() < 2 || fields.size() > 3 || fields[0].empty() || !IsJyutping(fields[1]) || weight < 0)
+      throw SourceError(name + ", line " + std::to_string(number) + ": not WORD<TAB>JYUTPING[<TAB>WEIGHT%]");
+    weighed[std::string(fields[0])].emplace_back(weight, fields[1]);
+  });
+  if (!body) throw SourceError(name + ": no \"...\" line ends its header");
+  if (weighed.empty()) throw SourceError(name + ": no readings found");
+  for (auto& [word, readings] : weighed) {
+    std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string>& out = list[word];
+    for (auto& reading : readings)
+      if (std::find(out.begin(), out.end(), reading.second) == out.end()) out.push_back(std::move(reading.second));
+  }
+  return list;
 }
 
 std::string ToneNumberPinyin(std::string_view marked) {

@@ -40,10 +40,18 @@ struct UnihanData {
   // kHanyuPinlu: each reading (tone number form) with how often a corpus used it.
   std::unordered_map<char32_t, std::vector<std::pair<std::string, int>>> pinlu;
   std::unordered_map<char32_t, int> frequency;  // kFrequency: 1 the most frequent to 5
+  std::unordered_map<char32_t, std::vector<std::string>> cantonese;  // kCantonese: Jyutping, as given
 };
 void ReadUnihanVariants(std::string_view text, UnihanData* data);
-void ReadUnihanReadings(std::string_view text, UnihanData* data);  // kMandarin and kHanyuPinlu
+void ReadUnihanReadings(std::string_view text, UnihanData* data);  // kMandarin, kHanyuPinlu and kCantonese
 void ReadUnihanFrequencies(std::string_view text, UnihanData* data);
+// rime-data-jyut6ping3's lists (its words, its characters): after the header's "..." line, WORD TAB JYUTPING
+// [TAB WEIGHT%] lines. Each word's readings, the most weighted first (no weight counts as 100%), ties in the file's
+// order. A list without the header's end, with a line of another shape or with no word is refused (SourceError,
+// naming `name` and the line).
+using JyutpingList = std::unordered_map<std::string, std::vector<std::string>>;
+JyutpingList ReadJyutpingList(std::string_view text, const std::string& name);
+
 // "qiū" gives "qiu1", "lǚ" gives "lu:3" (CC-CEDICT's spelling), a syllable without a mark gets 5; "" if unreadable.
 std::string ToneNumberPinyin(std::string_view marked);
 

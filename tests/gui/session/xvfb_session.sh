@@ -225,13 +225,16 @@ if [ "$complete" = yes ]; then
   sleep 0.3
   xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
   xdotool key ctrl+Home shift+Right shift+Right
-  pick 4  # Clear All
-  pick 1  # Get All Glossets
-  is_blank $((cx + 14)) $((cy + 4)) 600 280 || fail "Get All Glossets glossed the selection in its own pane"
   xdotool mousemove $((wx + 58)) $((wy + menu_height / 2)) click 1
   sleep 0.5
   xdotool key Down Return
   sleep 0.3
+  pick 4  # Clear All
+  pick 1  # Get All Glossets
+  shot nothing-copied
+  # Nothing is glossed: one line says that the clipboard holds no text.
+  has_text $((cx + 14)) $((cy + 4)) 600 20 || fail "no line says that the clipboard holds no text"
+  is_blank $((cx + 14)) $((cy + 24)) 600 260 || fail "Get All Glossets glossed the selection in its own pane"
 
   # Follow Clipboard: text another program copies is glossed without a command.
   pick 4  # Clear All

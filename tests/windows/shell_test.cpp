@@ -624,7 +624,7 @@ TEST_F(WindowsReaderView, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPan
   for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
     SetFocus(MainWindow);
     Command(command);
-    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+    EXPECT_EQ(GetFocus(), ReaderPagePane()) << command;  // the page, over the ResultsPane
   }
   std::wstring text = L"\r\n" + WindowText(ResultsPane);
   size_t at = text.find(L"\r\n" + Wide("學生") + L"  ");

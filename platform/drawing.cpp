@@ -234,8 +234,17 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
   layer::DcRecord* context = layer::FindDc(dc);
   if (!context || !metrics) return FALSE;
+  // What the description says; the backend measures the rest.
+  const LOGFONTW& font = layer::FontOf(context->Font);
   *metrics = TEXTMETRICW{};
-  layer::BackendTextMetrics(layer::FontOf(context->Font), metrics);
+  metrics->tmWeight = font.lfWeight;
+  metrics->tmItalic = font.lfItalic;
+  metrics->tmUnderlined = font.lfUnderline;
+  metrics->tmCharSet = font.lfCharSet;
+  metrics->tmDefaultChar = u'?';
+  metrics->tmBreakChar = u' ';
+  metrics->tmLastChar = 0xFFFF;
+  layer::BackendTextMetrics(font, metrics);
   return TRUE;
 }
 

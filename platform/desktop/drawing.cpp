@@ -383,13 +383,6 @@ void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* tm) {
   tm->tmExternalLeading = std::max(0, metrics.leading());
   tm->tmAveCharWidth = metrics.averageCharWidth();
   tm->tmMaxCharWidth = metrics.maxWidth();
-  tm->tmWeight = font.lfWeight;
-  tm->tmItalic = font.lfItalic;
-  tm->tmUnderlined = font.lfUnderline;
-  tm->tmCharSet = font.lfCharSet;
-  tm->tmDefaultChar = u'?';
-  tm->tmBreakChar = u' ';
-  tm->tmLastChar = 0xFFFF;
 }
 
 // The palette tells a dark theme from a light one: the program's colours follow it.

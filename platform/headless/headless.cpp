@@ -277,13 +277,6 @@ void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics) {
   metrics->tmHeight = pixels + Leading(pixels);
   metrics->tmAveCharWidth = (pixels + 1) / 2;
   metrics->tmMaxCharWidth = pixels;
-  metrics->tmWeight = font.lfWeight;
-  metrics->tmUnderlined = font.lfUnderline;
-  metrics->tmItalic = font.lfItalic;
-  metrics->tmCharSet = font.lfCharSet;
-  metrics->tmDefaultChar = u'?';
-  metrics->tmBreakChar = u' ';
-  metrics->tmLastChar = 0xFFFF;
 }
 
 COLORREF BackendSysColor(int index) {

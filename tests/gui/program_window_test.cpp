@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -225,6 +227,7 @@ TEST_F(ProgramWindowQt, KeysGoToTheFocusedWindowWithTheirStateAndTheMenuKeyAsksF
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 250, 200, 50, top, nullptr, nullptr, nullptr);
   EXPECT_EQ(SetFocus(pane), nullptr);
   EXPECT_EQ(GetFocus(), pane);
+  EXPECT_EQ(widget->window()->focusWidget(), widget);  // Qt's focus too, for the keys to come here
   Log.clear();
   QTest::keyClick(widget, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
@@ -247,10 +250,29 @@ TEST_F(ProgramWindowQt, KeysGoToTheFocusedWindowWithTheirStateAndTheMenuKeyAsksF
   Log.clear();
   EXPECT_EQ(SetFocus(edit), pane);
   EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(widget->window()->focusWidget(), desktop::WidgetOf(edit));
   ASSERT_NE(Last(pane, WM_KILLFOCUS), nullptr);
   EXPECT_EQ(reinterpret_cast<HWND>(Last(pane, WM_KILLFOCUS)->WParam), edit);
   EXPECT_EQ(SetFocus(pane), edit);
   ASSERT_NE(Last(pane, WM_SETFOCUS), nullptr);
+}
+
+TEST_F(ProgramWindowQt, FocusTheReaderMovesIsTheLayersWithItsMessages) {
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 250, 200, 50, top, nullptr, nullptr, nullptr);
+  QWidget* frame = widget->window();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  SetFocus(pane);
+  Log.clear();
+  desktop::WidgetOf(edit)->setFocus(Qt::MouseFocusReason);  // as a click in the pane gives it
+  EXPECT_EQ(GetFocus(), edit);
+  ASSERT_NE(Last(pane, WM_KILLFOCUS), nullptr);
+  EXPECT_EQ(reinterpret_cast<HWND>(Last(pane, WM_KILLFOCUS)->WParam), edit);
+  auto* own = new QPushButton(frame);  // a widget of Qt's own, as the menu bar is
+  own->show();
+  own->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(GetFocus(), edit);  // it takes no focus from the program's windows
+  delete own;
 }
 
 TEST_F(ProgramWindowQt, TheBarSendsWmVscrollAndShowsThePositionTheProcedureSets) {

@@ -348,6 +348,28 @@ TEST_F(ProgramWindowQt, ZoomSendsThePanesFontAtEachStep) {
   EXPECT_EQ(height(), -QFontInfo(desktop::PaneFontAt(0)).pixelSize());
 }
 
+TEST_F(ProgramWindowQt, GreyedMenuBarItemsAreDisabledActions) {
+  static const MENUITEMRES items[] = {{MF_POPUP, 0, "View"}, {MF_STRING, 121, "Page"}, {MF_STRING | MF_END, 122, "Word List"}};
+  static const MENURES menus[] = {{"Main", 3, items}};
+  static const RESOURCETABLE table = {0, 0, nullptr, 1, menus, 0, nullptr};
+  HINSTANCE instance = RegisterModule(&table);
+  WNDCLASSA c{};
+  c.lpfnWndProc = Recorder;
+  c.lpszClassName = "menued";
+  c.lpszMenuName = "Main";
+  c.hInstance = instance;
+  RegisterClassA(&c);
+  HWND window = CreateWindowExA(0, "menued", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, instance, nullptr);
+  QMenuBar* bar = dynamic_cast<QMainWindow*>(desktop::WidgetOf(window))->menuBar();
+  QAction* page = gui::FindAction(bar, "Page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(EnableMenuItem(GetMenu(window), 121, MF_BYCOMMAND | MF_GRAYED), static_cast<UINT>(MF_ENABLED));
+  EXPECT_FALSE(page->isEnabled());
+  EXPECT_TRUE(gui::FindAction(bar, "Word List")->isEnabled());
+  EnableMenuItem(GetMenu(window), 121, MF_BYCOMMAND | MF_ENABLED);
+  EXPECT_TRUE(page->isEnabled());
+}
+
 TEST_F(ProgramWindowQt, SystemColoursComeFromThePalette) {
   QPalette saved = QApplication::palette();
   QPalette dark = saved;

@@ -215,6 +215,7 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT*) {
   layer::DcRecord* context = layer::FindDc(dc);
   if (!context || (count > 0 && !text)) return FALSE;
+  if (!context->Window) return TRUE;  // the screen's context draws nowhere
   layer::WindowRecord* window = layer::Find(context->Window);
   if (!window) return FALSE;
   // The rectangle counts only with the options that use it.
@@ -259,8 +260,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
+// A null window is the screen's context: it measures as a window's does.
 HDC GetDC(HWND window) {
-  if (!layer::Find(window)) return nullptr;
+  if (window && !layer::Find(window)) return nullptr;
   return NewDc(window, false);
 }
 

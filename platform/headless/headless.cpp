@@ -156,7 +156,7 @@ void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
 void BackendTextChanged(WindowRecord&) {}
 void BackendMoved(WindowRecord&) {}
-void BackendDestroying(WindowRecord&) {}
+void BackendDestroying(WindowRecord& window) { Paints.erase(window.Handle); }
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
   size_t size = pane.Pane.Size();

@@ -196,6 +196,13 @@ TEST_F(ProgramWindow, TextIsMeasuredWithTheFixedMetric) {
             std::vector<LONG>({25, 20, 5, 5}));
   EXPECT_EQ(ReleaseDC(pane, dc), 1);
   EXPECT_FALSE(GetTextMetricsW(dc, &metrics));  // a released context is refused
+  HDC screen = GetDC(nullptr);  // the screen's measures as well
+  ASSERT_NE(screen, nullptr);
+  SelectObject(screen, font);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(screen, u"中a", 2, &size));
+  EXPECT_EQ(size.cx, 30);
+  ReleaseDC(nullptr, screen);
   DeleteObject(font);
 }
 

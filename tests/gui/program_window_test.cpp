@@ -115,19 +115,6 @@ int Count(const QImage& image, const QRect& area, QRgb color) {
   return n;
 }
 
-// The rows of the image, within a column range, that hold a pixel unlike the background.
-std::pair<int, int> InkRows(const QImage& image, int left, int right, QRgb background) {
-  int first = -1, last = -1;
-  for (int y = 0; y < image.height(); y++)
-    for (int x = left; x < right; x++)
-      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return {first, last};
-}
-
 TEST_F(ProgramWindowQt, PaintDrawsTextInItsFontAndColoursBelowTheCellsTop) {
   LOGFONTW characterFont = Font(u"WenQuanYi Micro Hei", 40), readingFont = Font(u"DejaVu Sans", 24, FW_BOLD);
   HFONT characters = CreateFontIndirectW(&characterFont);
@@ -221,6 +208,39 @@ TEST_F(ProgramWindowQt, MouseEventsBecomeMessagesWithTheirPoints) {
   const Message* cursor = Last(pane, WM_SETCURSOR);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(LOWORD(cursor->LParam), HTCLIENT);
+}
+
+// Presses as the platform gives them, Qt 6's way: the second press of a double click, then Qt's double click.
+void Press(QWidget* widget, QEvent::Type type, QPoint at, ulong time) {
+  Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  event.setTimestamp(time);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(ProgramWindowQt, ASecondPressSoonAfterIsADoubleClickOnlyForItsClass) {
+  struct Case {
+    HWND window;
+    QPoint at;
+    ulong gap;  // between the first press and the second, in milliseconds
+    std::vector<UINT> messages;
+  } cases[] = {
+      {pane, {30, 40}, 100, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+      {pane, {30, 40}, 5000, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},  // too late
+      {top, {450, 300}, 100, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},  // no CS_DBLCLKS
+  };
+  ulong time = 100000;
+  for (const Case& c : cases) {
+    QWidget* target = desktop::ClientOf(c.window);
+    Log.clear();
+    time += 10000;
+    Press(target, QEvent::MouseButtonPress, c.at, time);
+    Press(target, QEvent::MouseButtonRelease, c.at, time + 10);
+    Press(target, QEvent::MouseButtonPress, c.at, time + c.gap);
+    Press(target, QEvent::MouseButtonDblClick, c.at, time + c.gap);
+    Press(target, QEvent::MouseButtonRelease, c.at, time + c.gap + 10);
+    EXPECT_EQ(Ids(c.window, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.messages) << c.gap;
+  }
 }
 
 TEST_F(ProgramWindowQt, KeysGoToTheFocusedWindowWithTheirStateAndTheMenuKeyAsksForTheMenu) {

@@ -186,7 +186,7 @@ void BackendEndPaint(WindowRecord& window);
 void BackendTextOut(WindowRecord& window, const DcRecord& dc, int x, int y, UINT options, const RECT* rect,
                     std::u16string_view text);
 void BackendFillRect(WindowRecord& window, const DcRecord& dc, const RECT& rect, COLORREF color);
-// The font's measures: the size of a text, and its metrics.
+// The font's measures: the size of a text, and its metrics (the sizes; the rest comes from the description).
 SIZE BackendTextExtent(const LOGFONTW& font, std::u16string_view text);
 void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics);
 // The system's colour of GetSysColor.

@@ -156,7 +156,7 @@ void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
 void BackendTextChanged(WindowRecord&) {}
 void BackendMoved(WindowRecord&) {}
-void BackendDestroying(WindowRecord&) {}
+void BackendDestroying(WindowRecord& window) { Paints.erase(window.Handle); }
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
   size_t size = pane.Pane.Size();
@@ -277,13 +277,6 @@ void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics) {
   metrics->tmHeight = pixels + Leading(pixels);
   metrics->tmAveCharWidth = (pixels + 1) / 2;
   metrics->tmMaxCharWidth = pixels;
-  metrics->tmWeight = font.lfWeight;
-  metrics->tmUnderlined = font.lfUnderline;
-  metrics->tmItalic = font.lfItalic;
-  metrics->tmCharSet = font.lfCharSet;
-  metrics->tmDefaultChar = u'?';
-  metrics->tmBreakChar = u' ';
-  metrics->tmLastChar = 0xFFFF;
 }
 
 COLORREF BackendSysColor(int index) {

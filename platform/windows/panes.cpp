@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Windows backend, windows and panes: implements GlossetsCreateWindowExA, GlossetsSendMessageA and
-// GlossetsSetWindowTextA/W, GlossetsGetDpiForWindow, and the panes' font, zoom and scaling by dots per inch. An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
+// GlossetsSetWindowTextA/W, GlossetsGetDpiForWindow, and the panes' font, zoom and scaling by dots per inch (a
+// child of the program's own classes is sent the panes' font, WM_SETFONT, when made and at each zoom). An "EDIT" pane is a Unicode control that shows its GB 2312 text decoded by the
 // program's tables; the backend keeps each pane's bytes (PaneText), so that EM_GETSEL answers byte positions
 // in them, text the reader typed encoded back. A top-level window whose creator leaves its size to the system
 // gets the client area of every backend. Everything else is the system's own.
@@ -141,6 +142,14 @@ BOOL CALLBACK SetPaneFont(HWND child, LPARAM font) {
   return TRUE;
 }
 
+// A child of the program's own classes scales its own fonts by the panes' font it is sent.
+BOOL CALLBACK SetProgramFont(HWND child, LPARAM font) {
+  wchar_t name[8] = L"";
+  if (GetClassNameW(child, name, 8) && lstrcmpiW(name, L"EDIT") != 0)
+    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
 // Every child moved to a new scale, by its edges: the fixed places follow the screen's dots per inch, and the
 // reader view places its panes again for the window's new size.
 BOOL CALLBACK Rescale(HWND child, LPARAM change) {
@@ -164,6 +173,7 @@ LRESULT CALLBACK FollowDpi(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       WindowDpis[window] = now;
       EnumChildWindows(window, Rescale, static_cast<LPARAM>(was) << 16 | now);
       EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(native::ZoomStep(window), now)));
+      EnumChildWindows(window, SetProgramFont, reinterpret_cast<LPARAM>(FontAt(native::ZoomStep(window), now)));
     }
     const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
@@ -210,6 +220,9 @@ HWND GlossetsCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName,
       WindowDpis[window] = GlossetsGetDpiForWindow(window);
       OwnProcedures[window] = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FollowDpi)));
+    } else if (window) {
+      HWND top = GetAncestor(window, GA_ROOT);
+      SetProgramFont(window, reinterpret_cast<LPARAM>(FontAt(native::ZoomStep(top), GlossetsGetDpiForWindow(top))));
     }
     return window;
   }
@@ -260,6 +273,7 @@ void ZoomPanes(HWND window, int change) {
   int now = change == 0 ? 0 : std::clamp(ZoomStep(window) + change, SmallestZoomStep, LargestZoomStep);
   ZoomSteps[window] = now;
   EnumChildWindows(window, SetPaneFont, reinterpret_cast<LPARAM>(FontAt(now, GlossetsGetDpiForWindow(window))));
+  EnumChildWindows(window, SetProgramFont, reinterpret_cast<LPARAM>(FontAt(now, GlossetsGetDpiForWindow(window))));
 }
 
 }  // namespace native

@@ -473,6 +473,39 @@ TEST_F(WindowsShell, ZoomKeysScaleThePanesText) {
   native::ZoomPanes(MainWindow, 0);
 }
 
+// A window of the program's own class, as the page is: the font each WM_SETFONT gave it.
+LONG ProbeFontHeight = 0;
+LRESULT CALLBACK FontProbe(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFONT) {
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(wParam), sizeof font, &font);
+    ProbeFontHeight = std::abs(font.lfHeight);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowsShell, ZoomSendsThePanesFontToWindowsOfProgramClasses) {
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  WNDCLASSA probeClass = {};
+  probeClass.lpfnWndProc = FontProbe;
+  probeClass.hInstance = GetModuleHandleW(nullptr);
+  probeClass.lpszClassName = "GlossetsFontProbe";
+  RegisterClassA(&probeClass);
+  ProbeFontHeight = 0;
+  HWND probe = CreateWindowExA(0, "GlossetsFontProbe", "", WS_CHILD, 0, 0, 10, 10, MainWindow, nullptr,
+                               probeClass.hInstance, nullptr);
+  ASSERT_NE(probe, nullptr);
+  LONG normal = PaneFontHeight();
+  EXPECT_EQ(ProbeFontHeight, normal);  // once when made
+  native::ZoomPanes(MainWindow, 1);
+  EXPECT_EQ(ProbeFontHeight, PaneFontHeight());
+  EXPECT_GT(ProbeFontHeight, normal);
+  native::ZoomPanes(MainWindow, 0);
+  EXPECT_EQ(ProbeFontHeight, normal);
+  DestroyWindow(probe);
+}
+
 TEST_F(WindowsShell, CommandKeysRunTheirCommands) {
   CopyText("學生");
   Command(CmdGetGlossets);

@@ -13,6 +13,7 @@
 #   cli      glossets-cli.exe against the Linux CLI, output and status, over the same inputs and options;
 #   dpi      glossets.exe's client area and panes at 96 dots per inch (the design's pixels) and at 144 (each
 #            scaled by 1.5), with the reader view on and off;
+#   glyphs   every mark of every reading style drawn by ExtTextOutW in the font the page takes for it;
 #   input    glossets-cli.exe reading what a Windows console gives it: text piped in the code page 950 (Big5) or
 #            936 (GBK), with and without a console, Chinese lost to '?' under 437, and a line typed into the
 #            console, ended by Ctrl+Z and Enter.
@@ -21,7 +22,8 @@
 # run is judged by its output, never by its exit status.
 # Gives 77 (skipped) when Wine or the Windows build is missing, and for a 32-bit build without wine32. Wine turns
 # arguments and file names into Unicode by the locale, so the programs run in a UTF-8 one of their own, whatever
-# the caller's (a minimal system has none set).
+# the caller's (a minimal system has none set). The prefix has DejaVu Sans in its Fonts folder, the readings' font
+# where Windows' own are missing.
 set -uo pipefail
 state=$1 build=$2 what=$3
 shift 3
@@ -61,6 +63,10 @@ if [ "$what" = setup ]; then
   "$server" -p >/dev/null 2>&1
   "$loader" wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }
   "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  for font in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf; do
+    [ -f "$font" ] || { echo "missing $font: install fonts-dejavu-core"; exit 1; }
+    cp "$font" "$prefix/drive_c/windows/Fonts/"
+  done
   # The driver is taken when the desktop starts: end it, so that the next program starts it anew.
   "$server" -k
   "$server" -p >/dev/null 2>&1
@@ -259,6 +265,13 @@ case $what in
     "$server" -k
     "$server" -p >/dev/null 2>&1
     exit $status
+    ;;
+  glyphs)
+    run glossets-glyphs.exe >"$work/log" 2>&1
+    tr -d '\r' <"$work/log"
+    # Judged by the output: a 32-bit run's status says nothing.
+    grep -q '^[1-9][0-9]* drawn, 0 not drawn' "$work/log" || { echo "FAILED: marks missing or blank"; exit 1; }
+    exit 0
     ;;
   input)
     linux_cli=$1 data=$2 status=0

@@ -198,6 +198,8 @@ int BackendScrollBarWidth();
 void BackendScrollChanged(WindowRecord& window);
 // The keyboard's focus went to the window (null: none of the program's); the backend moves its own.
 void BackendSetFocus(HWND window);
+// The program's top-level window that is active, or null while another program's is.
+HWND BackendActiveWindow();
 // The pointer's shape over the window under it.
 void BackendSetCursor(HWND window, HCURSOR cursor);
 // The screen position of a window's client area's top left corner.

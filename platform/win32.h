@@ -310,6 +310,8 @@ SHORT GetKeyState(int key);
 // WM_SETFOCUS to the new one, and gives the one that had it.
 HWND SetFocus(HWND window);
 HWND GetFocus(void);
+// The program's top-level window that the reader works in, or null while another program's window is in front.
+HWND GetActiveWindow(void);
 // The window gets the mouse's messages while a button is held, wherever the pointer goes.
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture(void);

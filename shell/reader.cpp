@@ -144,8 +144,9 @@ void ShowReaderResults(HWND window, BOOL whole) {
   SingleShown = ReaderSingle = FALSE;
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole, Style));
   ReaderResults = TRUE;
-  // The keys go to the results at once: PageDown scrolls them without a click first.
-  if (ResultsPane) SetFocus(ResultsPane);
+  // The keys go to the results at once: PageDown scrolls them without a click first. A gloss made while another
+  // program is in front ("Follow Clipboard") leaves that program the keyboard: the focus would bring the window up.
+  if (ResultsPane && GetActiveWindow() == window) SetFocus(ResultsPane);
 }
 
 BOOL ReaderSingleDefinition(HWND window) {

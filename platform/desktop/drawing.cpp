@@ -456,6 +456,14 @@ void BackendSetFocus(HWND window) {
   if (QWidget* widget = desktop::ClientOf(window)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+HWND BackendActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return nullptr;
+  for (WindowRecord* w : AllWindows())
+    if (!w->Parent && desktop::WidgetOf(w->Handle) == active) return w->Handle;
+  return nullptr;
+}
+
 void BackendSetCursor(HWND window, HCURSOR cursor) {
   QWidget* widget = window ? desktop::ClientOf(window) : nullptr;
   if (!widget) return;

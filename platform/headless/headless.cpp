@@ -31,6 +31,7 @@ std::deque<headless::DialogInput> DialogScript;
 std::vector<headless::DialogEntry> Dialogs;
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
+bool ProgramInFront = true;  // no other program's window is in front
 std::map<HWND, std::vector<headless::DrawEntry>> Paints;  // each window's latest paint
 std::map<int, COLORREF> SysColors;                          // GetSysColor's answers a test gave
 std::vector<std::string> PopupShown;
@@ -295,6 +296,14 @@ LOGFONTW BackendPaneFont(WindowRecord& top) {
 int BackendScrollBarWidth() { return headless::ScrollBarWidth; }
 void BackendScrollChanged(WindowRecord&) {}
 void BackendSetFocus(HWND) {}
+
+HWND BackendActiveWindow() {
+  if (!ProgramInFront) return nullptr;
+  if (HWND top = TopOf(GetFocus())) return top;
+  for (WindowRecord* w : AllWindows())
+    if (!w->Parent && w->Visible) return w->Handle;
+  return nullptr;
+}
 void BackendSetCursor(HWND, HCURSOR) {}
 
 // Windows have no frames here: a top-level window's client area starts at its place, a child's at its place
@@ -362,6 +371,7 @@ void Reset() {
   layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
+  ProgramInFront = true;
   Paints.clear();
   SysColors.clear();
   PopupShown.clear();
@@ -607,6 +617,7 @@ void PressKey(int key, bool shift, bool ctrl) {
 }
 
 HWND Focus() { return GetFocus(); }
+void SetActive(bool active) { ProgramInFront = active; }
 HCURSOR Cursor() { return layer::CurrentCursor(); }
 
 void ScrollBar(HWND window, int code, int thumb) {

@@ -136,6 +136,9 @@ void Wheel(HWND window, int x, int y, int delta, bool shift = false, bool ctrl =
 void PressKey(int key, bool shift = false, bool ctrl = false);
 // The window with the keyboard's focus (GetFocus), and the pointer's shape as SetCursor left it.
 HWND Focus();
+// Another program's window comes to the front (false) or the program's own again (true, the start): while it is
+// in front GetActiveWindow gives null.
+void SetActive(bool active);
 HCURSOR Cursor();
 // The window's scroll bar does what the reader asked (SB_LINEDOWN, SB_PAGEUP, SB_TOP, SB_THUMBTRACK to
 // `thumb`, ...): it sends WM_VSCROLL with the code, then SB_ENDSCROLL as a released button does (not after

@@ -14,6 +14,7 @@
 #include "../check.h"
 #include "../frame.h"
 #include "../inside.h"
+#include "../userfiles.h"
 
 namespace {
 
@@ -143,11 +144,15 @@ void Reset() {
   layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
+  layer::FailUserFileStepAfter(0, false);
 }
 
 void FailAllocation(int n) { layer::FailAllocationAfter(n); }
 size_t LiveBlocks() { return layer::LiveBlockCount(); }
 size_t Allocations() { return layer::AllocationCount(); }
+
+void FailFileStep(int n, FileFault fault) { layer::FailUserFileStepAfter(n, fault == FileFault::Kill); }
+size_t FileSteps() { return layer::UserFileStepCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);

@@ -45,6 +45,13 @@ size_t LiveBlocks();
 // GlobalAlloc calls since program start, failed ones included, so a test can tell which one the switch hit.
 size_t Allocations();
 
+// --- The user files' writes: faults at their steps (a write, a flush, a rename, in that order for each file).
+enum class FileFault { Fail, Kill };
+// Makes the n-th step from now fail (1 = the next one), or kills the process as it begins; 0 switches it off.
+void FailFileStep(int n, FileFault fault = FileFault::Fail);
+// Steps since program start, failed ones included.
+size_t FileSteps();
+
 // Answers for the next modal dialogs, one per key or click, in order.
 enum class DialogInput { Enter, Escape, OkButton };
 void ScriptDialog(std::vector<DialogInput> inputs);

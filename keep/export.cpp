@@ -65,7 +65,7 @@ Note NoteOf(const SavedWord& word) {
   note.Simplified = word.Simplified;
   note.Pinyin = entries::StyleReading(word.Pinyin, entries::ReadingStyle::Marks);
   note.Zhuyin = entries::StyleReading(word.Pinyin, entries::ReadingStyle::Zhuyin);
-  note.English = word.English;
+  note.English = entries::StyleReadingsInText(word.English, entries::ReadingStyle::Marks);
   note.Where.Text = word.Sentence;
   // The word is found in its sentence by either form.
   for (const std::string* form : {&word.Traditional, &word.Simplified}) {

@@ -40,7 +40,7 @@ class RecordFile {
     // Records in key order (else in the order they were put), after the lines kept as they are.
     bool Sorted;
   };
-  explicit RecordFile(const Kind& kind) : kind_(kind) {}
+  explicit RecordFile(const Kind& kind) : kind_(&kind) {}
   // Reads the file (a missing one is empty), the changes not yet written applied on top; false when it exists and
   // cannot be read. Each line that cannot be read goes to *problems the first time it is met ("PATH, line N:
   // ...").
@@ -81,7 +81,7 @@ class RecordFile {
   static void Apply(const Change& change, Lines* lines);
   static std::string TextOf(const Lines& lines, bool sorted);
 
-  const Kind& kind_;
+  const Kind* kind_;
   std::string path_;
   Lines view_;
   std::vector<Change> changes_;

@@ -30,7 +30,7 @@ std::string UserFilePath(const char* name) {
 
 void RecordFile::Parse(std::string_view text, Lines* into, std::vector<std::string>* problems) {
   *into = Lines();
-  into->Headed = kind_.HeadMark ? text.starts_with(kind_.HeadMark)
+  into->Headed = kind_->HeadMark ? text.starts_with(kind_->HeadMark)
                                 : text.find_first_not_of(" \t\r\n") != std::string_view::npos;
   size_t at = 0, number = 0;
   while (at < text.size()) {
@@ -42,7 +42,7 @@ void RecordFile::Parse(std::string_view text, Lines* into, std::vector<std::stri
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string key;
     bool unreadable = false;
-    if (kind_.KeyOf(line, &key, &unreadable)) {
+    if (kind_->KeyOf(line, &key, &unreadable)) {
       auto [place, added] = into->ByKey.try_emplace(key, Line{std::string(line), into->NextOrder++});
       if (added) {
         into->Count++;
@@ -107,8 +107,8 @@ void RecordFile::Remove(const std::string& key) {
 std::vector<std::pair<std::string, std::string>> RecordFile::Records() const {
   std::vector<std::pair<int64_t, const std::pair<const std::string, Line>*>> order;
   for (const auto& record : view_.ByKey)
-    if (record.first[0] != '\0') order.push_back({kind_.Sorted ? 0 : record.second.Order, &record});
-  if (!kind_.Sorted)
+    if (record.first[0] != '\0') order.push_back({kind_->Sorted ? 0 : record.second.Order, &record});
+  if (!kind_->Sorted)
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::pair<std::string, std::string>> out;
   out.reserve(order.size());
@@ -132,7 +132,7 @@ std::string RecordFile::TextOf(const Lines& lines, bool sorted) {
 }
 
 std::string RecordFile::Text() const {
-  return (view_.Headed ? std::string() : std::string(kind_.Head)) + TextOf(view_, kind_.Sorted);
+  return (view_.Headed ? std::string() : std::string(kind_->Head)) + TextOf(view_, kind_->Sorted);
 }
 
 bool RecordFile::Save(std::vector<std::string>* problems, std::string* problem) {
@@ -151,7 +151,7 @@ bool RecordFile::Save(std::vector<std::string>* problems, std::string* problem) 
   Lines merged;
   Parse(text, &merged, problems);
   for (const Change& change : changes_) Apply(change, &merged);
-  std::string out = (merged.Headed ? std::string() : std::string(kind_.Head)) + TextOf(merged, kind_.Sorted);
+  std::string out = (merged.Headed ? std::string() : std::string(kind_->Head)) + TextOf(merged, kind_->Sorted);
   if (!ReplaceUserFile(path_, out, problem)) return false;
   // The view is what was written, its head among its kept lines.
   changes_.clear();

@@ -10,6 +10,7 @@
 #include "../codepages/codepage.h"
 #include "../convert/convert.h"
 #include "../engine/engine.h"
+#include "../keep/keep.h"
 #include "inside.h"
 #include "../platform/userfiles.h"
 
@@ -43,6 +44,23 @@ std::string WordsProblem;
 // The reader's own words, read again at a gloss when the file changed; which file (see UseOwnWordsFile).
 lexicon::OwnWordsFile OwnWordsOfReader;
 std::string OwnWordsPath;
+// The known words, read again at a gloss when the file changed; which file (see UseKnownWordsFile).
+keep::KnownWords KnownOfReader;
+std::string KnownPath, KnownLoaded;
+UserFileStamp KnownStamp;
+
+// The known words' file as it is now; what cannot be read in it is said once, in Items.
+void RefreshKnown() {
+  std::string path = KnownPath.empty() ? keep::UserFilePath(keep::KnownFileName) : KnownPath == "none" ? "" : KnownPath;
+  UserFileStamp stamp = StampOfUserFile(path);
+  if (path == KnownLoaded && stamp == KnownStamp) return;
+  KnownLoaded = path;
+  KnownStamp = stamp;
+  KnownOfReader = keep::KnownWords();
+  std::vector<std::string> problems;
+  if (!path.empty()) KnownOfReader.Load(path, &problems);
+  for (const std::string& problem : problems) Items.push_back(Item{Item::Note, "(" + problem + ")", "", -1, 0});
+}
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -220,6 +238,7 @@ void Collect(HWND window, bool whole) {
     for (const std::string& problem : problems)
       Items.push_back(Item{Item::Note, "(" + std::string(lexicon::OwnWordsFileName) + ", " + problem +
                                            ": the line is left out)", "", -1, 0});
+    RefreshKnown();
     CollectWords(*words, &scan, keptBytes, whole);
   } else {
     scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
@@ -296,6 +315,11 @@ LPCWSTR Format(int style) {
     if (item.Key != lexicon::NoKey && words) {
       words->EntriesOf(item.Key, &word.Entries);
       lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
+      // A known word takes one short line: its first reading and first sense.
+      if (KnownOfReader.Count() > 0 && KnownOfReader.IsKnown(item.Typed, words) && !word.Entries.empty()) {
+        word.Entries.resize(1);
+        if (word.Entries[0].Senses.size() > 1) word.Entries[0].Senses.resize(1);
+      }
     } else if (!item.Line.empty()) {
       word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     }
@@ -388,3 +412,5 @@ const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader
 void CloseReaderView() { reader::ForgetEntries(); }
 
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
+
+void UseKnownWordsFile(const std::string& path) { reader::KnownPath = path; }

@@ -19,6 +19,10 @@ void CloseReaderView();
 // path, or "none" for none.
 void UseOwnWordsFile(const std::string& path);
 
+// The known words' file that the view reads (again when it changed) to show each known word on one short line:
+// "" for known.txt in the user's data folder (the start), a path, or "none" for none.
+void UseKnownWordsFile(const std::string& path);
+
 // "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
 // says how many it glossed.
 constexpr size_t ReaderCharacterLimit = 1000000;

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 
 #include "codepages/codepage.h"
@@ -26,6 +27,15 @@ std::vector<headless::MessageBoxEntry> BoxLog;
 std::function<void(const headless::MessageBoxEntry&)> BoxListener;
 std::deque<headless::DialogInput> DialogScript;
 std::vector<headless::DialogEntry> Dialogs;
+std::deque<headless::SaveFileAnswer> SaveScript;
+std::vector<headless::SaveFileEntry> SaveLog;
+
+// A UTF-16 text of the layer, up to its NUL, as UTF-8.
+std::string Utf8Of(LPCWSTR text) {
+  std::u16string units;
+  for (size_t i = 0; text && text[i]; i++) units += static_cast<char16_t>(text[i]);
+  return Utf16ToUtf8(units);
+}
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
 
@@ -86,6 +96,33 @@ INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPRO
 
 void BackendEndDialog(DialogRecord&) {}
 
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex) {
+  headless::SaveFileEntry entry{Utf8Of(request.lpstrTitle), "", Utf8Of(request.lpstrFile), request.Flags, false, false};
+  for (LPCWSTR at = request.lpstrFilter; at && *at;) {
+    std::string part = Utf8Of(at);
+    entry.Filter += part + "|";
+    while (*at) at++;
+    at++;
+  }
+  bool answered = !SaveScript.empty();
+  headless::SaveFileAnswer answer = answered ? SaveScript.front() : headless::SaveFileAnswer{"", true, true};
+  if (answered) SaveScript.pop_front();
+  if (!answer.Cancel && (request.Flags & OFN_OVERWRITEPROMPT) && !answer.Path.empty()) {
+    FILE* there = fopen(answer.Path.c_str(), "rb");
+    if (there) {
+      fclose(there);
+      entry.AskedToReplace = true;
+      answer.Cancel = !answer.Replace;
+    }
+  }
+  entry.Chosen = !answer.Cancel;
+  SaveLog.push_back(entry);
+  if (answer.Cancel) return false;
+  *chosen = Utf8ToUtf16(answer.Path);
+  (void)filterIndex;
+  return true;
+}
+
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
 std::optional<std::u16string> BackendClipboardUnicode() {
@@ -141,6 +178,8 @@ void Reset() {
   BoxListener = nullptr;
   DialogScript.clear();
   Dialogs.clear();
+  SaveScript.clear();
+  SaveLog.clear();
   layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
@@ -204,6 +243,8 @@ void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener) { BoxLis
 
 void ScriptDialog(std::vector<DialogInput> inputs) { DialogScript.assign(inputs.begin(), inputs.end()); }
 const std::vector<DialogEntry>& DialogLog() { return Dialogs; }
+void ScriptSaveFile(std::vector<SaveFileAnswer> answers) { SaveScript.assign(answers.begin(), answers.end()); }
+const std::vector<SaveFileEntry>& SaveFileLog() { return SaveLog; }
 void ClearDialogLog() { std::vector<DialogEntry>().swap(Dialogs); }
 
 bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }

@@ -118,7 +118,9 @@ std::vector<SavedWord> SavedWords::Words() const {
   std::vector<SavedWord> out;
   for (auto& [key, line] : file_.Records()) {
     SavedWord word;
-    if (ParseSavedLine(line, &word)) out.push_back(std::move(word));
+    std::string_view text = line;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (ParseSavedLine(text, &word)) out.push_back(std::move(word));
   }
   return out;
 }

@@ -36,14 +36,15 @@ void RecordFile::Parse(std::string_view text, Lines* into, std::vector<std::stri
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
+    // The line is kept with its CR, as a file edited elsewhere has it; it is read without.
+    std::string_view whole = text.substr(at, end - at), line = whole;
     at = end + 1;
     number++;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string key;
     bool unreadable = false;
     if (kind_->KeyOf(line, &key, &unreadable)) {
-      auto [place, added] = into->ByKey.try_emplace(key, Line{std::string(line), into->NextOrder++});
+      auto [place, added] = into->ByKey.try_emplace(key, Line{std::string(whole), into->NextOrder++});
       if (added) {
         into->Count++;
         continue;
@@ -52,9 +53,9 @@ void RecordFile::Parse(std::string_view text, Lines* into, std::vector<std::stri
     } else if (line.empty()) {
       continue;
     }
-    if (unreadable && problems && reported_.insert(std::string(line)).second)
+    if (unreadable && problems && reported_.insert(std::string(whole)).second)
       problems->push_back(path_ + ", line " + std::to_string(number) + ": cannot be read; kept as it is");
-    into->ByKey.emplace(KeptKey(into->NextOrder), Line{std::string(line), into->NextOrder});
+    into->ByKey.emplace(KeptKey(into->NextOrder), Line{std::string(whole), into->NextOrder});
     into->NextOrder++;
   }
 }

@@ -103,7 +103,7 @@ TEST_F(Store, LinesItCannotReadAndLaterVersionsFieldsAreKeptAndSaidOnce) {
   EXPECT_TRUE(known.Mark("乾"));
   ASSERT_TRUE(known.Save(&problems_, &problem_)) << problem_;
   EXPECT_EQ(problems_.size(), 1u);  // said once, though the write read it again
-  EXPECT_EQ(ReadAll(known_), "# mine\n\xFF\xFE broken\n乾\n學生\t2031-01-01 later field\n的\n");
+  EXPECT_EQ(ReadAll(known_), "# mine\n\xFF\xFE broken\n乾\n學生\t2031-01-01 later field\n的\r\n");
 
   WriteAll(saved_, std::string(keep::SavedHeader) + "\tstars\n學生\t学生\txue2 sheng5\tstudent\ts\tclipboard\t2027-01-04\t5\n"
                                                     "bad\\q\t\t\t\t\t\t\n");

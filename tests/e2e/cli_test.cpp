@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -1204,4 +1206,34 @@ TEST_F(CommandLineKept, UsageErrorsOfTheKeptWordsOptions) {
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << arguments << ": " << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "user"));
+}
+
+TEST_F(CommandLineKept, MarkingKnownReadsNoTextFromATerminal) {
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string err = (dir_.Path() / "err.txt").string();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDIN_FILENO);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    execl(GLOSSETS_CLI, "glossets-cli", "--mark-known=人", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  // It ends by itself, without waiting for text typed at the terminal.
+  int raw = 0;
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; i++) {
+    ended = waitpid(child, &raw, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &raw, 0);
+  }
+  close(master);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  EXPECT_EQ(ReadFile(err), "");
+  EXPECT_NE(ReadFile(known_).find("\n人\n"), std::string::npos);
 }

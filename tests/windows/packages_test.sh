@@ -176,7 +176,7 @@ echo notes >"$default/my notes.txt"
 appdata=$($wine64 winepath -u "$($wine64 cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
 mkdir -p "$appdata/Glossets"
 # The kept words, as the program writes them there.
-printf '# known words\n學生\n' >"$appdata/Glossets/known.txt"
+printf '# known words\n詞典\n' >"$appdata/Glossets/known.txt"
 printf 'traditional\tsimplified\tpinyin\tenglish\tsentence\tsource\tdate\n' >"$appdata/Glossets/saved.tsv"
 run_line "$(windows_path "$setup") /S" || fail "the upgrade failed"
 [ -e "$default/old-only.dat" ] && fail "the upgrade left the older version's own file"
@@ -211,8 +211,10 @@ done
 $wine64 reg query "$user_key" >/dev/null 2>&1 && fail "the current user's uninstaller left its entry"
 [ -e "$local_programs" ] && fail "the current user's uninstaller left $(ls "$local_programs")"
 [ -e "$user_link" ] && fail "the current user's uninstaller left the Start-menu entry"
-[ "$(cat "$appdata/Glossets/known.txt")" = "$(printf '# known words\n學生')" ] ||
+[ "$(cat "$appdata/Glossets/known.txt")" = "$(printf '# known words\n詞典')" ] ||
   fail "the uninstaller changed the user's data folder %APPDATA%\\Glossets"
+# The later tests in this prefix read the known words: they go.
+rm -f "$appdata/Glossets/known.txt" "$appdata/Glossets/saved.tsv"
 [ -f "$default/glossets.exe" ] && [ -n "$(reg_value DisplayName)" ] || fail "the current user's uninstaller removed the administrator's install"
 echo "installed and removed for the current user only, the install for all users left as it was"
 

@@ -636,8 +636,10 @@ int CheckStart(const Options& options) {
   if (!options.DataDir.empty() && !EnterFolder(options.DataDir))
     return UsageError("cannot enter the data folder " + options.DataDir);
   if (options.DataDir.empty()) EnterDataFolder();
-  bool readsInput = options.Files.empty() ||
-                    std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
+  // --mark-known and --unmark-known alone read no text.
+  bool readsText = !ChangesKept(options) || !options.Save.empty();
+  bool readsInput = readsText && (options.Files.empty() ||
+                                  std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end());
   struct stat inputStatus;
   if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
     return UsageError("standard input is a folder");
@@ -646,7 +648,7 @@ int CheckStart(const Options& options) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");
     return 1;
   }
-  if (options.Files.empty() && isatty(STDIN_FILENO))
+  if (readsInput && options.Files.empty() && isatty(STDIN_FILENO))
     fprintf(stderr, "glossets-cli: reading Chinese text from the terminal; end it with %s (--help for more)\n",
             EndOfInputKeys());
   if (readsInput) ReadyInput(options.Big5);

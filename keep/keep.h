@@ -15,6 +15,7 @@
 
 #include "entries/entries.h"
 #include "lexicon/lexicon.h"
+#include "platform/settings.h"
 
 namespace keep {
 
@@ -199,6 +200,38 @@ std::string AnkiText(const std::vector<Note>& notes);
 std::string CsvText(const std::vector<Note>& notes);
 // Text with &, < and > written as HTML entities.
 std::string HtmlEscape(std::string_view text);
+
+// --- The settings' writing side (settings.cpp): settings.ini as the reader reads it (platform/settings.h), each
+// key that the program set or removed since it read the file written into the file re-read under the lock; every
+// other line (comments, other keys, lines it cannot read, a later version's) stays as it is.
+class SettingsFile {
+ public:
+  // Reads the file ("" for settings.ini in the user's data folder), the changes not yet written applied on top;
+  // false when it is there and cannot be read.
+  bool Load(const std::string& path = "");
+  const std::string& Path() const { return path_; }
+  const Settings& Values() const { return values_; }
+  // The key's value as it stands, or null.
+  const std::string* Find(std::string_view section, std::string_view key) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  void Remove(std::string_view section, std::string_view key);
+  bool Pending() const { return !changes_.empty(); }
+  // False with *problem saying why; the changes are then kept for the next try.
+  bool Save(std::string* problem);
+
+ private:
+  struct Change {
+    std::string Section, Key, Value;
+    bool Removed;
+  };
+  std::string path_, text_;
+  Settings values_;
+  std::vector<Change> changes_;
+};
+// The text with one change made: the key's last line in its section given the value (or taken away, with all
+// its lines there), else a line added at the section's end, else the section added at the text's end.
+std::string SetInSettings(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value, bool remove);
 
 }  // namespace keep
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Fuzz target: known.txt and saved.tsv read from random bytes, changed and written back, and a word's sentence at
-// a random place of random text. Every line is read or kept; a write keeps every line it could not read and each
-// record's line as it was (the file is never shortened but by the removal asked for); a sentence holds its word.
+// Fuzz target: known.txt and saved.tsv read from random bytes, changed and written back; a word's sentence at a
+// random place of random text, and a setting written into it. Every line is read or kept; a write keeps every line
+// it could not read and each record's line as it was; a sentence holds its word; a setting written reads back.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -98,5 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = std::min(place, text.size()), taken = std::min(length, text.size() - start);
   fuzz::Require(sentence.Text.compare(sentence.WordStart, sentence.WordLength, text, start, taken) == 0,
                 "the sentence holds the word as the text has it");
+
+  // A setting written into random text reads back, and removed is gone.
+  std::string set = keep::SetInSettings(text, "view", "zoom", "7", false);
+  Settings parsed = ParseSettings(set);
+  const Setting* found = parsed.Find("view", "zoom");
+  fuzz::Require(found && found->Value == "7", "a setting written reads back");
+  fuzz::Require(!ParseSettings(keep::SetInSettings(set, "view", "zoom", "", true)).Find("view", "zoom"),
+                "a setting removed is gone");
   return 0;
 }

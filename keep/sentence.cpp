@@ -32,14 +32,18 @@ bool Space(char32_t ch) { return ch == U' ' || ch == U'\t' || ch == U'\u3000' ||
 
 constexpr char Ellipsis[] = "…";
 
-// The start of the character that ends before `at`.
-size_t PreviousStart(std::string_view text, size_t at) {
-  size_t back = at;
-  while (back > 0 && at - back < 4) {
-    back--;
-    if ((static_cast<unsigned char>(text[back]) & 0xC0) != 0x80) break;
+// The start of the character that ends at `at`, never below floor; one byte back where the bytes before are
+// no whole character (malformed text), so that a step back never passes what the forward reading made of them.
+size_t PreviousStart(std::string_view text, size_t at, size_t floor = 0) {
+  if (at <= floor) return floor;
+  for (size_t back = at - 1;; back--) {
+    if ((static_cast<unsigned char>(text[back]) & 0xC0) != 0x80) {
+      size_t next = back;
+      NextUtf8(text, &next);
+      return next == at ? back : at - 1;
+    }
+    if (back == floor || at - back >= 4) return at - 1;
   }
-  return back;
 }
 
 char32_t CharAt(std::string_view text, size_t at, size_t* end = nullptr) {
@@ -91,7 +95,7 @@ Sentence SentenceAround(std::string_view text, size_t start, size_t length) {
     CharAt(text, from, &next);
     from = next;
   }
-  while (to > wordEnd && Space(CharAt(text, PreviousStart(text, to)))) to = PreviousStart(text, to);
+  while (to > wordEnd && Space(CharAt(text, PreviousStart(text, to, wordEnd)))) to = PreviousStart(text, to, wordEnd);
 
   // Counted in characters: the word whole, then as many before as after it while the room lasts.
   auto count = [&](size_t a, size_t b) {
@@ -104,7 +108,7 @@ Sentence SentenceAround(std::string_view text, size_t start, size_t length) {
   size_t keepBefore = std::min(before, room / 2), keepAfter = std::min(after, room - keepBefore);
   keepBefore = std::min(before, room - keepAfter);
   size_t cutFrom = start;
-  for (size_t i = 0; i < keepBefore; i++) cutFrom = PreviousStart(text, cutFrom);
+  for (size_t i = 0; i < keepBefore; i++) cutFrom = PreviousStart(text, cutFrom, from);
   size_t cutTo = wordEnd;
   for (size_t i = 0; i < keepAfter; i++) CharAt(text, cutTo, &cutTo);
 

@@ -46,7 +46,7 @@ std::vector<Line> LinesOf(std::string_view text) {
       section = Trim(content.substr(1, content.size() - 2));
       line.Section = section;
       line.Head = true;
-    } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
+    } else if (!content.empty() && content.front() != ';' && content.front() != '#' && content.front() != '[') {
       size_t equals = content.find('=');
       if (equals != std::string_view::npos) line.Key = Trim(content.substr(0, equals));
     }

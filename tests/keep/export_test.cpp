@@ -67,6 +67,10 @@ TEST(SentenceAround, ALongSentenceIsCutAboutTheWordWithAnEllipsisWhereCut) {
   // A position past the end, or a word running past it, is held within the text.
   s = keep::SentenceAround("短句", 100, 5);
   EXPECT_EQ(s.WordStart + s.WordLength, s.Text.size());
+  // Stray continuation bytes after a word that ends in a blank: the sentence still holds the word whole.
+  s = keep::SentenceAround("a \x80\x80", 0, 3);
+  ASSERT_LE(s.WordStart + s.WordLength, s.Text.size());
+  EXPECT_EQ(s.Text.substr(s.WordStart, s.WordLength), "a \x80");
 }
 
 class NewWords : public ::testing::Test {

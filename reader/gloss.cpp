@@ -49,17 +49,19 @@ keep::KnownWords KnownOfReader;
 std::string KnownPath, KnownLoaded;
 UserFileStamp KnownStamp;
 
-// The known words' file as it is now; what cannot be read in it is said once, in Items.
+// What the known words' file holds that cannot be read, waiting to be said in the next gloss's items.
+std::vector<std::string> KnownProblems;
+
+// The known words' file as it is now, read again when it changed.
 void RefreshKnown() {
   std::string path = KnownPath.empty() ? keep::UserFilePath(keep::KnownFileName) : KnownPath == "none" ? "" : KnownPath;
   UserFileStamp stamp = StampOfUserFile(path);
   if (path == KnownLoaded && stamp == KnownStamp) return;
+  // Another file starts afresh; the same one read again keeps the changes not yet written on top.
+  if (path != KnownLoaded) KnownOfReader = keep::KnownWords();
   KnownLoaded = path;
   KnownStamp = stamp;
-  KnownOfReader = keep::KnownWords();
-  std::vector<std::string> problems;
-  if (!path.empty()) KnownOfReader.Load(path, &problems);
-  for (const std::string& problem : problems) Items.push_back(Item{Item::Note, "(" + problem + ")", "", -1, 0});
+  if (!path.empty()) KnownOfReader.Load(path, &KnownProblems);
 }
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
@@ -239,6 +241,8 @@ void Collect(HWND window, bool whole) {
       Items.push_back(Item{Item::Note, "(" + std::string(lexicon::OwnWordsFileName) + ", " + problem +
                                            ": the line is left out)", "", -1, 0});
     RefreshKnown();
+    for (const std::string& problem : KnownProblems) Items.push_back(Item{Item::Note, "(" + problem + ")", "", -1, 0});
+    KnownProblems.clear();
     CollectWords(*words, &scan, keptBytes, whole);
   } else {
     scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
@@ -414,3 +418,8 @@ void CloseReaderView() { reader::ForgetEntries(); }
 void UseOwnWordsFile(const std::string& path) { reader::OwnWordsPath = path; }
 
 void UseKnownWordsFile(const std::string& path) { reader::KnownPath = path; }
+
+keep::KnownWords& ReaderKnownWords() {
+  reader::RefreshKnown();
+  return reader::KnownOfReader;
+}

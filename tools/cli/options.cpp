@@ -61,7 +61,7 @@ const char Help[] =
     "Exit status:\n"
     "  0  the text was glossed\n"
     "  1  a data file or a text could not be read, memory could not be obtained, or the output\n"
-    "     could not be written\n"
+    "     or a file of the words you keep could not be written\n"
     "  2  the command line was wrong, the --single word is not in the results, or standard input\n"
     "     is a folder\n"
     "\n"

@@ -47,6 +47,10 @@ bool FaultAtStep() {
 }
 
 #ifdef _WIN32
+// A rename over a file held open is tried this many times, this long apart: half a second in all.
+constexpr int ReplaceTries = 20;
+constexpr DWORD ReplaceWaitMilliseconds = 25;
+
 std::wstring Wide(const std::string& path) {
   std::u16string units = Utf8ToUtf16(path);
   return std::wstring(units.begin(), units.end());
@@ -197,9 +201,18 @@ bool ReplaceUserFile(const std::string& path, std::string_view text, std::string
   if (!FlushFileBuffers(file)) return fail(GetLastError());
   CloseHandle(file);
   bool faulted = FaultAtStep();
-  if (faulted ||
-      !MoveFileExW(wideFresh.c_str(), widePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DWORD code = faulted ? ERROR_WRITE_FAULT : GetLastError();
+  // A file that another program holds open cannot be replaced: a reader (an indexer, a scanner, another copy
+  // reading it) lets go soon, so the rename is tried again for a while.
+  bool moved = false;
+  DWORD code = ERROR_WRITE_FAULT;
+  for (int tries = 0; !faulted && !moved && tries < ReplaceTries; tries++) {
+    moved = MoveFileExW(wideFresh.c_str(), widePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (moved) break;
+    code = GetLastError();
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
+    Sleep(ReplaceWaitMilliseconds);
+  }
+  if (!moved) {
     DeleteFileW(wideFresh.c_str());
     *problem = CannotWrite(path, SystemMessage(code));
     return false;

@@ -212,6 +212,10 @@ void BackendSetClipboardText(const std::u16string& text, HWND owner);
 // Called while the queue is empty; gives false when no message will ever come.
 bool BackendWaitForMessage();
 
+// --- The Save dialog: the backend asks the reader for a file for the request; false when the reader cancelled,
+// else the chosen path (UTF-16, whole, its extension as typed) and the filter pair chosen (1 for the first).
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex);
+
 }  // namespace layer
 
 #endif

@@ -10,6 +10,7 @@
 #include "../codepages/codepage.h"
 #include "../convert/convert.h"
 #include "../engine/engine.h"
+#include "../keep/keep.h"
 #include "inside.h"
 #include "../platform/userfiles.h"
 
@@ -52,6 +53,25 @@ lexicon::OwnWordsFile OwnWordsOfReader;
 std::string OwnWordsPath;
 // The readings that the front asked for beside the shell's style (see UseReadings).
 bool MandarinShown = true, JyutpingShown = false;
+// The known words, read again at a gloss when the file changed; which file (see UseKnownWordsFile).
+keep::KnownWords KnownOfReader;
+std::string KnownPath, KnownLoaded;
+UserFileStamp KnownStamp;
+
+// What the known words' file holds that cannot be read, waiting to be said in the next gloss's items.
+std::vector<std::string> KnownProblems;
+
+// The known words' file as it is now, read again when it changed.
+void RefreshKnown() {
+  std::string path = KnownPath.empty() ? keep::UserFilePath(keep::KnownFileName) : KnownPath == "none" ? "" : KnownPath;
+  UserFileStamp stamp = StampOfUserFile(path);
+  if (path == KnownLoaded && stamp == KnownStamp) return;
+  // Another file starts afresh; the same one read again keeps the changes not yet written on top.
+  if (path != KnownLoaded) KnownOfReader = keep::KnownWords();
+  KnownLoaded = path;
+  KnownStamp = stamp;
+  if (!path.empty()) KnownOfReader.Load(path, &KnownProblems);
+}
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -236,6 +256,9 @@ void Collect(HWND window, bool whole) {
     for (const std::string& problem : problems)
       Items.push_back(Item{Item::Note, "(" + std::string(lexicon::OwnWordsFileName) + ", " + problem +
                                            ": the line is left out)", "", -1, 0});
+    RefreshKnown();
+    for (const std::string& problem : KnownProblems) Items.push_back(Item{Item::Note, "(" + problem + ")", "", -1, 0});
+    KnownProblems.clear();
     CollectWords(*words, &scan, keptBytes, whole);
   } else {
     scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
@@ -315,6 +338,11 @@ LPCWSTR Format(int style) {
       lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
       lexicon::Cantonese cantonese;
       if (JyutpingShown && words->Jyutping(item.Key, &cantonese)) jyutping = lexicon::JyutpingText(cantonese, false);
+      // A known word takes one short line: its first reading and first sense.
+      if (KnownOfReader.Count() > 0 && KnownOfReader.IsKnown(item.Typed, words) && !word.Entries.empty()) {
+        word.Entries.resize(1);
+        if (word.Entries[0].Senses.size() > 1) word.Entries[0].Senses.resize(1);
+      }
     } else if (!item.Line.empty()) {
       word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     }
@@ -423,4 +451,11 @@ void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }
 void UseReadings(bool mandarin, bool jyutping) {
   reader::MandarinShown = mandarin;
   reader::JyutpingShown = jyutping;
+}
+
+void UseKnownWordsFile(const std::string& path) { reader::KnownPath = path; }
+
+keep::KnownWords& ReaderKnownWords() {
+  reader::RefreshKnown();
+  return reader::KnownOfReader;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 
@@ -18,6 +19,7 @@
 #include "../frame.h"
 #include "../inside.h"
 #include "../keys.h"
+#include "../userfiles.h"
 
 namespace {
 
@@ -29,6 +31,15 @@ std::vector<headless::MessageBoxEntry> BoxLog;
 std::function<void(const headless::MessageBoxEntry&)> BoxListener;
 std::deque<headless::DialogInput> DialogScript;
 std::vector<headless::DialogEntry> Dialogs;
+std::deque<headless::SaveFileAnswer> SaveScript;
+std::vector<headless::SaveFileEntry> SaveLog;
+
+// A UTF-16 text of the layer, up to its NUL, as UTF-8.
+std::string Utf8Of(LPCWSTR text) {
+  std::u16string units;
+  for (size_t i = 0; text && text[i]; i++) units += static_cast<char16_t>(text[i]);
+  return Utf16ToUtf8(units);
+}
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
 bool ProgramInFront = true;  // no other program's window is in front
@@ -196,6 +207,33 @@ INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPRO
 }
 
 void BackendEndDialog(DialogRecord&) {}
+
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex) {
+  headless::SaveFileEntry entry{Utf8Of(request.lpstrTitle), "", Utf8Of(request.lpstrFile), request.Flags, false, false};
+  for (LPCWSTR at = request.lpstrFilter; at && *at;) {
+    std::string part = Utf8Of(at);
+    entry.Filter += part + "|";
+    while (*at) at++;
+    at++;
+  }
+  bool answered = !SaveScript.empty();
+  headless::SaveFileAnswer answer = answered ? SaveScript.front() : headless::SaveFileAnswer{"", true, true};
+  if (answered) SaveScript.pop_front();
+  if (!answer.Cancel && (request.Flags & OFN_OVERWRITEPROMPT) && !answer.Path.empty()) {
+    FILE* there = fopen(answer.Path.c_str(), "rb");
+    if (there) {
+      fclose(there);
+      entry.AskedToReplace = true;
+      answer.Cancel = !answer.Replace;
+    }
+  }
+  entry.Chosen = !answer.Cancel;
+  SaveLog.push_back(entry);
+  if (answer.Cancel) return false;
+  *chosen = Utf8ToUtf16(answer.Path);
+  (void)filterIndex;
+  return true;
+}
 
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
@@ -368,6 +406,8 @@ void Reset() {
   BoxListener = nullptr;
   DialogScript.clear();
   Dialogs.clear();
+  SaveScript.clear();
+  SaveLog.clear();
   layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
@@ -376,11 +416,15 @@ void Reset() {
   SysColors.clear();
   PopupShown.clear();
   PopupAnswers.clear();
+  layer::FailUserFileStepAfter(0, false);
 }
 
 void FailAllocation(int n) { layer::FailAllocationAfter(n); }
 size_t LiveBlocks() { return layer::LiveBlockCount(); }
 size_t Allocations() { return layer::AllocationCount(); }
+
+void FailFileStep(int n, FileFault fault) { layer::FailUserFileStepAfter(n, fault == FileFault::Kill); }
+size_t FileSteps() { return layer::UserFileStepCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);
@@ -432,6 +476,8 @@ void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener) { BoxLis
 
 void ScriptDialog(std::vector<DialogInput> inputs) { DialogScript.assign(inputs.begin(), inputs.end()); }
 const std::vector<DialogEntry>& DialogLog() { return Dialogs; }
+void ScriptSaveFile(std::vector<SaveFileAnswer> answers) { SaveScript.assign(answers.begin(), answers.end()); }
+const std::vector<SaveFileEntry>& SaveFileLog() { return SaveLog; }
 void ClearDialogLog() { std::vector<DialogEntry>().swap(Dialogs); }
 
 bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }

@@ -1158,7 +1158,7 @@ TEST_F(CommandLineJyutping, JsonGivesEachWordsReadingsAndWhetherBuilt) {
   // No Mandarin: the readings keep their forms and senses, without "pinyin"; no "jyutping" unless asked for.
   Outcome none = Cli(dir_, "--json -p none", "處理");
   EXPECT_EQ(JsonLines(none.Out),
-            std::vector<nlohmann::json>{R"({"text":"處理","start":0,"end":2,"line":1,"match":"處理","headword":"处理",
+            std::vector<nlohmann::json>{R"({"text":"處理","start":0,"end":2,"line":1,"match":"處理","known":false,"headword":"处理",
                 "readings":[{"traditional":"處理","simplified":"处理","glosses":["to handle","see 處置|处置"]}]})"_json});
 }
 

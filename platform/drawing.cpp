@@ -215,6 +215,7 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT*) {
   layer::DcRecord* context = layer::FindDc(dc);
   if (!context || (count > 0 && !text)) return FALSE;
+  if (!context->Window) return TRUE;  // the screen's context draws nowhere
   layer::WindowRecord* window = layer::Find(context->Window);
   if (!window) return FALSE;
   // The rectangle counts only with the options that use it.
@@ -234,8 +235,17 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
   layer::DcRecord* context = layer::FindDc(dc);
   if (!context || !metrics) return FALSE;
+  // What the description says; the backend measures the rest.
+  const LOGFONTW& font = layer::FontOf(context->Font);
   *metrics = TEXTMETRICW{};
-  layer::BackendTextMetrics(layer::FontOf(context->Font), metrics);
+  metrics->tmWeight = font.lfWeight;
+  metrics->tmItalic = font.lfItalic;
+  metrics->tmUnderlined = font.lfUnderline;
+  metrics->tmCharSet = font.lfCharSet;
+  metrics->tmDefaultChar = u'?';
+  metrics->tmBreakChar = u' ';
+  metrics->tmLastChar = 0xFFFF;
+  layer::BackendTextMetrics(font, metrics);
   return TRUE;
 }
 
@@ -250,8 +260,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
+// A null window is the screen's context: it measures as a window's does.
 HDC GetDC(HWND window) {
-  if (!layer::Find(window)) return nullptr;
+  if (window && !layer::Find(window)) return nullptr;
   return NewDc(window, false);
 }
 

@@ -164,6 +164,8 @@ HWND SetFocus(HWND window) {
 
 HWND GetFocus(void) { return Focus; }
 
+HWND GetActiveWindow(void) { return layer::BackendActiveWindow(); }
+
 HWND SetCapture(HWND window) {
   if (!layer::Find(window)) return nullptr;
   HWND before = Capture;

@@ -186,7 +186,7 @@ void BackendEndPaint(WindowRecord& window);
 void BackendTextOut(WindowRecord& window, const DcRecord& dc, int x, int y, UINT options, const RECT* rect,
                     std::u16string_view text);
 void BackendFillRect(WindowRecord& window, const DcRecord& dc, const RECT& rect, COLORREF color);
-// The font's measures: the size of a text, and its metrics.
+// The font's measures: the size of a text, and its metrics (the sizes; the rest comes from the description).
 SIZE BackendTextExtent(const LOGFONTW& font, std::u16string_view text);
 void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics);
 // The system's colour of GetSysColor.
@@ -198,6 +198,8 @@ int BackendScrollBarWidth();
 void BackendScrollChanged(WindowRecord& window);
 // The keyboard's focus went to the window (null: none of the program's); the backend moves its own.
 void BackendSetFocus(HWND window);
+// The program's top-level window that is active, or null while another program's is.
+HWND BackendActiveWindow();
 // The pointer's shape over the window under it.
 void BackendSetCursor(HWND window, HCURSOR cursor);
 // The screen position of a window's client area's top left corner.
@@ -209,6 +211,10 @@ void BackendMenuEnabled(WindowRecord& window, UINT item, bool enabled);
 void BackendSetClipboardText(const std::u16string& text, HWND owner);
 // Called while the queue is empty; gives false when no message will ever come.
 bool BackendWaitForMessage();
+
+// --- The Save dialog: the backend asks the reader for a file for the request; false when the reader cancelled,
+// else the chosen path (UTF-16, whole, its extension as typed) and the filter pair chosen (1 for the first).
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex);
 
 }  // namespace layer
 

@@ -310,6 +310,8 @@ SHORT GetKeyState(int key);
 // WM_SETFOCUS to the new one, and gives the one that had it.
 HWND SetFocus(HWND window);
 HWND GetFocus(void);
+// The program's top-level window that the reader works in, or null while another program's window is in front.
+HWND GetActiveWindow(void);
 // The window gets the mouse's messages while a button is held, wherever the pointer goes.
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture(void);
@@ -478,6 +480,54 @@ HMENU GetMenu(HWND window);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 // Only MF_BYCOMMAND, MF_ENABLED or MF_GRAYED; gives the earlier state (MF_ENABLED or MF_GRAYED), or -1.
 UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+
+// --- The Save dialog (comdlg32): the system's own on Windows, a file dialog of the toolkit on the desktop, a
+// scripted answer headless. Only GetSaveFileNameW; the fields as the system has them, hooks and templates unused.
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_NOREADONLYRETURN 0x00008000
+#define OFN_EXPLORER 0x00080000
+#define OFN_ENABLESIZING 0x00800000
+#define OFN_DONTADDTORECENT 0x02000000
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef struct tagOFNW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCWSTR lpstrFilter;  // pairs of a name and its patterns ("*.txt;*.text"), each NUL-ended, then a NUL
+  LPWSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;  // 1 for the first pair; set to the one chosen
+  LPWSTR lpstrFile;    // the name shown first (or empty), and the name chosen, NUL-ended, within nMaxFile units
+  DWORD nMaxFile;
+  LPWSTR lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  LPCWSTR lpstrInitialDir;
+  LPCWSTR lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;     // where the chosen name's file part starts in lpstrFile
+  WORD nFileExtension;  // where its extension starts, after the dot (0 for none)
+  LPCWSTR lpstrDefExt;  // added, after a dot, to a name chosen without an extension
+  LPARAM lCustData;
+  LPOFNHOOKPROC lpfnHook;
+  LPCWSTR lpTemplateName;
+  void* pvReserved;
+  DWORD dwReserved;
+  DWORD FlagsEx;
+} OPENFILENAMEW;
+typedef OPENFILENAMEW* LPOPENFILENAMEW;
+// TRUE with the chosen file's full path in lpstrFile; FALSE when the reader cancelled (CommDlgExtendedError gives
+// 0) or the call failed (it gives why: FNERR_BUFFERTOOSMALL, the units needed in lpstrFile's first unit).
+BOOL GetSaveFileNameW(LPOPENFILENAMEW request);
+DWORD CommDlgExtendedError(void);
 
 #endif  // GLOSSETS_WINDOWS_API
 

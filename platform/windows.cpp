@@ -265,13 +265,22 @@ HMENU GetMenu(HWND window) {
   return w && w->Menu ? reinterpret_cast<HMENU>(reinterpret_cast<uintptr_t>(window) | 1) : nullptr;
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+namespace {
+
+// The window whose menu bar `menu` is, when the bar has a command item `item`; else null.
+layer::WindowRecord* MenuBarWith(HMENU menu, UINT item) {
   layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(menu) & ~uintptr_t{1}));
-  if (!w || !w->Menu || GetMenu(w->Handle) != menu) return static_cast<DWORD>(-1);
-  bool found = false;
+  if (!w || !w->Menu || GetMenu(w->Handle) != menu) return nullptr;
   for (int i = 0; i < w->Menu->ItemCount; i++)
-    if (!(w->Menu->Items[i].Flags & (MF_POPUP | MF_SEPARATOR)) && w->Menu->Items[i].Id == item) found = true;
-  if (!found) return static_cast<DWORD>(-1);
+    if (!(w->Menu->Items[i].Flags & (MF_POPUP | MF_SEPARATOR)) && w->Menu->Items[i].Id == item) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  layer::WindowRecord* w = MenuBarWith(menu, item);
+  if (!w) return static_cast<DWORD>(-1);
   auto& checked = w->CheckedItems;
   auto at = std::find(checked.begin(), checked.end(), item);
   DWORD before = at == checked.end() ? MF_UNCHECKED : MF_CHECKED;
@@ -291,12 +300,8 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
       }
     return static_cast<UINT>(-1);
   }
-  layer::WindowRecord* w = layer::Find(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(menu) & ~uintptr_t{1}));
-  if (!w || !w->Menu || GetMenu(w->Handle) != menu) return static_cast<UINT>(-1);
-  bool found = false;
-  for (int i = 0; i < w->Menu->ItemCount; i++)
-    if (!(w->Menu->Items[i].Flags & (MF_POPUP | MF_SEPARATOR)) && w->Menu->Items[i].Id == item) found = true;
-  if (!found) return static_cast<UINT>(-1);
+  layer::WindowRecord* w = MenuBarWith(menu, item);
+  if (!w) return static_cast<UINT>(-1);
   auto& grayed = w->GrayedItems;
   auto at = std::find(grayed.begin(), grayed.end(), item);
   UINT before = at == grayed.end() ? MF_ENABLED : MF_GRAYED;

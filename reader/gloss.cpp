@@ -10,6 +10,7 @@
 #include "../codepages/codepage.h"
 #include "../convert/convert.h"
 #include "../engine/engine.h"
+#include "../keep/keep.h"
 #include "inside.h"
 #include "../platform/userfiles.h"
 
@@ -42,6 +43,25 @@ lexicon::OwnWordsFile OwnWordsOfReader;
 std::string OwnWordsPath;
 // The readings that the front asked for beside the shell's style (see UseReadings).
 bool MandarinShown = true, JyutpingShown = false;
+// The known words, read again at a gloss when the file changed; which file (see UseKnownWordsFile).
+keep::KnownWords KnownOfReader;
+std::string KnownPath, KnownLoaded;
+UserFileStamp KnownStamp;
+
+// What the known words' file holds that cannot be read, waiting to be said in the next gloss's items.
+std::vector<std::string> KnownProblems;
+
+// The known words' file as it is now, read again when it changed.
+void RefreshKnown() {
+  std::string path = KnownPath.empty() ? keep::UserFilePath(keep::KnownFileName) : KnownPath == "none" ? "" : KnownPath;
+  UserFileStamp stamp = StampOfUserFile(path);
+  if (path == KnownLoaded && stamp == KnownStamp) return;
+  // Another file starts afresh; the same one read again keeps the changes not yet written on top.
+  if (path != KnownLoaded) KnownOfReader = keep::KnownWords();
+  KnownLoaded = path;
+  KnownStamp = stamp;
+  if (!path.empty()) KnownOfReader.Load(path, &KnownProblems);
+}
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -226,6 +246,9 @@ void Collect(HWND window, bool whole) {
     for (const std::string& problem : problems)
       Items.push_back(Item{Item::Note, "(" + std::string(lexicon::OwnWordsFileName) + ", " + problem +
                                            ": the line is left out)", "", -1, 0});
+    RefreshKnown();
+    for (const std::string& problem : KnownProblems) Items.push_back(Item{Item::Note, "(" + problem + ")", "", -1, 0});
+    KnownProblems.clear();
     CollectWords(*words, &scan, keptBytes, whole);
   } else {
     scan.Big5 = Utf8ToBig5(glossed, &scan.Big5ToInput);
@@ -306,6 +329,7 @@ void Distinguish() {
 // The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
 LPCWSTR Format(int style) {
   entries::ReadingStyle reading = MandarinShown ? StyleOf(style) : entries::ReadingStyle::None;
+  const lexicon::Lexicon* words = Words(nullptr);
   size_t before = Shown.size();
   std::u16string().swap(Shown);  // the pane holds its own copy
   Shown.reserve(before);
@@ -331,8 +355,19 @@ LPCWSTR Format(int style) {
     }
     add("");
     size_t start = Shown.size();
-    AppendUtf16(Shown, entries::ReaderLine(Distinct.Words[distinct], item.Typed, reading,
-                                           JyutpingShown ? Distinct.Jyutping[distinct] : std::string()));
+    const entries::WordEntries& word = Distinct.Words[distinct];
+    std::string jyutping = JyutpingShown ? Distinct.Jyutping[distinct] : std::string();
+    // A known word takes one short line: its first reading and first sense. Its place in the page knows it too.
+    bool known = item.Key != lexicon::NoKey && words && KnownOfReader.Count() > 0 && !word.Entries.empty() &&
+                 KnownOfReader.IsKnown(item.Typed, words);
+    Distinct.Known[distinct] = known;
+    if (known) {
+      entries::WordEntries brief{word.Line, {word.Entries.front()}};
+      if (brief.Entries[0].Senses.size() > 1) brief.Entries[0].Senses.resize(1);
+      AppendUtf16(Shown, entries::ReaderLine(brief, item.Typed, reading, jyutping));
+    } else {
+      AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading, jyutping));
+    }
     line = std::make_pair(start, Shown.size() - start);
   }
   Shown.shrink_to_fit();
@@ -440,4 +475,11 @@ void SayWhenNothingIsCopied(bool say) { reader::SayNoText = say; }
 void UseReadings(bool mandarin, bool jyutping) {
   reader::MandarinShown = mandarin;
   reader::JyutpingShown = jyutping;
+}
+
+void UseKnownWordsFile(const std::string& path) { reader::KnownPath = path; }
+
+keep::KnownWords& ReaderKnownWords() {
+  reader::RefreshKnown();
+  return reader::KnownOfReader;
 }

@@ -177,7 +177,8 @@ void Page(const PageLook& look, page::Document* out) {
 }
 
 // The word list: a line for each word, the word bold and larger than its senses, wrapped lines under the senses;
-// a word met before in the text shows its reading and first sense only, and a sign joins the line before it.
+// a word met before in the text, or known, shows its reading and first sense only, and a sign joins the line
+// before it.
 void WordList(const PageLook& look, page::Document* out) {
   const std::vector<Item>& items = GlossItems();
   const GlossEntries& gloss = EntriesOfGloss();
@@ -213,7 +214,8 @@ void WordList(const PageLook& look, page::Document* out) {
     paragraph.Runs.push_back(TextRun(item.Typed, page::Role::Headword, look.Colours.Text, static_cast<int>(i)));
     std::string rest;
     size_t distinct = gloss.Of[i] < 0 ? 0 : static_cast<size_t>(gloss.Of[i]);
-    if (word && met[distinct]) {
+    bool known = distinct < gloss.Known.size() && gloss.Known[distinct];
+    if (word && (met[distinct] || known)) {
       FirstOf first = FirstReading(*word);
       rest = "[" + entries::StyleReading(first.Pinyin, style) + "] " + entries::StyleReadingsInText(first.Sense, style);
     } else if (word) {

@@ -26,6 +26,15 @@ void SayWhenNothingIsCopied(bool say);
 // false shows no Mandarin reading ("No Readings"), jyutping true each word's first Jyutping reading after its
 // first Mandarin one ("*" before a built one). The start: Mandarin, no Jyutping.
 void UseReadings(bool mandarin, bool jyutping);
+// The known words' file that the view reads (again when it changed) to show each known word on one short line:
+// "" for known.txt in the user's data folder (the start), a path, or "none" for none.
+void UseKnownWordsFile(const std::string& path);
+// The known words that the view reads, for the window's "Known": marked and written through them, a word shows on
+// its short line from the next format on. Read at each gloss; changes not yet written stay on top.
+namespace keep {
+class KnownWords;
+}
+keep::KnownWords& ReaderKnownWords();
 
 // "Get All Glossets" glosses at most this many characters of the copied text; past them the view's last line
 // says how many it glossed.

@@ -332,13 +332,11 @@ void ShowReaderResults(HWND window, BOOL whole) {
   // The page shows the whole copied text, whichever command glossed it.
   SetWindowTextW(ResultsPane, Reader->Gloss(window, whole || (Paged() && Shown == PageWay), Style));
   ReaderResults = TRUE;
-  // The keys go to the results at once: PageDown scrolls them without a click first.
-  if (Paged()) {
-    ShowPaged(window, false);
-    if (PagePane) SetFocus(PagePane);
-  } else if (ResultsPane) {
-    SetFocus(ResultsPane);
-  }
+  // The keys go to the results at once: PageDown scrolls them without a click first. A gloss made while another
+  // program is in front ("Follow Clipboard") leaves that program the keyboard: the focus would bring the window up.
+  if (Paged()) ShowPaged(window, false);
+  HWND results = Paged() && PagePane ? PagePane : ResultsPane;
+  if (results && GetActiveWindow() == window) SetFocus(results);
 }
 
 BOOL ReaderSingleDefinition(HWND window) {

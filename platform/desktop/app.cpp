@@ -38,11 +38,14 @@ void Start(int argc, char** argv) {
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, application, [] {
     layer::ClipboardChanged(ClipboardIsForeign(QClipboard::Clipboard) ? nullptr : desktop::OwnClipboardWindow());
   });
-  // The focus the reader moves (a click in a pane, another program's window) is the layer's too; a popup
-  // menu takes none, as the system's does not.
+  // The focus the reader moves (a click in a pane, another program's window) is the layer's too. A popup
+  // menu takes none, as the system's does not, nor do Qt's own widgets (the menu bar, a box's buttons): the
+  // program's window keeps it while they have Qt's.
   QObject::connect(application, &QApplication::focusChanged, application, [](QWidget*, QWidget* now) {
     if (QApplication::activePopupWidget()) return;
-    layer::FocusMoved(desktop::WindowOfWidget(now));
+    HWND window = desktop::WindowOfWidget(now);
+    if (now && !window) return;
+    layer::FocusMoved(window);
   });
   // The desktop entry that stands for the program: the desktop takes its name and icon from it.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramName));

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Desktop backend, dialogs: implements BackendMessageBox, BackendDialog and BackendEndDialog on Qt. A message
+// Desktop backend, dialogs: implements BackendMessageBox, BackendDialog, BackendEndDialog and
+// BackendSaveFileName on Qt. A message
 // box is a modal QMessageBox with one OK button; a dialog is laid out from its template in dialog units and
 // runs modally until EndDialog, its buttons and keys reaching the dialog procedure as WM_COMMAND. Left out:
 // message box icons and buttons other than OK, control styles other than SS_CENTER, SS_LEFT and
-// BS_DEFPUSHBUTTON, and controls other than STATIC and BUTTON (they are not created).
+// BS_DEFPUSHBUTTON, and controls other than STATIC and BUTTON (they are not created). The Save dialog is a modal
+// QFileDialog: its title, filters, first name and folder from the request, the overwrite question unless the
+// request leaves out OFN_OVERWRITEPROMPT; hooks, templates and the custom filter are left out.
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
@@ -173,6 +177,44 @@ INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR, HWND owner, DLGPR
   }
   box.hide();
   return record.Result;
+}
+
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex) {
+  desktop::EnsureApplication();
+  auto text = [](LPCWSTR units) {
+    return units ? QString::fromUtf16(reinterpret_cast<const char16_t*>(units)) : QString();
+  };
+  // The request's pairs of a name and its patterns, as the toolkit writes a filter: "Name (*.txt *.text)".
+  QStringList filters;
+  for (LPCWSTR at = request.lpstrFilter; at && *at;) {
+    QString name = text(at);
+    while (*at) at++;
+    at++;
+    if (!*at) break;
+    QString patterns = text(at).replace(u';', u' ');
+    while (*at) at++;
+    at++;
+    filters << (name.contains(u'(') ? name : name + " (" + patterns + ")");
+  }
+  QFileDialog dialog(desktop::TopWidgetOf(request.hwndOwner), text(request.lpstrTitle));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (!(request.Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (request.nFilterIndex >= 1 && request.nFilterIndex <= static_cast<DWORD>(filters.size()))
+      dialog.selectNameFilter(filters[static_cast<int>(request.nFilterIndex) - 1]);
+  }
+  if (request.lpstrInitialDir) dialog.setDirectory(text(request.lpstrInitialDir));
+  QString first = text(request.lpstrFile);
+  if (!first.isEmpty()) dialog.selectFile(first);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  QString path = dialog.selectedFiles().first();
+  chosen->assign(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<size_t>(path.size()));
+  qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+  if (index >= 0) *filterIndex = static_cast<DWORD>(index + 1);
+  return true;
 }
 
 void BackendEndDialog(DialogRecord& record) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -106,6 +107,35 @@ int VirtualKeyOf(int key) {
     case Qt::Key_Minus: return VK_OEM_MINUS;
     default: return 0;
   }
+}
+
+// The latest press: a second press of the left button on the same window, soon and near enough, is a double
+// click, as the system judges it (Qt 6 gives that press and then a double click of its own, which is passed over).
+struct Press {
+  HWND Window = nullptr;
+  ulong Time = 0;
+  QPoint Global;
+  ulong Stamp = 0;  // the latest press event's, any button's
+  bool Counts = false;  // a first click, which a second one may make a double click
+} LastPress;
+
+UINT PressMessage(HWND under, const QMouseEvent& press) {
+  QPoint global = press.globalPosition().toPoint();
+  LastPress.Stamp = press.timestamp();
+  if (press.button() != Qt::LeftButton) {
+    LastPress.Counts = false;
+    return WM_RBUTTONDOWN;
+  }
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  bool second = LastPress.Counts && LastPress.Window == under &&
+                press.timestamp() - LastPress.Time <= static_cast<ulong>(hints->mouseDoubleClickInterval()) &&
+                (global - LastPress.Global).manhattanLength() <= hints->mouseDoubleClickDistance();
+  // A third press starts again, as on the system.
+  LastPress.Counts = !second;
+  LastPress.Window = under;
+  LastPress.Time = press.timestamp();
+  LastPress.Global = global;
+  return second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
 // The bar's actions as the codes of WM_VSCROLL.
@@ -271,11 +301,10 @@ bool ForwardInput(HWND window, QWidget* widget, QEvent* event) {
       if (event->type() == QEvent::MouseMove)
         layer::MouseMoved(under, local.x(), local.y(), buttons);
       else if (event->type() == QEvent::MouseButtonPress && (left || right))
-        layer::MouseButton(under, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, local.x(), local.y(), buttons);
-      else if (event->type() == QEvent::MouseButtonDblClick && left)
-        layer::MouseButton(under, WM_LBUTTONDBLCLK, local.x(), local.y(), buttons);
-      else if (event->type() == QEvent::MouseButtonDblClick && right)
-        layer::MouseButton(under, WM_RBUTTONDOWN, local.x(), local.y(), buttons);
+        layer::MouseButton(under, PressMessage(under, *mouse), local.x(), local.y(), buttons);
+      else if (event->type() == QEvent::MouseButtonDblClick && (left || right) && mouse->timestamp() != LastPress.Stamp)
+        // A platform that gives the second press as a double click alone (no press before it).
+        layer::MouseButton(under, left ? WM_LBUTTONDBLCLK : WM_RBUTTONDOWN, local.x(), local.y(), buttons);
       else if (event->type() == QEvent::MouseButtonRelease && (left || right))
         layer::MouseButton(under, left ? WM_LBUTTONUP : WM_RBUTTONUP, local.x(), local.y(), buttons);
       return true;
@@ -383,13 +412,6 @@ void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* tm) {
   tm->tmExternalLeading = std::max(0, metrics.leading());
   tm->tmAveCharWidth = metrics.averageCharWidth();
   tm->tmMaxCharWidth = metrics.maxWidth();
-  tm->tmWeight = font.lfWeight;
-  tm->tmItalic = font.lfItalic;
-  tm->tmUnderlined = font.lfUnderline;
-  tm->tmCharSet = font.lfCharSet;
-  tm->tmDefaultChar = u'?';
-  tm->tmBreakChar = u' ';
-  tm->tmLastChar = 0xFFFF;
 }
 
 // The palette tells a dark theme from a light one: the program's colours follow it.
@@ -432,6 +454,14 @@ void BackendSetFocus(HWND window) {
     return;
   }
   if (QWidget* widget = desktop::ClientOf(window)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+HWND BackendActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return nullptr;
+  for (WindowRecord* w : AllWindows())
+    if (!w->Parent && desktop::WidgetOf(w->Handle) == active) return w->Handle;
+  return nullptr;
 }
 
 void BackendSetCursor(HWND window, HCURSOR cursor) {

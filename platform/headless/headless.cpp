@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 
@@ -18,6 +19,7 @@
 #include "../frame.h"
 #include "../inside.h"
 #include "../keys.h"
+#include "../userfiles.h"
 
 namespace {
 
@@ -29,8 +31,18 @@ std::vector<headless::MessageBoxEntry> BoxLog;
 std::function<void(const headless::MessageBoxEntry&)> BoxListener;
 std::deque<headless::DialogInput> DialogScript;
 std::vector<headless::DialogEntry> Dialogs;
+std::deque<headless::SaveFileAnswer> SaveScript;
+std::vector<headless::SaveFileEntry> SaveLog;
+
+// A UTF-16 text of the layer, up to its NUL, as UTF-8.
+std::string Utf8Of(LPCWSTR text) {
+  std::u16string units;
+  for (size_t i = 0; text && text[i]; i++) units += static_cast<char16_t>(text[i]);
+  return Utf16ToUtf8(units);
+}
 std::function<void()> IdleHandler;
 bool IdleEnded = false;
+bool ProgramInFront = true;  // no other program's window is in front
 std::map<HWND, std::vector<headless::DrawEntry>> Paints;  // each window's latest paint
 std::map<int, COLORREF> SysColors;                          // GetSysColor's answers a test gave
 std::vector<std::string> PopupShown;
@@ -156,7 +168,6 @@ void BackendCreated(WindowRecord&) {}
 void BackendShown(WindowRecord&) {}
 void BackendTextChanged(WindowRecord&) {}
 void BackendMoved(WindowRecord&) {}
-// A window that goes takes its paint log with it, so that a long session holds no more than its live windows drew.
 void BackendDestroying(WindowRecord& window) { Paints.erase(window.Handle); }
 
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end) {
@@ -196,6 +207,33 @@ INT_PTR BackendDialog(HINSTANCE, const DLGRES& dialog, LPCSTR name, HWND, DLGPRO
 }
 
 void BackendEndDialog(DialogRecord&) {}
+
+bool BackendSaveFileName(const OPENFILENAMEW& request, std::u16string* chosen, DWORD* filterIndex) {
+  headless::SaveFileEntry entry{Utf8Of(request.lpstrTitle), "", Utf8Of(request.lpstrFile), request.Flags, false, false};
+  for (LPCWSTR at = request.lpstrFilter; at && *at;) {
+    std::string part = Utf8Of(at);
+    entry.Filter += part + "|";
+    while (*at) at++;
+    at++;
+  }
+  bool answered = !SaveScript.empty();
+  headless::SaveFileAnswer answer = answered ? SaveScript.front() : headless::SaveFileAnswer{"", true, true};
+  if (answered) SaveScript.pop_front();
+  if (!answer.Cancel && (request.Flags & OFN_OVERWRITEPROMPT) && !answer.Path.empty()) {
+    FILE* there = fopen(answer.Path.c_str(), "rb");
+    if (there) {
+      fclose(there);
+      entry.AskedToReplace = true;
+      answer.Cancel = !answer.Replace;
+    }
+  }
+  entry.Chosen = !answer.Cancel;
+  SaveLog.push_back(entry);
+  if (answer.Cancel) return false;
+  *chosen = Utf8ToUtf16(answer.Path);
+  (void)filterIndex;
+  return true;
+}
 
 std::optional<std::string> BackendClipboardText() { return ClipboardBytes; }
 
@@ -278,13 +316,6 @@ void BackendTextMetrics(const LOGFONTW& font, TEXTMETRICW* metrics) {
   metrics->tmHeight = pixels + Leading(pixels);
   metrics->tmAveCharWidth = (pixels + 1) / 2;
   metrics->tmMaxCharWidth = pixels;
-  metrics->tmWeight = font.lfWeight;
-  metrics->tmUnderlined = font.lfUnderline;
-  metrics->tmItalic = font.lfItalic;
-  metrics->tmCharSet = font.lfCharSet;
-  metrics->tmDefaultChar = u'?';
-  metrics->tmBreakChar = u' ';
-  metrics->tmLastChar = 0xFFFF;
 }
 
 COLORREF BackendSysColor(int index) {
@@ -303,6 +334,14 @@ LOGFONTW BackendPaneFont(WindowRecord& top) {
 int BackendScrollBarWidth() { return headless::ScrollBarWidth; }
 void BackendScrollChanged(WindowRecord&) {}
 void BackendSetFocus(HWND) {}
+
+HWND BackendActiveWindow() {
+  if (!ProgramInFront) return nullptr;
+  if (HWND top = TopOf(GetFocus())) return top;
+  for (WindowRecord* w : AllWindows())
+    if (!w->Parent && w->Visible) return w->Handle;
+  return nullptr;
+}
 void BackendSetCursor(HWND, HCURSOR) {}
 
 // Windows have no frames here: a top-level window's client area starts at its place, a child's at its place
@@ -367,18 +406,25 @@ void Reset() {
   BoxListener = nullptr;
   DialogScript.clear();
   Dialogs.clear();
+  SaveScript.clear();
+  SaveLog.clear();
   layer::ResetDialogs();
   IdleHandler = nullptr;
   IdleEnded = false;
+  ProgramInFront = true;
   Paints.clear();
   SysColors.clear();
   PopupShown.clear();
   PopupAnswers.clear();
+  layer::FailUserFileStepAfter(0, false);
 }
 
 void FailAllocation(int n) { layer::FailAllocationAfter(n); }
 size_t LiveBlocks() { return layer::LiveBlockCount(); }
 size_t Allocations() { return layer::AllocationCount(); }
+
+void FailFileStep(int n, FileFault fault) { layer::FailUserFileStepAfter(n, fault == FileFault::Kill); }
+size_t FileSteps() { return layer::UserFileStepCount(); }
 
 void SetClipboard(std::optional<std::string> bytes) {
   ClipboardBytes = std::move(bytes);
@@ -430,6 +476,8 @@ void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener) { BoxLis
 
 void ScriptDialog(std::vector<DialogInput> inputs) { DialogScript.assign(inputs.begin(), inputs.end()); }
 const std::vector<DialogEntry>& DialogLog() { return Dialogs; }
+void ScriptSaveFile(std::vector<SaveFileAnswer> answers) { SaveScript.assign(answers.begin(), answers.end()); }
+const std::vector<SaveFileEntry>& SaveFileLog() { return SaveLog; }
 void ClearDialogLog() { std::vector<DialogEntry>().swap(Dialogs); }
 
 bool IsWindowAlive(HWND window) { return layer::Find(window) != nullptr; }
@@ -615,6 +663,7 @@ void PressKey(int key, bool shift, bool ctrl) {
 }
 
 HWND Focus() { return GetFocus(); }
+void SetActive(bool active) { ProgramInFront = active; }
 HCURSOR Cursor() { return layer::CurrentCursor(); }
 
 void ScrollBar(HWND window, int code, int thumb) {

@@ -45,6 +45,30 @@ size_t LiveBlocks();
 // GlobalAlloc calls since program start, failed ones included, so a test can tell which one the switch hit.
 size_t Allocations();
 
+// --- The user files' writes: faults at their steps (a write, a flush, a rename, in that order for each file).
+enum class FileFault { Fail, Kill };
+// Makes the n-th step from now fail (1 = the next one), or kills the process as it begins; 0 switches it off.
+void FailFileStep(int n, FileFault fault = FileFault::Fail);
+// Steps since program start, failed ones included.
+size_t FileSteps();
+
+// --- The Save dialog (GetSaveFileNameW): answers for the next ones, in order. Each names a file (UTF-8), or
+// cancels; where the file is there and the request has OFN_OVERWRITEPROMPT, the reader answers the question
+// whether to replace it with Replace. With the script run out, a dialog is cancelled.
+struct SaveFileAnswer {
+  std::string Path;
+  bool Cancel = false;
+  bool Replace = true;
+};
+void ScriptSaveFile(std::vector<SaveFileAnswer> answers);
+struct SaveFileEntry {
+  std::string Title, Filter, File;  // the request's (UTF-8; the filter's NULs as '|')
+  DWORD Flags;
+  bool AskedToReplace;
+  bool Chosen;
+};
+const std::vector<SaveFileEntry>& SaveFileLog();
+
 // Answers for the next modal dialogs, one per key or click, in order.
 enum class DialogInput { Enter, Escape, OkButton };
 void ScriptDialog(std::vector<DialogInput> inputs);
@@ -136,6 +160,9 @@ void Wheel(HWND window, int x, int y, int delta, bool shift = false, bool ctrl =
 void PressKey(int key, bool shift = false, bool ctrl = false);
 // The window with the keyboard's focus (GetFocus), and the pointer's shape as SetCursor left it.
 HWND Focus();
+// Another program's window comes to the front (false) or the program's own again (true, the start): while it is
+// in front GetActiveWindow gives null.
+void SetActive(bool active);
 HCURSOR Cursor();
 // The window's scroll bar does what the reader asked (SB_LINEDOWN, SB_PAGEUP, SB_TOP, SB_THUMBTRACK to
 // `thumb`, ...): it sends WM_VSCROLL with the code, then SB_ENDSCROLL as a released button does (not after

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -959,7 +961,7 @@ TEST(CommandLineRealData, TypedFormsShowTheirOwnSensesFirst) {
       {"--all", "三隻貓\n", "隻    只 [zhī] /classifier for birds and certain animals"},
       {"--all", "鬆了\n", "鬆    松 [sōng] /loose/"},
       {"--all -p zhuyin", "頭髮\n", "頭髮    头发 [ㄊㄡˊ ˙ㄈㄚ] /hair (on the head)/"},
-      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"隻","headword":"只","readings":[{"traditional":"隻",)"},
+      {"--json", "隻\n", R"({"text":"隻","start":0,"end":1,"line":1,"match":"隻","known":false,"headword":"只","readings":[{"traditional":"隻",)"},
   };
   for (const auto& c : cases) {
     Outcome run = Cli(dir, "--data '" + data.string() + "' " + c.arguments, c.input);
@@ -1156,7 +1158,7 @@ TEST_F(CommandLineJyutping, JsonGivesEachWordsReadingsAndWhetherBuilt) {
   // No Mandarin: the readings keep their forms and senses, without "pinyin"; no "jyutping" unless asked for.
   Outcome none = Cli(dir_, "--json -p none", "處理");
   EXPECT_EQ(JsonLines(none.Out),
-            std::vector<nlohmann::json>{R"({"text":"處理","start":0,"end":2,"line":1,"match":"處理","headword":"处理",
+            std::vector<nlohmann::json>{R"({"text":"處理","start":0,"end":2,"line":1,"match":"處理","known":false,"headword":"处理",
                 "readings":[{"traditional":"處理","simplified":"处理","glosses":["to handle","see 處置|处置"]}]})"_json});
 }
 
@@ -1174,4 +1176,150 @@ TEST(CommandLineRealData, JyutpingOfCommonWordsComesFromTheWordList) {
                                                        {"廣東話", "gwong2 dung1 waa2"}, {"颱風", "toi4 fung1"},
                                                        {"銀行", "ngan4 hong4"}, {"佢", "keoi5"},
                                                        {"行路", "haang4 lou6"}}));
+}
+
+// The kept words: the user's data folder is a fresh one in the fixture's folder.
+class CommandLineKept : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::WriteReaderData(dir_);
+    const char* had = getenv("XDG_DATA_HOME");
+    if (had) saved_ = had;
+    hadOne_ = had != nullptr;
+    setenv("XDG_DATA_HOME", (dir_.Path() / "user").c_str(), 1);
+    known_ = dir_.Path() / "user" / "glossets" / "known.txt";
+  }
+  void TearDown() override {
+    if (hadOne_) setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+  }
+  fixture::DataDir dir_;
+  std::filesystem::path known_;
+  std::string saved_;
+  bool hadOne_ = false;
+};
+
+TEST_F(CommandLineKept, KnownWordsTakeOneShortLineInTheWordListAndJsonTellsThem) {
+  const std::string text = "學生好\n中國人";
+  Outcome before = Cli(dir_, "", text), beforeAll = Cli(dir_, "--all", text);
+  ASSERT_EQ(before.Status, 0);
+  // An empty known words' file changes nothing.
+  std::filesystem::create_directories(known_.parent_path());
+  dir_.Write("user/glossets/known.txt", "");
+  EXPECT_EQ(Cli(dir_, "", text).Out, before.Out);
+
+  Outcome marked = Cli(dir_, "--mark-known=学生,人", "");
+  EXPECT_EQ(marked.Status, 0) << marked.Err;
+  EXPECT_EQ(marked.Out, "");
+  std::string file = ReadFile(known_);
+  EXPECT_EQ(file.substr(file.find('\n') + 1), "人\n学生\n");
+  Outcome list = Cli(dir_, "", text);
+  EXPECT_EQ(list.Out, "學生  [xué sheng] student\n好\n\n中國  [Zhōng guó] China\n人  [rén] person\n");
+  EXPECT_EQ(Cli(dir_, "--all", text).Out, beforeAll.Out);
+  Outcome json = Cli(dir_, "--json", "學生中國");
+  EXPECT_NE(json.Out.find("\"text\":\"學生\",\"start\":0,\"end\":2,\"line\":1,\"match\":\"學生\",\"known\":true,"),
+            std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"match\":\"中國\",\"known\":false,"), std::string::npos) << json.Out;
+  // --known none, or another file, is read instead.
+  EXPECT_EQ(Cli(dir_, "--known none", text).Out, before.Out);
+  dir_.Write("other.txt", "中國\n");
+  EXPECT_NE(Cli(dir_, "--known other.txt", text).Out.find("中國  [Zhōng guó] China\n"), std::string::npos);
+
+  Outcome again = Cli(dir_, "--mark-known=學生", "");
+  EXPECT_EQ(again.Status, 0);
+  Outcome unmarked = Cli(dir_, "--unmark-known=學生 --unmark-known=人", "");
+  EXPECT_EQ(unmarked.Status, 0) << unmarked.Err;
+  EXPECT_EQ(Cli(dir_, "", text).Out, before.Out);
+  EXPECT_EQ(Cli(dir_, "--unmark-known=人", "").Err, "glossets-cli: 人 was not known\n");
+}
+
+TEST_F(CommandLineKept, ExportPrintsTheNewWordsOfTheTextsAsFlashcards) {
+  Cli(dir_, "--mark-known=人", "");
+  dir_.Write("a.txt", "中國人好。學生，中國。");
+  Outcome anki = Cli(dir_, "--export anki a.txt -", "颱風");
+  EXPECT_EQ(anki.Status, 0) << anki.Err;
+  EXPECT_EQ(anki.Out,
+            "#separator:tab\n#html:true\n"
+            "#columns:Traditional\tSimplified\tPinyin\tZhuyin\tJyutping\tEnglish\tSentence\tSource\tTags\n"
+            "#tags column:9\n"
+            "中國\t中国\tZhōng guó\tㄓㄨㄥ ㄍㄨㄛˊ\t\tChina\t<b>中國</b>人好。\ta.txt\tglossets\n"
+            "學生\t学生\txué sheng\tㄒㄩㄝˊ ˙ㄕㄥ\t\tstudent; see 學生會|学生会[xué shēng huì]\t<b>學生</b>，中國。\ta.txt\tglossets\n"
+            "颱風\t台风\ttái fēng\tㄊㄞˊ ㄈㄥ\t\ttyphoon\t<b>颱風</b>\tclipboard\tglossets\n");
+  Outcome csv = Cli(dir_, "--export=csv a.txt", "");
+  EXPECT_EQ(csv.Status, 0);
+  EXPECT_TRUE(csv.Out.starts_with("\xEF\xBB\xBFTraditional,Simplified,Pinyin,Zhuyin,Jyutping,English,Sentence,Source,"
+                                  "Tags\r\n中國,中国,Zhōng guó,"))
+      << csv.Out;
+}
+
+TEST_F(CommandLineKept, SaveKeepsTheWordWithItsSentenceAndWhereItCameFrom) {
+  dir_.Write("a.txt", "好。我的學生\t好。");
+  Outcome run = Cli(dir_, "--save=學生 a.txt", "");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  Outcome piped = Cli(dir_, "--save 中國", "中國人");
+  EXPECT_EQ(piped.Status, 0) << piped.Err;
+  std::string saved = ReadFile(dir_.Path() / "user" / "glossets" / "saved.tsv");
+  std::istringstream lines(saved);
+  std::string header, first, second;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(header, "traditional\tsimplified\tpinyin\tenglish\tsentence\tsource\tdate");
+  EXPECT_TRUE(first.starts_with("學生\t学生\txue2 sheng5\tstudent; see 學生會|学生会[xue2 sheng1 hui4]\t我的學生\\t好。\ta.txt\t"))
+      << first;
+  EXPECT_TRUE(second.starts_with("中國\t中国\tZhong1 guo2\tChina\t中國人\tclipboard\t")) << second;
+  EXPECT_EQ(second.size() - second.rfind('\t') - 1, 10u);  // YYYY-MM-DD
+}
+
+TEST_F(CommandLineKept, AFileThatCannotBeWrittenIsSaidAndEndsWithOne) {
+  // The data folder's place is taken by a file: nothing can be made there.
+  dir_.Write("user", "in the way");
+  Outcome run = Cli(dir_, "--mark-known=人", "");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("a file of that name is in the way; the known words are as they were"), std::string::npos)
+      << run.Err;
+  Outcome save = Cli(dir_, "--save=人", "人");
+  EXPECT_EQ(save.Status, 1);
+  EXPECT_NE(save.Err.find("nothing was saved"), std::string::npos) << save.Err;
+}
+
+TEST_F(CommandLineKept, UsageErrorsOfTheKeptWordsOptions) {
+  const char* cases[] = {"--export=pdf", "--export anki --all", "--mark-known=人 a.txt", "--save=人 --plain",
+                         "--mark-known=", "--known none --mark-known=人", "--export csv --save=人"};
+  for (const char* arguments : cases) {
+    Outcome run = Cli(dir_, arguments, "");
+    EXPECT_EQ(run.Status, 2) << arguments;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << arguments << ": " << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "user"));
+}
+
+TEST_F(CommandLineKept, MarkingKnownReadsNoTextFromATerminal) {
+  int master, slave;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string err = (dir_.Path() / "err.txt").string();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDIN_FILENO);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+    execl(GLOSSETS_CLI, "glossets-cli", "--mark-known=人", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  // It ends by itself, without waiting for text typed at the terminal.
+  int raw = 0;
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; i++) {
+    ended = waitpid(child, &raw, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &raw, 0);
+  }
+  close(master);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  EXPECT_EQ(ReadFile(err), "");
+  EXPECT_NE(ReadFile(known_).find("\n人\n"), std::string::npos);
 }

@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <filesystem>
+#include <functional>
+
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -474,3 +478,45 @@ TEST_F(Backend, PopupTitlesGetFreeMnemonicsAndF10OpensTheFirst) {
 }
 
 }  // namespace
+
+TEST_F(Backend, SaveDialogAsksWithTheRequestsTitleAndFiltersAndGivesThePath) {
+  std::string path = (std::filesystem::temp_directory_path() / "glossets-gui-save" / "cards").string();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path + ".txt");
+  QString title;
+  QStringList filters;
+  bool overwriteAsked = true;
+  // The reader names the file in the dialog once it is up.
+  std::function<void(int)> answer = [&](int tries) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (tries < 500) QTimer::singleShot(10, [&, tries] { answer(tries + 1); });
+      return;
+    }
+    title = dialog->windowTitle();
+    filters = dialog->nameFilters();
+    overwriteAsked = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+  QTimer::singleShot(0, [&] { answer(0); });
+  WCHAR file[260] = {};
+  OPENFILENAMEW request = {};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = window_;
+  request.lpstrFile = file;
+  request.nMaxFile = 260;
+  request.lpstrFilter = reinterpret_cast<LPCWSTR>(u"Anki text\0*.txt\0CSV\0*.csv;*.text\0");
+  request.nFilterIndex = 1;
+  request.lpstrTitle = reinterpret_cast<LPCWSTR>(u"Export Saved Words");
+  request.lpstrDefExt = reinterpret_cast<LPCWSTR>(u"txt");
+  request.Flags = OFN_OVERWRITEPROMPT;
+  ASSERT_TRUE(GetSaveFileNameW(&request));
+  EXPECT_EQ(title, QString("Export Saved Words"));
+  EXPECT_EQ(filters, (QStringList{"Anki text (*.txt)", "CSV (*.csv *.text)"}));
+  EXPECT_TRUE(overwriteAsked);
+  std::u16string chosen(reinterpret_cast<const char16_t*>(file));
+  EXPECT_EQ(QString::fromStdU16String(chosen), QString::fromStdString(path + ".txt"));
+  EXPECT_EQ(request.nFilterIndex, 1u);
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}

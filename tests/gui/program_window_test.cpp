@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -113,19 +115,6 @@ int Count(const QImage& image, const QRect& area, QRgb color) {
   return n;
 }
 
-// The rows of the image, within a column range, that hold a pixel unlike the background.
-std::pair<int, int> InkRows(const QImage& image, int left, int right, QRgb background) {
-  int first = -1, last = -1;
-  for (int y = 0; y < image.height(); y++)
-    for (int x = left; x < right; x++)
-      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return {first, last};
-}
-
 TEST_F(ProgramWindowQt, PaintDrawsTextInItsFontAndColoursBelowTheCellsTop) {
   LOGFONTW characterFont = Font(u"WenQuanYi Micro Hei", 40), readingFont = Font(u"DejaVu Sans", 24, FW_BOLD);
   HFONT characters = CreateFontIndirectW(&characterFont);
@@ -221,10 +210,44 @@ TEST_F(ProgramWindowQt, MouseEventsBecomeMessagesWithTheirPoints) {
   EXPECT_EQ(LOWORD(cursor->LParam), HTCLIENT);
 }
 
+// Presses as the platform gives them, Qt 6's way: the second press of a double click, then Qt's double click.
+void Press(QWidget* widget, QEvent::Type type, QPoint at, ulong time) {
+  Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  event.setTimestamp(time);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(ProgramWindowQt, ASecondPressSoonAfterIsADoubleClickOnlyForItsClass) {
+  struct Case {
+    HWND window;
+    QPoint at;
+    ulong gap;  // between the first press and the second, in milliseconds
+    std::vector<UINT> messages;
+  } cases[] = {
+      {pane, {30, 40}, 100, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+      {pane, {30, 40}, 5000, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},  // too late
+      {top, {450, 300}, 100, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},  // no CS_DBLCLKS
+  };
+  ulong time = 100000;
+  for (const Case& c : cases) {
+    QWidget* target = desktop::ClientOf(c.window);
+    Log.clear();
+    time += 10000;
+    Press(target, QEvent::MouseButtonPress, c.at, time);
+    Press(target, QEvent::MouseButtonRelease, c.at, time + 10);
+    Press(target, QEvent::MouseButtonPress, c.at, time + c.gap);
+    Press(target, QEvent::MouseButtonDblClick, c.at, time + c.gap);
+    Press(target, QEvent::MouseButtonRelease, c.at, time + c.gap + 10);
+    EXPECT_EQ(Ids(c.window, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.messages) << c.gap;
+  }
+}
+
 TEST_F(ProgramWindowQt, KeysGoToTheFocusedWindowWithTheirStateAndTheMenuKeyAsksForTheMenu) {
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 250, 200, 50, top, nullptr, nullptr, nullptr);
   EXPECT_EQ(SetFocus(pane), nullptr);
   EXPECT_EQ(GetFocus(), pane);
+  EXPECT_EQ(widget->window()->focusWidget(), widget);  // Qt's focus too, for the keys to come here
   Log.clear();
   QTest::keyClick(widget, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
@@ -247,10 +270,29 @@ TEST_F(ProgramWindowQt, KeysGoToTheFocusedWindowWithTheirStateAndTheMenuKeyAsksF
   Log.clear();
   EXPECT_EQ(SetFocus(edit), pane);
   EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(widget->window()->focusWidget(), desktop::WidgetOf(edit));
   ASSERT_NE(Last(pane, WM_KILLFOCUS), nullptr);
   EXPECT_EQ(reinterpret_cast<HWND>(Last(pane, WM_KILLFOCUS)->WParam), edit);
   EXPECT_EQ(SetFocus(pane), edit);
   ASSERT_NE(Last(pane, WM_SETFOCUS), nullptr);
+}
+
+TEST_F(ProgramWindowQt, FocusTheReaderMovesIsTheLayersWithItsMessages) {
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 250, 200, 50, top, nullptr, nullptr, nullptr);
+  QWidget* frame = widget->window();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  SetFocus(pane);
+  Log.clear();
+  desktop::WidgetOf(edit)->setFocus(Qt::MouseFocusReason);  // as a click in the pane gives it
+  EXPECT_EQ(GetFocus(), edit);
+  ASSERT_NE(Last(pane, WM_KILLFOCUS), nullptr);
+  EXPECT_EQ(reinterpret_cast<HWND>(Last(pane, WM_KILLFOCUS)->WParam), edit);
+  auto* own = new QPushButton(frame);  // a widget of Qt's own, as the menu bar is
+  own->show();
+  own->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(GetFocus(), edit);  // it takes no focus from the program's windows
+  delete own;
 }
 
 TEST_F(ProgramWindowQt, TheBarSendsWmVscrollAndShowsThePositionTheProcedureSets) {
@@ -324,6 +366,28 @@ TEST_F(ProgramWindowQt, ZoomSendsThePanesFontAtEachStep) {
   EXPECT_LT(height(), -QFontInfo(desktop::PaneFontAt(0)).pixelSize());
   desktop::ZoomPanes(frame, 0);
   EXPECT_EQ(height(), -QFontInfo(desktop::PaneFontAt(0)).pixelSize());
+}
+
+TEST_F(ProgramWindowQt, GreyedMenuBarItemsAreDisabledActions) {
+  static const MENUITEMRES items[] = {{MF_POPUP, 0, "View"}, {MF_STRING, 121, "Page"}, {MF_STRING | MF_END, 122, "Word List"}};
+  static const MENURES menus[] = {{"Main", 3, items}};
+  static const RESOURCETABLE table = {0, 0, nullptr, 1, menus, 0, nullptr};
+  HINSTANCE instance = RegisterModule(&table);
+  WNDCLASSA c{};
+  c.lpfnWndProc = Recorder;
+  c.lpszClassName = "menued";
+  c.lpszMenuName = "Main";
+  c.hInstance = instance;
+  RegisterClassA(&c);
+  HWND window = CreateWindowExA(0, "menued", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, instance, nullptr);
+  QMenuBar* bar = dynamic_cast<QMainWindow*>(desktop::WidgetOf(window))->menuBar();
+  QAction* page = gui::FindAction(bar, "Page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(EnableMenuItem(GetMenu(window), 121, MF_BYCOMMAND | MF_GRAYED), static_cast<UINT>(MF_ENABLED));
+  EXPECT_FALSE(page->isEnabled());
+  EXPECT_TRUE(gui::FindAction(bar, "Word List")->isEnabled());
+  EnableMenuItem(GetMenu(window), 121, MF_BYCOMMAND | MF_ENABLED);
+  EXPECT_TRUE(page->isEnabled());
 }
 
 TEST_F(ProgramWindowQt, SystemColoursComeFromThePalette) {

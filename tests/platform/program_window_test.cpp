@@ -196,6 +196,13 @@ TEST_F(ProgramWindow, TextIsMeasuredWithTheFixedMetric) {
             std::vector<LONG>({25, 20, 5, 5}));
   EXPECT_EQ(ReleaseDC(pane, dc), 1);
   EXPECT_FALSE(GetTextMetricsW(dc, &metrics));  // a released context is refused
+  HDC screen = GetDC(nullptr);  // the screen's measures as well
+  ASSERT_NE(screen, nullptr);
+  SelectObject(screen, font);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(screen, u"中a", 2, &size));
+  EXPECT_EQ(size.cx, 30);
+  ReleaseDC(nullptr, screen);
   DeleteObject(font);
 }
 
@@ -212,7 +219,7 @@ TEST_F(ProgramWindow, ScrollPositionIsKeptWithinTheRangeLessAPage) {
   for (const Case& c : cases) {
     SCROLLINFO info{sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, c.min, c.max, c.page, c.pos, 0};
     EXPECT_EQ(SetScrollInfo(pane, SB_VERT, &info, TRUE), c.expected) << c.min << ".." << c.max << " " << c.page;
-    SCROLLINFO back{sizeof back, SIF_POS | SIF_PAGE};
+    SCROLLINFO back{sizeof back, SIF_POS | SIF_PAGE, 0, 0, 0, 0, 0};
     ASSERT_TRUE(GetScrollInfo(pane, SB_VERT, &back));
     EXPECT_EQ(back.nPos, c.expected);
     EXPECT_LE(back.nPage, static_cast<UINT>(c.max - c.min + 1));
@@ -247,7 +254,7 @@ TEST_F(ProgramWindow, TheBarSendsItsCodesAndTheThumbsPlace) {
   Log.clear();
   headless::ScrollBar(pane, SB_LINEDOWN);
   headless::ScrollBar(pane, SB_THUMBTRACK, 700);
-  SCROLLINFO track{sizeof track, SIF_TRACKPOS | SIF_POS};
+  SCROLLINFO track{sizeof track, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
   GetScrollInfo(pane, SB_VERT, &track);
   EXPECT_EQ(track.nTrackPos, 700);
   EXPECT_EQ(track.nPos, 0);  // the bar does not move itself

@@ -16,6 +16,7 @@
 #include "entries/entries.h"
 #include "lexicon/lexicon.h"
 #include "platform/headless/headless.h"
+#include "keep/keep.h"
 #include "reader/reader.h"
 #include "romaji/romaji.h"
 #include "shell/shell.h"
@@ -369,4 +370,25 @@ TEST_F(Reader, TheReadersOwnWordsComeFirstAndAreReadAgainWhenTheyChange) {
   EXPECT_EQ(Gloss("中國人"), (TextLines{"中國  [Zhōng guó] China", "人  [rén] person"}));
   if (before) setenv("XDG_DATA_HOME", kept.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Reader, KnownWordsTakeOneShortLineAndAMarkShowsAtTheNextGloss) {
+  std::filesystem::path known = dir_.Path() / "known.txt";
+  FILE* file = fopen(known.c_str(), "wb");
+  fputs("# mine\n人\n\xFF\n", file);
+  fclose(file);
+  UseKnownWordsFile(known.string());
+  // The line it cannot read is said once, at the first gloss after the file is read.
+  EXPECT_EQ(Gloss("學生人"), (TextLines{"(" + known.string() + ", line 3: cannot be read; kept as it is)",
+                                       "學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]", "人  [rén] person"}));
+  // Marked through the view's own known words, in its simplified form: the traditional one is known too.
+  keep::KnownWords& words = ReaderKnownWords();
+  EXPECT_TRUE(words.Mark("学生"));
+  std::vector<std::string> problems;
+  std::string problem;
+  ASSERT_TRUE(words.Save(&problems, &problem)) << problem;
+  EXPECT_EQ(Gloss("學生人"), (TextLines{"學生  [xué sheng] student", "人  [rén] person"}));
+  UseKnownWordsFile("none");
+  EXPECT_EQ(Gloss("學生"), (TextLines{"學生  [xué sheng] student; see 學生會|学生会[xué shēng huì]"}));
+  UseKnownWordsFile("");
 }

@@ -203,6 +203,12 @@ TEST_F(ReaderShell, EachGlossPutsTheFocusInTheResults) {
   SetFocus(MainWindow);
   Run({CmdReaderView});
   EXPECT_EQ(GetFocus(), ResultsPane);
+  // A gloss that "Follow Clipboard" makes while another program is in front leaves the keyboard to it.
+  SetFocus(nullptr);
+  headless::SetActive(false);
+  Run({CmdGetGlossets});
+  EXPECT_EQ(GetFocus(), nullptr);
+  headless::SetActive(true);
 }
 
 TEST_F(ReaderShell, SingleDefinitionTakesThePaneThatHasTheFocus) {

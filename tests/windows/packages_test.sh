@@ -175,12 +175,15 @@ run_line "$(windows_path "$older/setup.exe") /S" || fail "the older version's in
 echo notes >"$default/my notes.txt"
 appdata=$($wine64 winepath -u "$($wine64 cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
 mkdir -p "$appdata/Glossets"
-echo words >"$appdata/Glossets/words.txt"
+# The kept words, as the program writes them there.
+printf '# known words\n詞典\n' >"$appdata/Glossets/known.txt"
+printf 'traditional\tsimplified\tpinyin\tenglish\tsentence\tsource\tdate\n' >"$appdata/Glossets/saved.tsv"
 run_line "$(windows_path "$setup") /S" || fail "the upgrade failed"
 [ -e "$default/old-only.dat" ] && fail "the upgrade left the older version's own file"
 while read -r f; do [ -f "$default/$f" ] || fail "the upgrade did not put $f in place"; done <<<"$installed"
 [ -f "$default/my notes.txt" ] || fail "the upgrade removed a file of the user's"
-[ -f "$appdata/Glossets/words.txt" ] || fail "the upgrade removed the user's data folder"
+[ -f "$appdata/Glossets/known.txt" ] && [ -f "$appdata/Glossets/saved.tsv" ] ||
+  fail "the upgrade removed the user's data folder"
 [ "$(reg_value DisplayVersion)" = "$version" ] || fail "after the upgrade the list of programs gives '$(reg_value DisplayVersion)'"
 $wine64 reg query 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Glossets' >/dev/null 2>&1 &&
   fail "an entry in the 32-bit registry besides the one in the 64-bit registry"
@@ -208,6 +211,10 @@ done
 $wine64 reg query "$user_key" >/dev/null 2>&1 && fail "the current user's uninstaller left its entry"
 [ -e "$local_programs" ] && fail "the current user's uninstaller left $(ls "$local_programs")"
 [ -e "$user_link" ] && fail "the current user's uninstaller left the Start-menu entry"
+[ "$(cat "$appdata/Glossets/known.txt")" = "$(printf '# known words\n詞典')" ] ||
+  fail "the uninstaller changed the user's data folder %APPDATA%\\Glossets"
+# The later tests in this prefix read the known words: they go.
+rm -f "$appdata/Glossets/known.txt" "$appdata/Glossets/saved.tsv"
 [ -f "$default/glossets.exe" ] && [ -n "$(reg_value DisplayName)" ] || fail "the current user's uninstaller removed the administrator's install"
 echo "installed and removed for the current user only, the install for all users left as it was"
 

@@ -13,9 +13,11 @@
 
 #include "codepages/codepage.h"
 #include "engine/engine.h"
+#include "keep/keep.h"
 #include "platform/files.h"
 #include "platform/frame.h"
 #include "platform/keys.h"
+#include "platform/userfiles.h"
 #include "platform/windows/native.h"
 #include "romaji/romaji.h"
 #include "reader/reader.h"
@@ -790,6 +792,41 @@ TEST(WindowsDataFolder, IsFoundAsOnLinux) {
   SetCurrentDirectoryW(start.c_str());
   for (const std::wstring& file : made) DeleteFileW(file.c_str());
   for (const std::wstring& folder : {empty, other, partial}) RemoveDirectoryW(folder.c_str());
+}
+
+// The kept words on the system's own files: folders made, a file replaced whole once a reader lets go of it,
+// and two copies' changes merged under the lock. (Wine writes a name in Chinese only under a UTF-8 locale, which
+// the code-page runs do not have: the folder's name is ASCII.)
+TEST(WindowsUserFiles, KeptWordsAreReplacedWholeOnceAReaderLetsGo) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  std::wstring folder = std::wstring(temp) + L"glossets-kept\\words";
+  std::string path = Narrow(folder) + "\\known.txt";
+  keep::KnownWords first, second;
+  std::vector<std::string> problems;
+  std::string problem;
+  ASSERT_TRUE(first.Load(path, &problems));
+  ASSERT_TRUE(second.Load(path, &problems));
+  first.Mark("\xE5\xAD\xB8\xE7\x94\x9F");  // 學生
+  ASSERT_TRUE(first.Save(&problems, &problem)) << problem;
+  // A reader that holds the file open for a moment does not stop the next write from replacing it.
+  HANDLE held = CreateFileW((folder + L"\\known.txt").c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread reader([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CloseHandle(held);
+  });
+  second.Mark("\xE7\x9A\x84");  // 的
+  EXPECT_TRUE(second.Save(&problems, &problem)) << problem;
+  reader.join();
+  keep::KnownWords after;
+  ASSERT_TRUE(after.Load(path, &problems));
+  EXPECT_EQ(after.Words(), (std::vector<std::string>{"\xE5\xAD\xB8\xE7\x94\x9F", "\xE7\x9A\x84"}));
+  EXPECT_TRUE(problems.empty());
+  for (const wchar_t* name : {L"\\known.txt", L"\\known.txt.lock"}) DeleteFileW((folder + name).c_str());
+  RemoveDirectoryW(folder.c_str());
+  RemoveDirectoryW((std::wstring(temp) + L"glossets-kept").c_str());
 }
 
 }  // namespace

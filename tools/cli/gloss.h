@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "keep/keep.h"
 #include "lexicon/lexicon.h"
 #include "options.h"
 #include "shown.h"
@@ -83,6 +84,10 @@ std::string WordForm(const std::vector<entries::Entry>& found, const std::string
 std::string GlossWords(const std::string& piece, bool whole, const Options& options, const LinePlace& place,
                        MissingCharacters* missing, const lexicon::Lexicon& words, ShownWords* shown, size_t* taken,
                        lexicon::UseContexts* contexts, std::string* before);
+
+// The known words that --json tells of ("known" of each word), found in all their forms through the reader's
+// dictionary; null (the start) for none.
+void UseKnownWords(const keep::KnownWords* known);
 
 // --all and --json over one text as it arrives in blocks: line by line, a long line piece by piece, each word
 // glossed as in the uncut line, formatted once in `shown` when one is given; every output goes to `print` as

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "frontend.h"
+#include "keep/keep.h"
 #include "platform/headless/headless.h"
 #include "platform/userfiles.h"
 #include "reader/reader.h"
@@ -281,6 +283,183 @@ std::string OwnWordsPathOf(const Options& options) {
   return path;
 }
 
+// A word named in a message: its first characters, so that a long text does not fill the terminal.
+constexpr size_t ShownWordCharacters = 40;
+std::string TextStart(const std::string& text) {
+  size_t end = 0;
+  for (size_t shown = 0; shown < ShownWordCharacters && end < text.size(); shown++) end = CharEnd(text, end, false);
+  return end < text.size() ? text.substr(0, end) + "..." : text;
+}
+
+// The known words' file that the options name: the user's data folder's, a path from the folder the program
+// started in, or "none".
+std::string KnownPathOf(const Options& options) {
+  std::string path = options.Known;
+  if (path.empty()) return keep::UserFilePath(keep::KnownFileName);
+  if (path != "none" && !IsAbsolutePath(path) && !StartFolder.empty()) path = StartFolder + "/" + path;
+  return path;
+}
+
+// The known words of the run, for --json and the kept words' commands.
+keep::KnownWords KnownOfRun;
+
+// Reads the known words that the options name; false when the file is there and cannot be read.
+bool LoadKnown(const Options& options) {
+  std::string path = KnownPathOf(options);
+  if (path.empty() || path == "none") return true;
+  std::vector<std::string> problems;
+  bool read = KnownOfRun.Load(path, &problems);
+  for (const std::string& problem : problems) fprintf(stderr, "glossets-cli: %s\n", problem.c_str());
+  if (!read) fprintf(stderr, "glossets-cli: cannot read %s\n", path.c_str());
+  else if (!options.Known.empty() && !StampOfUserFile(path).Exists && options.MarkKnown.empty())
+    fprintf(stderr, "glossets-cli: cannot read %s; no words are known\n", options.Known.c_str());
+  return read;
+}
+
+// The text of one FILE (or standard input, "-") whole, as the program takes it, for --export and --save; at most
+// WordListInputLimit bytes of it, as many as the word list glosses.
+constexpr size_t KeptTextLimit = 4 * ReaderCharacterLimit;
+bool ReadWholeText(const std::string& name, const Options& options, std::string* text) {
+  text->clear();
+  if (name == "-" && InputClosed) {
+    fprintf(stderr, "glossets-cli: cannot read standard input: it is closed\n");
+    return false;
+  }
+  FILE* file = OpenText(name);
+  if (!file) return false;
+  TextSource source(file, name == "-" ? nullptr : &name, options.Big5);
+  std::string block;
+  bool failed = false, refused = false, cut = false;
+  while (source.Next(&block, &failed, &refused)) {
+    if (text->size() + block.size() > KeptTextLimit) {
+      text->append(block, 0, KeptTextLimit - text->size());
+      cut = true;
+      break;
+    }
+    text->append(block);
+  }
+  if (failed) fprintf(stderr, "glossets-cli: cannot read %s: %s\n", TextName(name == "-" ? nullptr : &name).c_str(),
+                      strerror(errno));
+  if (file != stdin) fclose(file);
+  if (options.Big5) *text = Big5ToUtf8(*text);
+  if (cut) {
+    text->resize(CutPoint(*text, false));
+    fprintf(stderr, "glossets-cli: %s: only the first %zu bytes are read\n", name.c_str(), KeptTextLimit);
+  }
+  return !failed && !refused;
+}
+
+// Where a word first stands in a text, with its neighbours as the order by use reads them: a word of the text's
+// split first, else the word's first place in it. False when it is not there.
+struct WordPlace {
+  size_t Start = 0;
+  std::string Before, After;
+};
+bool FindWord(const std::string& text, const std::string& word, WordPlace* place) {
+  size_t taken = 0;
+  std::vector<lexicon::Piece> pieces = lexicon::Split(Words, text, true, &taken);
+  auto textOf = [&](size_t i) {
+    return i < pieces.size() && pieces[i].What != lexicon::Piece::Text ? text.substr(pieces[i].Start, pieces[i].Length)
+                                                                       : std::string();
+  };
+  for (size_t i = 0; i < pieces.size(); i++) {
+    if (pieces[i].What != lexicon::Piece::Word || text.compare(pieces[i].Start, pieces[i].Length, word) != 0) continue;
+    *place = WordPlace{pieces[i].Start, i > 0 ? textOf(i - 1) : "", textOf(i + 1)};
+    return true;
+  }
+  size_t at = text.find(word);
+  if (at == std::string::npos) return false;
+  *place = WordPlace{at, "", ""};
+  return true;
+}
+
+// --export, --mark-known, --unmark-known and --save: the new words of the texts as flashcards, or the user's
+// files changed as the window changes them. A file that cannot be written is said, and the status is 1.
+int KeptRun(const Options& options) {
+  struct Closer {
+    ~Closer() { Words.Close(); }
+  } closer;
+  std::string problem;
+  if (!Words.Open("", &problem)) {
+    fprintf(stderr, "glossets-cli: %s; the kept words need the reader's dictionary\n", problem.c_str());
+    return 1;
+  }
+  if (!LoadKnown(options)) return 1;
+  bool withKnown = KnownPathOf(options) != "none" && !KnownPathOf(options).empty();
+  int status = 0;
+  std::vector<std::string> problems;
+  if (!options.MarkKnown.empty() || !options.UnmarkKnown.empty()) {
+    if (!withKnown) {
+      fprintf(stderr, "glossets-cli: the system names no data folder for %s; give one with --known FILE\n",
+              keep::KnownFileName);
+      return 1;
+    }
+    for (const std::string& word : options.MarkKnown)
+      if (!KnownOfRun.Mark(word))
+        fprintf(stderr, KnownOfRun.Contains(word) ? "glossets-cli: %s is known already\n"
+                                                  : "glossets-cli: %s cannot be kept as a known word\n",
+                TextStart(word).c_str());
+    for (const std::string& word : options.UnmarkKnown)
+      if (!KnownOfRun.Unmark(word, &Words)) fprintf(stderr, "glossets-cli: %s was not known\n", TextStart(word).c_str());
+    if (KnownOfRun.Pending() && !KnownOfRun.Save(&problems, &problem)) {
+      fprintf(stderr, "glossets-cli: %s; the known words are as they were\n", problem.c_str());
+      status = 1;
+    }
+  }
+  if (options.Save.empty() && options.Export.empty()) return status;
+
+  std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
+  std::vector<std::pair<std::string, std::string>> texts;  // source and text
+  for (const std::string& name : names) {
+    std::string text;
+    if (!ReadWholeText(name, options, &text)) {
+      status = 1;
+      continue;
+    }
+    texts.emplace_back(name == "-" ? "clipboard" : name, std::move(text));
+  }
+  if (!options.Save.empty()) {
+    keep::SavedWords saved;
+    std::string path = keep::UserFilePath(keep::SavedFileName);
+    if (!saved.Load(path, &problems)) {
+      fprintf(stderr, "glossets-cli: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    std::string today = keep::Today();
+    for (const std::string& word : options.Save) {
+      WordPlace place;
+      const std::pair<std::string, std::string>* in = nullptr;
+      for (const auto& text : texts)
+        if (!in && FindWord(text.second, word, &place)) in = &text;
+      if (!in)
+        fprintf(stderr, "glossets-cli: %s is not in the text; it is saved without a sentence\n", TextStart(word).c_str());
+      std::vector<entries::Entry> found;
+      lexicon::KeyNumber key = Words.Find(word);
+      if (key != lexicon::NoKey) Words.EntriesOf(key, &found);
+      lexicon::OrderForUse(Words, &found, word, place.Before, place.After);
+      keep::Sentence sentence = in ? keep::SentenceAround(in->second, place.Start, word.size()) : keep::Sentence();
+      saved.Save(keep::SavedWordOf(found, word, sentence.Text, in ? in->first : "", today));
+    }
+    for (const std::string& line : problems) fprintf(stderr, "glossets-cli: %s\n", line.c_str());
+    problems.clear();
+    if (!saved.Write(&problems, &problem)) {
+      fprintf(stderr, "glossets-cli: %s; nothing was saved\n", problem.c_str());
+      status = 1;
+    }
+  }
+  if (!options.Export.empty()) {
+    std::vector<keep::Note> notes;
+    std::unordered_set<std::string> seen;
+    for (const auto& [source, text] : texts)
+      for (const keep::NewWord& word : keep::NewWordsOf(Words, withKnown ? &KnownOfRun : nullptr, text))
+        if (seen.insert(word.Typed).second) notes.push_back(keep::NoteOf(word, source));
+    std::string out = options.Export == "csv" ? keep::CsvText(notes) : keep::AnkiText(notes);
+    fwrite(out.data(), 1, out.size(), stdout);
+  }
+  for (const std::string& line : problems) fprintf(stderr, "glossets-cli: %s\n", line.c_str());
+  return status;
+}
+
 // --all and --json: every text in turn.
 int GlossAll(const Options& options) {
   // Closed however the run ends, for want of memory too, while the layer that mapped them is still there.
@@ -314,6 +493,7 @@ int GlossAll(const Options& options) {
       fprintf(stderr, "glossets-cli: %s, %s; the line is left out\n", path.c_str(), problem.c_str());
     Words.UseOwnWords(&OwnWordsOfReader.Words());
   }
+  if (options.Json && Words.IsOpen() && LoadKnown(options)) UseKnownWords(&KnownOfRun);
   int status = 0;
   if (options.Files.empty() && !GlossStream(stdin, nullptr, options)) status = 1;
   for (const std::string& name : options.Files) {
@@ -456,8 +636,10 @@ int CheckStart(const Options& options) {
   if (!options.DataDir.empty() && !EnterFolder(options.DataDir))
     return UsageError("cannot enter the data folder " + options.DataDir);
   if (options.DataDir.empty()) EnterDataFolder();
-  bool readsInput = options.Files.empty() ||
-                    std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end();
+  // --mark-known and --unmark-known alone read no text.
+  bool readsText = !ChangesKept(options) || !options.Save.empty();
+  bool readsInput = readsText && (options.Files.empty() ||
+                                  std::find(options.Files.begin(), options.Files.end(), "-") != options.Files.end());
   struct stat inputStatus;
   if (readsInput && fstat(STDIN_FILENO, &inputStatus) == 0 && S_ISDIR(inputStatus.st_mode))
     return UsageError("standard input is a folder");
@@ -466,7 +648,7 @@ int CheckStart(const Options& options) {
     fprintf(stderr, "glossets-cli: standard output is closed\n");
     return 1;
   }
-  if (options.Files.empty() && isatty(STDIN_FILENO))
+  if (readsInput && options.Files.empty() && isatty(STDIN_FILENO))
     fprintf(stderr, "glossets-cli: reading Chinese text from the terminal; end it with %s (--help for more)\n",
             EndOfInputKeys());
   if (readsInput) ReadyInput(options.Big5);
@@ -515,14 +697,6 @@ size_t FindInResults(const std::string& text, std::string* wanted) {
   std::string big5 = Utf8ToBig5(text);
   *wanted = reinterpret_cast<const char*>(ConvertForScan(big5).Text);
   return FindWholeCharacters(results, *wanted);
-}
-
-// A word named in a message: its first characters, so that a long text does not fill the terminal.
-constexpr size_t ShownWordCharacters = 40;
-std::string TextStart(const std::string& text) {
-  size_t end = 0;
-  for (size_t shown = 0; shown < ShownWordCharacters && end < text.size(); shown++) end = CharEnd(text, end, false);
-  return end < text.size() ? text.substr(0, end) + "..." : text;
 }
 
 // The run of the planned steps over the texts, one step per idle turn of the program's message loop.
@@ -624,6 +798,10 @@ int Run(int argc, char** argv) {
   if (parsed >= 0) return FinishOutput("glossets-cli", parsed);
   int refused = CheckStart(options);
   if (refused >= 0) return refused;
+  if (!options.Export.empty() || ChangesKept(options)) {
+    int status = KeptRun(options);
+    return FinishOutput("glossets-cli", 0) != 0 ? 1 : status;
+  }
   std::vector<std::string> names = options.Files.empty() ? std::vector<std::string>{"-"} : options.Files;
 
   // Every box the program shows tells of a file it could not read or memory it could not obtain.
@@ -653,6 +831,8 @@ int Run(int argc, char** argv) {
     UseOwnWordsFile(OwnWordsPathOf(options));
     SayWhenNothingIsCopied(false);
     UseReadings(options.Style != entries::ReadingStyle::None, options.Jyutping);
+    std::string known = KnownPathOf(options);
+    UseKnownWordsFile(known.empty() ? "none" : known);
     InstallReaderView(&EntriesReaderView);
   }
   int code = WinMain(instance, nullptr, const_cast<char*>(""), SW_SHOWNORMAL);

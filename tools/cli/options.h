@@ -24,6 +24,11 @@ struct Options {
   // The reader's own words: a file, "none", or "" for my-words.txt in the user's data folder.
   std::string OwnWords;
   std::vector<Action> Actions;
+  // --- Kept words: the known words' file (a file, "none", or "" for known.txt in the user's data folder); the
+  // export's format ("anki" or "csv", "" for none); the words to mark known, to unmark and to save.
+  std::string Known;
+  std::string Export;
+  std::vector<std::string> MarkKnown, UnmarkKnown, Save;
   // The texts to read in turn; "-" is standard input. Empty: standard input alone.
   std::vector<std::string> Files;
 };
@@ -31,7 +36,12 @@ struct Options {
 // The default: the whole text in the window's word list; --plain, --raw, --all, --json and the commands on
 // the results (--single, --select, --romaji) ask for something else.
 inline bool WordList(const Options& options) {
-  return !options.Plain && !options.Raw && !options.All && options.Actions.empty();
+  return !options.Plain && !options.Raw && !options.All && options.Actions.empty() && options.Export.empty() &&
+         options.MarkKnown.empty() && options.UnmarkKnown.empty() && options.Save.empty();
+}
+// --mark-known, --unmark-known and --save change the user's files instead of glossing.
+inline bool ChangesKept(const Options& options) {
+  return !options.MarkKnown.empty() || !options.UnmarkKnown.empty() || !options.Save.empty();
 }
 
 enum class Parsed { Run, Help, Version, Error };

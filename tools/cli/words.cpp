@@ -3,6 +3,8 @@
 // (or as an object) of its own, words with their whole entries, the typed form's first.
 #include <nlohmann/json.hpp>
 
+#include <unordered_map>
+
 #include "codepages/codepage.h"
 #include "gloss.h"
 
@@ -43,7 +45,25 @@ void AppendJsonString(std::string* out, std::string_view text) {
   *out += '"';
 }
 
+// The known words for --json, and what each word typed was found to be, so that its forms are looked up once.
+const keep::KnownWords* Known = nullptr;
+std::unordered_map<std::string, bool> KnownTyped;
+
+bool KnownOf(const std::string& typed, const lexicon::Lexicon& words) {
+  if (!Known || Known->Count() == 0) return false;
+  auto found = KnownTyped.find(typed);
+  if (found != KnownTyped.end()) return found->second;
+  bool known = Known->IsKnown(typed, &words);
+  KnownTyped.emplace(typed, known);
+  return known;
+}
+
 }  // namespace
+
+void UseKnownWords(const keep::KnownWords* known) {
+  Known = known;
+  KnownTyped.clear();
+}
 
 std::string WordForm(const std::vector<entries::Entry>& found, const std::string& typed, const Options& options,
                      const lexicon::Cantonese* jyutping) {
@@ -165,6 +185,7 @@ std::string GlossWords(const std::string& piece, bool whole, const Options& opti
       }
       out += ",\"match\":";
       AppendJsonString(&out, words.KeyText(part.Key));
+      out += KnownOf(typed, words) ? ",\"known\":true" : ",\"known\":false";
     }
     // The pieces around the word, as the order by use reads them: the line's last word before the piece, or
     // its next after the piece, is no neighbour within it.

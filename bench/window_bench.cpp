@@ -18,6 +18,7 @@
 #include "convert/convert.h"
 #include "codepages/codepage.h"
 #include "platform/headless/headless.h"
+#include "page/pane.h"
 #include "reader/reader.h"
 #include "realtext.h"
 #include "shell/shell.h"
@@ -154,6 +155,41 @@ void ReaderGetAllGlossets100k(benchmark::State& state) {
   StopWindow(previous);
 }
 BENCHMARK(ReaderGetAllGlossets100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The page of 5,000 characters from the command to its first paint: the split, the lookups, the word list's text
+// under the page, the page's document and its layout, and the paint of what shows.
+void ReaderPage5kToFirstPaint(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous, true)) return;
+  const std::string text = RealTextOfLength(5000);
+  headless::SetClipboardText(text);
+  for (auto _ : state) {
+    headless::PostCommand(MainWindow, CmdGetGlossets);
+    headless::RunUntilIdle();
+  }
+  const page::Layout* layout = page::LayoutOf(ReaderPagePane());
+  state.counters["lines"] = layout ? static_cast<double>(layout->Lines.size()) : 0;
+  state.counters["texts painted"] = static_cast<double>(headless::PaintLog(ReaderPagePane()).size());
+  StopWindow(previous);
+}
+BENCHMARK(ReaderPage5kToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A page down in the page of 100,000 characters, painted.
+void ReaderPageScrollStep100k(benchmark::State& state) {
+  fs::path previous;
+  if (!StartWindow(state, &previous, true)) return;
+  headless::SetClipboardText(RealTextOfLength(100000));
+  headless::PostCommand(MainWindow, CmdGetAllGlossets);
+  headless::RunUntilIdle();
+  HWND pane = ReaderPagePane();
+  for (auto _ : state) {
+    SendMessageA(pane, WM_VSCROLL, page::ScrollOf(pane) + 2000 < page::LayoutOf(pane)->Height ? SB_PAGEDOWN : SB_TOP, 0);
+    headless::RunUntilIdle();
+  }
+  state.counters["peak MiB"] = PeakMebibytes();
+  StopWindow(previous);
+}
+BENCHMARK(ReaderPageScrollStep100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

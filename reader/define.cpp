@@ -111,6 +111,8 @@ bool HasWords(const entries::Entry& entry, const std::vector<std::string>& words
                      [&](const std::string& word) { return std::find(own.begin(), own.end(), word) != own.end(); });
 }
 
+}  // namespace
+
 // The reader's dictionary's lines for the typed text: for English, the entries its words are in, those with
 // a sense that is the word first; else each headword that the text begins, the text's own first, or those of
 // its longest start, in whole characters, that begins one.
@@ -163,8 +165,6 @@ std::vector<std::string> ListWords(const lexicon::Lexicon& words, const std::str
   }
   return shown;
 }
-
-}  // namespace
 
 LPCWSTR Define(HWND, LPCWSTR selected, int length, int style) {
   std::string typed = Trimmed(Utf16ToUtf8(std::u16string_view(Units(selected), static_cast<size_t>(length))));

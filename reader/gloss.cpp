@@ -25,18 +25,8 @@ constexpr size_t PieceBytes = 4096;
 constexpr char NoTextNote[] = "The clipboard holds no text.";
 bool SayNoText = true;
 
-// What the view shows, line by line: a word with its dictionary line, other text as it was copied, the blank
-// line of a paragraph's end, or a note of the view's own.
-struct Item {
-  enum Kind { Word, Text, Break, Note } What;
-  std::string Typed;       // the word or the text (UTF-8)
-  std::string Line;        // a word's dictionary line (UTF-8), empty when no line holds it
-  int64_t LineStart = -1;  // where that line starts in the dictionary
-  size_t InputStart = 0;   // where the word starts in the copied text
-  lexicon::KeyNumber Key = lexicon::NoKey;  // a word's headword in the reader's dictionary
-};
-
 std::vector<Item> Items;
+GlossEntries Distinct;
 std::u16string Shown;
 // The latest gloss's copied text, whole, for the romaji pane; made from CopiedInput when first asked for.
 std::string CopiedInput;
@@ -292,23 +282,14 @@ void Collect(HWND window, bool whole) {
   }
 }
 
-// The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
-LPCWSTR Format(int style) {
-  entries::ReadingStyle reading = MandarinShown ? StyleOf(style) : entries::ReadingStyle::None;
-  std::string problem;
-  const lexicon::Lexicon* words = Words(&problem);
+// Each word's entries in order for where it stands, found once for all the places where they are the same.
+void Distinguish() {
+  Distinct = GlossEntries{};
+  const lexicon::Lexicon* words = Words(&Distinct.Problem);
   const entries::EntriesFile* file = words ? nullptr : Entries(nullptr);
-  size_t before = Shown.size();
-  std::u16string().swap(Shown);  // the pane holds its own copy
-  Shown.reserve(before);
-  auto add = [](std::string_view line) {
-    if (!Shown.empty()) Shown += u"\r\n";
-    AppendUtf16(Shown, line);
-  };
-  if (!problem.empty()) add("(" + problem + ": the dictionary's own lines are shown)");
-  // Typed text, line start and what the order by use reads of the word's neighbours: where the line first
-  // formed for them stands in Shown.
-  std::unordered_map<std::string, std::pair<size_t, size_t>> formed;
+  Distinct.Of.assign(Items.size(), -1);
+  // Typed text, line start and what the order by use reads of the word's neighbours.
+  std::unordered_map<std::string, int> seen;
   std::optional<lexicon::UseContexts> contexts;
   if (words) contexts.emplace(*words);
   // The text beside a word, as the order by use reads it: a word or text on the line, nothing past its end.
@@ -318,17 +299,13 @@ LPCWSTR Format(int style) {
   };
   for (size_t i = 0; i < Items.size(); i++) {
     const Item& item = Items[i];
-    if (item.What != Item::Word) {
-      add(item.Typed);
-      continue;
-    }
+    if (item.What != Item::Word) continue;
     std::string_view before = i > 0 ? beside(i - 1) : std::string_view(), after = beside(i + 1);
     std::string key = item.Typed + '\0' + std::to_string(item.LineStart);
     if (item.Key != lexicon::NoKey && contexts) key += '\0' + contexts->Of(item.Key, item.Typed, before, after);
-    auto found = formed.find(key);
-    if (found != formed.end()) {
-      Shown += u"\r\n";
-      Shown.append(Shown, found->second.first, found->second.second);
+    auto found = seen.find(key);
+    if (found != seen.end()) {
+      Distinct.Of[i] = found->second;
       continue;
     }
     entries::WordEntries word;
@@ -337,19 +314,61 @@ LPCWSTR Format(int style) {
       words->EntriesOf(item.Key, &word.Entries);
       lexicon::OrderForUse(*words, &word.Entries, item.Typed, before, after);
       lexicon::Cantonese cantonese;
-      if (JyutpingShown && words->Jyutping(item.Key, &cantonese)) jyutping = lexicon::JyutpingText(cantonese, false);
-      // A known word takes one short line: its first reading and first sense.
-      if (KnownOfReader.Count() > 0 && KnownOfReader.IsKnown(item.Typed, words) && !word.Entries.empty()) {
-        word.Entries.resize(1);
-        if (word.Entries[0].Senses.size() > 1) word.Entries[0].Senses.resize(1);
-      }
+      if (words->Jyutping(item.Key, &cantonese)) jyutping = lexicon::JyutpingText(cantonese, false);
     } else if (!item.Line.empty()) {
       word = entries::GatherWord(file, item.Line, item.LineStart, item.Typed);
     }
+    Distinct.Of[i] = static_cast<int>(Distinct.Words.size());
+    seen.emplace(std::move(key), Distinct.Of[i]);
+    Distinct.Words.push_back(std::move(word));
+    Distinct.Jyutping.push_back(std::move(jyutping));
+  }
+  Distinct.Known.assign(Distinct.Words.size(), false);
+}
+
+// The items in the style, straight into the pane's text; a word's line is formed once for all its repetitions.
+LPCWSTR Format(int style) {
+  entries::ReadingStyle reading = MandarinShown ? StyleOf(style) : entries::ReadingStyle::None;
+  const lexicon::Lexicon* words = Words(nullptr);
+  size_t before = Shown.size();
+  std::u16string().swap(Shown);  // the pane holds its own copy
+  Shown.reserve(before);
+  auto add = [](std::string_view line) {
+    if (!Shown.empty()) Shown += u"\r\n";
+    AppendUtf16(Shown, line);
+  };
+  if (!Distinct.Problem.empty()) add("(" + Distinct.Problem + ": the dictionary's own lines are shown)");
+  // Where the line first formed for each distinct word stands in Shown.
+  std::vector<std::pair<size_t, size_t>> formed(Distinct.Words.size(), {std::u16string::npos, 0});
+  for (size_t i = 0; i < Items.size(); i++) {
+    const Item& item = Items[i];
+    if (item.What != Item::Word) {
+      add(item.Typed);
+      continue;
+    }
+    size_t distinct = static_cast<size_t>(Distinct.Of[i]);
+    std::pair<size_t, size_t>& line = formed[distinct];
+    if (line.first != std::u16string::npos) {
+      Shown += u"\r\n";
+      Shown.append(Shown, line.first, line.second);
+      continue;
+    }
     add("");
     size_t start = Shown.size();
-    AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading, jyutping));
-    formed.emplace(std::move(key), std::make_pair(start, Shown.size() - start));
+    const entries::WordEntries& word = Distinct.Words[distinct];
+    std::string jyutping = JyutpingShown ? Distinct.Jyutping[distinct] : std::string();
+    // A known word takes one short line: its first reading and first sense. Its place in the page knows it too.
+    bool known = item.Key != lexicon::NoKey && words && KnownOfReader.Count() > 0 && !word.Entries.empty() &&
+                 KnownOfReader.IsKnown(item.Typed, words);
+    Distinct.Known[distinct] = known;
+    if (known) {
+      entries::WordEntries brief{word.Line, {word.Entries.front()}};
+      if (brief.Entries[0].Senses.size() > 1) brief.Entries[0].Senses.resize(1);
+      AppendUtf16(Shown, entries::ReaderLine(brief, item.Typed, reading, jyutping));
+    } else {
+      AppendUtf16(Shown, entries::ReaderLine(word, item.Typed, reading, jyutping));
+    }
+    line = std::make_pair(start, Shown.size() - start);
   }
   Shown.shrink_to_fit();
   return PaneUnits(Shown);
@@ -357,6 +376,7 @@ LPCWSTR Format(int style) {
 
 LPCWSTR Gloss(HWND window, BOOL whole, int style) {
   Collect(window, whole);
+  Distinguish();
   return Format(style);
 }
 
@@ -369,6 +389,7 @@ LPCWSTR Copied(int* length) {
 
 void Clear() {
   std::vector<Item>().swap(Items);
+  Distinct = GlossEntries{};
   std::u16string().swap(Shown);
   std::string().swap(CopiedInput);
   std::u16string().swap(CopiedUnits);
@@ -377,6 +398,9 @@ void Clear() {
 }
 
 }  // namespace
+
+const std::vector<Item>& GlossItems() { return Items; }
+const GlossEntries& EntriesOfGloss() { return Distinct; }
 
 const entries::EntriesFile* Entries(std::string* problem) {
   if (!EntriesTried) {
@@ -440,8 +464,8 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss, reader::Format, reader::Define, reader::Clear,
-                                           reader::Copied};
+const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format, reader::Define,       reader::Clear,
+                                           reader::Copied, reader::PageDocument, reader::WordCard};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 

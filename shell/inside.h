@@ -45,5 +45,12 @@ BOOL ReaderRomanize(HWND window);
 // Every pane at its place: scaled to the client area in the reader view, at their fixed places otherwise.
 void PlacePanes(HWND window);
 void ClearReaderView(void);
+// The page pane's messages to the main window (a word chosen, "Look Up"); FALSE for any other message.
+BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The mouse over the main window's own client area: the split between the page and the lower pane is dragged
+// there. FALSE when the message is not the split's.
+BOOL SplitMouse(HWND window, UINT message, LPARAM lParam);
+// Draws the split's line between the page and the lower pane, in the main window's paint.
+void PaintSplit(HWND window, HDC dc);
 
 #endif

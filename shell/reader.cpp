@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Reader view: the "View" menu's commands, the reader's texts in the panes, and panes that follow the window.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "../engine/engine.h"
+#include "../page/pane.h"
 #include "../platform/blocks.h"
+#include "../platform/settings.h"
 #include "../romaji/romaji.h"
 #include "inside.h"
 
@@ -29,6 +34,28 @@ int LastSelectionLength = 0;
 BOOL SingleShown = FALSE;  // the SinglePane holds the reader's listing of LastSelection
 BOOL ReaderSingle = FALSE;  // the SinglePane holds the reader's Unicode text
 
+// The page and the word list, drawn by the page pane in the ResultsPane's place (the ResultsPane, hidden, keeps
+// the word list's text); a word's card in the SinglePane's place. The split between them can be dragged.
+enum Way { PageWay, ListWay };
+Way Shown = PageWay;
+PageLook Look;
+BOOL CopyReadings = FALSE;
+HWND PagePane = nullptr;
+HWND CardPane = nullptr;
+int CardWord = -1;
+// Where the lower pane starts, in pixels of the client area; -1 for the design's place, scaled.
+int SplitAt = -1;
+BOOL Splitting = FALSE;
+BOOL OverSplit = FALSE;  // the pointer was over the gap between the panes when it last moved
+// The gap between the two panes that the split is dragged by, and the least height of each pane.
+constexpr int SplitGap = 6;
+constexpr int LeastPaneHeight = 40;
+// What settings.ini holds that could not be used, said once at the top of the first page.
+std::vector<std::string> SettingsProblems;
+BOOL SettingsSaid = FALSE;
+
+BOOL Paged() { return ReaderOn && Reader && Reader->Document; }
+
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
 
 // A coordinate of the design's client area scaled to the window's, by its edges, so that panes that do not meet at
@@ -52,14 +79,113 @@ void Place(HWND window, HWND pane, PanePlace place, const RECT& client) {
 
 void ShowChecks(HWND window) {
   HMENU menu = GetMenu(window);
-  CheckMenuItem(menu, CmdReaderView, MF_BYCOMMAND | (ReaderOn ? MF_CHECKED : MF_UNCHECKED));
-  const int styles[] = {CmdToneMarks, CmdToneNumbers, CmdZhuyin};
-  for (int style = StyleToneMarks; style <= StyleZhuyin; style++)
-    CheckMenuItem(menu, styles[style], MF_BYCOMMAND | (style == Style ? MF_CHECKED : MF_UNCHECKED));
+  auto check = [menu](int item, BOOL on) { CheckMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  check(CmdReaderView, ReaderOn);
+  check(CmdPage, Shown == PageWay);
+  check(CmdWordList, Shown == ListWay);
+  // The two ways are the reader view's: without it the results are the specified ones.
+  EnableMenuItem(menu, CmdPage, MF_BYCOMMAND | (ReaderOn ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu, CmdWordList, MF_BYCOMMAND | (ReaderOn ? MF_ENABLED : MF_GRAYED));
+  const int styles[] = {CmdToneMarks, CmdToneNumbers, CmdZhuyin, CmdNoReadings};
+  for (int style = StyleToneMarks; style <= StyleNoReadings; style++) check(styles[style], style == Style);
+  check(CmdToneColours, Look.ToneColours);
+  check(CmdColourCharacters, Look.CharacterColours);
+  check(CmdCopyReadings, CopyReadings);
+}
+
+// The lower pane in the page and the word list: a card, or the listing of "Single Definition".
+HWND LowerPane() { return CardPane ? CardPane : SinglePane; }
+
+// The two panes of the page and the word list: the upper one fills the window while there is no lower one.
+void PlacePaged(HWND window, const RECT& client) {
+  int width = client.right - client.left, height = client.bottom - client.top;
+  int left = Scale(ResultsPanePlace.X, width, DefaultClientWidth);
+  int right = Scale(ResultsPanePlace.X + ResultsPanePlace.Width, width, DefaultClientWidth);
+  int bottom = height;
+  if (HWND lower = LowerPane()) {
+    int split = SplitAt >= 0 ? SplitAt : Scale(SinglePanePlace.Y, height, DefaultClientHeight);
+    split = std::max(LeastPaneHeight, std::min(split, height - LeastPaneHeight));
+    bottom = split - SplitGap;
+    MoveWindow(lower, left, split, right - left, height - split, TRUE);
+  }
+  if (PagePane) MoveWindow(PagePane, left, 0, right - left, std::max(0, bottom), TRUE);
+  if (ResultsPane) MoveWindow(ResultsPane, left, 0, right - left, std::max(0, bottom), TRUE);
+  (void)window;
+}
+
+void DestroyCard() {
+  if (CardPane) DestroyWindow(CardPane);
+  CardPane = nullptr;
+  CardWord = -1;
+}
+
+void DestroyPaged() {
+  DestroyCard();
+  if (PagePane) DestroyWindow(PagePane);
+  PagePane = nullptr;
+}
+
+// The latest gloss in the page pane, drawn as the page or the word list; keepTop keeps the same text at the top.
+void ShowPaged(HWND window, bool keepTop) {
+  if (!PagePane) {
+    RECT client;
+    GetClientRect(window, &client);
+    PagePane = page::CreatePagePane(window, 0, 0, 0, client.right, client.bottom, ProgramInstance);
+    keepTop = false;
+  }
+  if (!PagePane) return;
+  if (ResultsPane) ShowWindow(ResultsPane, SW_HIDE);
+  page::SetPalette(PagePane, Look.Colours);
+  page::SetCopyReadings(PagePane, CopyReadings != FALSE);
+  page::Document document;
+  Look.Style = Style;
+  Reader->Document(Shown == ListWay, &Look, &document);
+  if (!SettingsSaid && !SettingsProblems.empty()) {
+    // Said once, above the first text shown.
+    SettingsSaid = TRUE;
+    for (auto problem = SettingsProblems.rbegin(); problem != SettingsProblems.rend(); ++problem) {
+      page::Paragraph note;
+      page::Run run;
+      for (char c : "(" + *problem + ")") run.Text += static_cast<char16_t>(static_cast<unsigned char>(c));
+      run.Of = page::Role::Note;
+      run.Colour = Look.Colours.Quiet;
+      note.Runs.push_back(std::move(run));
+      document.Paragraphs.insert(document.Paragraphs.begin(), std::move(note));
+    }
+  }
+  page::ShowDocument(PagePane, std::move(document), keepTop);
+  PlacePanes(window);
+}
+
+void ShowCard(HWND window, int word) {
+  if (!Reader || !Reader->Card) return;
+  if (SinglePane) DestroyWindow(SinglePane);
+  SinglePane = nullptr;
+  SingleShown = ReaderSingle = FALSE;
+  if (!CardPane) {
+    CardPane = page::CreatePagePane(window, WS_BORDER, 0, 0, 1, 1, ProgramInstance);
+    if (!CardPane) return;
+  }
+  page::SetPalette(CardPane, Look.Colours);
+  page::SetCopyReadings(CardPane, CopyReadings != FALSE);
+  page::Document card;
+  Look.Style = Style;
+  Reader->Card(word, &Look, &card);
+  page::ShowDocument(CardPane, std::move(card));
+  CardWord = word;
+  PlacePanes(window);
+}
+
+// After a new style or colours: the page and the card drawn again, the same text at the top.
+void Redraw(HWND window) {
+  if (!Paged() || !ReaderResults) return;
+  ShowPaged(window, true);
+  if (CardPane && CardWord >= 0) ShowCard(window, CardWord);
 }
 
 // The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
 void ShowSingle(HWND window, LPCWSTR text) {
+  DestroyCard();
   BOOL focused = SinglePane && GetFocus() == SinglePane;
   if (SinglePane) DestroyWindow(SinglePane);
   SinglePane = CreatePane(window, nullptr, PaneStyle | WS_BORDER, SinglePanePlace);
@@ -88,6 +214,16 @@ BOOL TakeSelection(HWND pane) {
   return TRUE;
 }
 
+// The characters selected in a page pane, into LastSelection; FALSE when none are.
+BOOL TakePaneSelection(HWND pane) {
+  if (!pane) return FALSE;
+  std::u16string selected = page::SelectedText(pane);
+  if (selected.empty()) return FALSE;
+  LastSelectionLength = static_cast<int>(std::min<size_t>(selected.size(), SelectionUnits));
+  memcpy(LastSelection, selected.data(), LastSelectionLength * sizeof(WCHAR));
+  return TRUE;
+}
+
 void DefineLastSelection(HWND window) {
   ShowSingle(window, Reader->Define(window, LastSelection, LastSelectionLength, Style));
   SingleShown = TRUE;
@@ -99,11 +235,28 @@ void InstallReaderView(const ReaderViewCalls* calls) { Reader = calls; }
 
 BOOL ReaderViewShown(void) { return ReaderOn; }
 
+HWND ReaderPagePane(void) { return PagePane; }
+HWND ReaderCardPane(void) { return CardPane; }
+
 void InitViewMenu(HWND window) {
   ReaderOn = Reader != nullptr;
   Style = StyleToneMarks;
   ReaderResults = SingleShown = ReaderSingle = FALSE;
   LastSelectionLength = 0;
+  Shown = PageWay;
+  CopyReadings = FALSE;
+  PagePane = CardPane = nullptr;
+  CardWord = SplitAt = -1;
+  Splitting = FALSE;
+  Look = PageLook{};
+  SettingsProblems.clear();
+  SettingsSaid = FALSE;
+  if (Reader && Reader->Document) {
+    page::RegisterPaneClass(ProgramInstance);
+    Settings settings = ReadSettings();
+    SettingsProblems = settings.Problems;
+    Look.Colours = page::SystemPalette(settings, &SettingsProblems);
+  }
   ShowChecks(window);
 }
 
@@ -115,15 +268,48 @@ BOOL RunViewCommand(HWND window, int command) {
       // The ResultsPane shows the one text or the other; ResultsText's is selected in its bytes.
       // Results glossed while the view was off are glossed for it now, from the clipboard as it is.
       if (ReaderOn && !ReaderResults && ResultsText) ShowReaderResults(window, PlainWhole);
-      else if (ReaderOn && ReaderResults) SetWindowTextW(ResultsPane, Reader->Restyle(Style));
+      else if (ReaderOn && ReaderResults) {
+        SetWindowTextW(ResultsPane, Reader->Restyle(Style));
+        if (Paged()) ShowPaged(window, false);
+      }
+      if (!ReaderOn) {
+        DestroyPaged();
+        if (ResultsPane) ShowWindow(ResultsPane, SW_SHOW);
+      }
       if (!ReaderOn && ReaderResults) SetWindowTextA(ResultsPane, ResultsText ? reinterpret_cast<LPCSTR>(ResultsText) : "");
+      break;
+    case CmdPage:
+    case CmdWordList:
+      if (!ReaderOn) return TRUE;  // greyed: the specified view has neither
+      if ((command == CmdPage) == (Shown == PageWay)) break;
+      Shown = command == CmdPage ? PageWay : ListWay;
+      // The page shows the whole text, the word list what the latest command glossed.
+      if (ReaderResults) ShowReaderResults(window, PlainWhole);
       break;
     case CmdToneMarks:
     case CmdToneNumbers:
     case CmdZhuyin:
-      Style = command == CmdToneMarks ? StyleToneMarks : command == CmdToneNumbers ? StyleToneNumbers : StyleZhuyin;
+    case CmdNoReadings:
+      Style = command == CmdToneMarks     ? StyleToneMarks
+              : command == CmdToneNumbers ? StyleToneNumbers
+              : command == CmdZhuyin      ? StyleZhuyin
+                                          : StyleNoReadings;
       if (ReaderOn && ReaderResults) SetWindowTextW(ResultsPane, Reader->Restyle(Style));
       if (ReaderOn && SingleShown) DefineLastSelection(window);
+      Redraw(window);
+      break;
+    case CmdToneColours:
+      Look.ToneColours = !Look.ToneColours;
+      Redraw(window);
+      break;
+    case CmdColourCharacters:
+      Look.CharacterColours = !Look.CharacterColours;
+      Redraw(window);
+      break;
+    case CmdCopyReadings:
+      CopyReadings = !CopyReadings;
+      if (PagePane) page::SetCopyReadings(PagePane, CopyReadings != FALSE);
+      if (CardPane) page::SetCopyReadings(CardPane, CopyReadings != FALSE);
       break;
     default:
       return FALSE;
@@ -142,11 +328,15 @@ void ShowReaderResults(HWND window, BOOL whole) {
   if (RomajiPane) DestroyWindow(RomajiPane);
   SinglePane = RomajiPane = nullptr;
   SingleShown = ReaderSingle = FALSE;
-  SetWindowTextW(ResultsPane, Reader->Gloss(window, whole, Style));
+  DestroyCard();
+  // The page shows the whole copied text, whichever command glossed it.
+  SetWindowTextW(ResultsPane, Reader->Gloss(window, whole || (Paged() && Shown == PageWay), Style));
   ReaderResults = TRUE;
   // The keys go to the results at once: PageDown scrolls them without a click first. A gloss made while another
   // program is in front ("Follow Clipboard") leaves that program the keyboard: the focus would bring the window up.
-  if (ResultsPane && GetActiveWindow() == window) SetFocus(ResultsPane);
+  if (Paged()) ShowPaged(window, false);
+  HWND results = Paged() && PagePane ? PagePane : ResultsPane;
+  if (results && GetActiveWindow() == window) SetFocus(results);
 }
 
 BOOL ReaderSingleDefinition(HWND window) {
@@ -155,12 +345,12 @@ BOOL ReaderSingleDefinition(HWND window) {
     ReaderSingle = FALSE;
     return FALSE;
   }
-  // The selection of the pane that has the focus first, then the other's: the results', or one in the reader's
-  // own SinglePane (a word typed there, or part of a line).
+  // The selection of the pane that has the focus first, then the others': the page's or the card's, the
+  // results', or one in the reader's own SinglePane (a word typed there, or part of a line).
   HWND single = ReaderSingle ? SinglePane : nullptr;
-  HWND first = single && GetFocus() == single ? single : ResultsPane;
-  HWND second = first == ResultsPane ? single : ResultsPane;
-  if (TakeSelection(first) || TakeSelection(second)) {
+  bool singleFirst = single && GetFocus() == single;
+  if ((singleFirst && TakeSelection(single)) || TakePaneSelection(PagePane) || TakePaneSelection(CardPane) ||
+      TakeSelection(ResultsPane) || (!singleFirst && TakeSelection(single))) {
     DefineLastSelection(window);
     return TRUE;
   }
@@ -184,12 +374,94 @@ BOOL ReaderRomanize(HWND window) {
 void PlacePanes(HWND window) {
   RECT client;
   if (!GetClientRect(window, &client)) return;
-  Place(window, ResultsPane, ResultsPanePlace, client);
-  Place(window, SinglePane, SinglePanePlace, client);
+  if (Paged() && PagePane) {
+    PlacePaged(window, client);
+  } else {
+    Place(window, ResultsPane, ResultsPanePlace, client);
+    Place(window, SinglePane, SinglePanePlace, client);
+  }
   Place(window, RomajiPane, RomajiPanePlace, client);
 }
 
 void ClearReaderView(void) {
   ReaderResults = SingleShown = ReaderSingle = FALSE;
+  DestroyPaged();
   if (Reader) Reader->Clear();
+}
+
+BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND from = reinterpret_cast<HWND>(lParam);
+  switch (message) {
+    case page::PaneWordChosen:
+      // A word of the page or the word list shows its card; the card's own words are its own.
+      if (from == PagePane && PagePane) ShowCard(window, static_cast<int>(wParam));
+      return TRUE;
+    case page::PaneLookUp:
+      if (!page::SelectedText(from).empty()) {
+        ReaderSingleDefinition(window);
+        PlacePanes(window);
+      }
+      else if (static_cast<int>(wParam) >= 0 && from == PagePane) ShowCard(window, static_cast<int>(wParam));
+      return TRUE;
+    case page::PaneMenuOpening:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void PaintSplit(HWND window, HDC dc) {
+  if (!Paged() || !PagePane || !LowerPane()) return;
+  RECT client;
+  GetClientRect(window, &client);
+  int height = client.bottom - client.top, width = client.right - client.left;
+  int split = SplitAt >= 0 ? SplitAt : Scale(SinglePanePlace.Y, height, DefaultClientHeight);
+  split = std::max(LeastPaneHeight, std::min(split, height - LeastPaneHeight));
+  // A line in the middle of the gap shows where the split can be taken.
+  RECT line = {Scale(ResultsPanePlace.X, width, DefaultClientWidth), split - SplitGap / 2 - 1,
+               Scale(ResultsPanePlace.X + ResultsPanePlace.Width, width, DefaultClientWidth), split - SplitGap / 2};
+  HBRUSH brush = CreateSolidBrush(page::Mix(Look.Colours.Text, Look.Colours.Background, 70));
+  FillRect(dc, &line, brush);
+  DeleteObject(brush);
+}
+
+BOOL SplitMouse(HWND window, UINT message, LPARAM lParam) {
+  if (!Paged() || !PagePane || !LowerPane()) {
+    Splitting = FALSE;
+    return FALSE;
+  }
+  RECT client;
+  GetClientRect(window, &client);
+  int y = static_cast<int16_t>(HIWORD(lParam));
+  int split = SplitAt >= 0 ? SplitAt : Scale(SinglePanePlace.Y, client.bottom - client.top, DefaultClientHeight);
+  bool over = y >= split - SplitGap - 2 && y <= split + 2;
+  switch (message) {
+    case WM_SETCURSOR:
+      // The pointer is over the main window's own client area: the gap between the panes when it last moved there.
+      if (!Splitting && !OverSplit) return FALSE;
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENS));
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      if (!over) return FALSE;
+      Splitting = TRUE;
+      SetCapture(window);
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENS));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      OverSplit = over;
+      if (Splitting) {
+        SplitAt = std::max(LeastPaneHeight, std::min(y + SplitGap / 2, static_cast<int>(client.bottom) - LeastPaneHeight));
+        PlacePanes(window);
+        InvalidateRect(window, nullptr, TRUE);
+      }
+      if (Splitting || over) SetCursor(LoadCursorA(nullptr, IDC_SIZENS));
+      return Splitting || over;
+    case WM_LBUTTONUP:
+      if (!Splitting) return FALSE;
+      Splitting = FALSE;
+      ReleaseCapture();
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

@@ -3,6 +3,8 @@
 #ifndef GLOSSETS_SHELL_H
 #define GLOSSETS_SHELL_H
 
+#include "../page/colours.h"
+#include "../page/layout.h"
 #include "../platform/win32.h"
 
 // The menu's commands, as WM_COMMAND brings them.
@@ -23,13 +25,27 @@ enum ShellCommand : int {
   CmdLargerText = 115,
   CmdSmallerText = 116,
   CmdNormalSize = 117,
+  // The reader view's two ways, and what the page shows.
+  CmdPage = 118,
+  CmdWordList = 119,
+  CmdNoReadings = 120,
+  CmdToneColours = 121,
+  CmdColourCharacters = 122,
+  CmdCopyReadings = 123,
 };
 
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
 // with its readings and senses, on by default, ResultsText one menu check away ("Reader View"). The shell
 // builds its buffers as it does without it, then asks the view for the Unicode texts to show; each text stays
 // the view's own until its next call, and none is ever null.
-enum ReadingStyle : int { StyleToneMarks, StyleToneNumbers, StyleZhuyin };
+enum ReadingStyle : int { StyleToneMarks, StyleToneNumbers, StyleZhuyin, StyleNoReadings };
+// How the page pane draws the reader's words.
+struct PageLook {
+  int Style = StyleToneMarks;
+  BOOL ToneColours = TRUE, CharacterColours = FALSE;
+  BOOL SecondReadings = FALSE;  // a second row of readings under the first, for the words that have one
+  page::Palette Colours{};
+};
 struct ReaderViewCalls {
   // After "Get Glossets" (whole FALSE: the words the scan starts in the text's first bytes) or "Get All Glossets"
   // (TRUE: the clipboard's whole text): the ResultsPane's text.
@@ -42,11 +58,20 @@ struct ReaderViewCalls {
   void (*Clear)(void);
   // The latest gloss's copied text, whole, and its length in *length (units): what command 107 romanizes.
   LPCWSTR (*Copied)(int* length);
+  // The latest gloss for the page pane: the page (wordList FALSE: the copied text with readings over its words)
+  // or the word list; a word's runs carry its number, the same in both. Null: the view has no page.
+  void (*Document)(BOOL wordList, const PageLook* look, page::Document* out);
+  // The card of a word of the latest gloss, by its number.
+  void (*Card)(int word, const PageLook* look, page::Document* out);
 };
 // Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);
 // The reader view is installed and on.
 BOOL ReaderViewShown(void);
+// The page pane in the ResultsPane's place (the page or the word list) and the card in the SinglePane's; null
+// while there is none. The ResultsPane, hidden under the page, keeps the word list's text.
+HWND ReaderPagePane(void);
+HWND ReaderCardPane(void);
 // What "Single Definition" shows in the reader view when nothing is selected.
 extern const char NothingSelectedText[];
 // A line under the empty window's hint (the folders where data files were looked for), or null.

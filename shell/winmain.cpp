@@ -190,6 +190,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
           RECT below = {client.left, client.top + HintNoteDrop, client.right, client.bottom + HintNoteDrop};
           DrawTextA(dc, HintNote, -1, &below, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
+      } else {
+        PaintSplit(window, dc);
       }
       EndPaint(window, &paint);
       return 0;
@@ -206,7 +208,20 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYDOWN:
     case WM_HSCROLL:
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (SplitMouse(window, message, lParam)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETCURSOR:
+      if (SplitMouse(window, message, lParam)) return TRUE;
+      return DefWindowProcA(window, message, wParam, lParam);
     default:
+      if (ReaderPaneMessage(window, message, wParam, lParam)) {
+        // A card or a listing may have come or gone.
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+      }
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }

@@ -11,6 +11,7 @@
 
 #include "gui.h"
 #include "platform/desktop/desktop.h"
+#include "page/pane.h"
 #include "platform/desktop/widgets.h"
 #include "reader/reader.h"
 #include "romaji/romaji.h"
@@ -81,35 +82,38 @@ TEST_F(ReaderWindow, PanesFollowTheWindowAndATypedWordIsLookedUp) {
   frame_->resize(1320, 880 + menu);
   QCoreApplication::processEvents();
   ASSERT_EQ(client->size(), QSize(1320, 880));
-  QPlainTextEdit* results = Edit(ResultsPane);
-  ASSERT_NE(results, nullptr);
-  EXPECT_EQ(results->geometry(), QRect(20, 0, 1260, 600));
+  QWidget* page = desktop::WidgetOf(ReaderPagePane());
+  ASSERT_NE(page, nullptr);
+  // Without a lower pane the page fills the window's height.
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 880));
 
-  // The reader types a word at the start of the results, selects it with the keys and asks for it.
-  results->setFocus();
-  QTextCursor cursor = results->textCursor();
-  cursor.setPosition(0);
-  results->setTextCursor(cursor);
-  QTest::keyClicks(results, "student");
-  QTest::keyClick(results, Qt::Key_Home, Qt::ShiftModifier);
-  Press(results, "Ctrl+D");
+  // Nothing selected: the lower pane says so; the reader types a word there, selects it with the keys and asks.
+  Press(frame_, "Ctrl+D");
   QPlainTextEdit* single = Edit(SinglePane);
   ASSERT_NE(single, nullptr);
-  EXPECT_EQ(single->geometry(), QRect(20, 604, 1260, 236));
+  EXPECT_EQ(single->toPlainText(), "Select a word in the results first.");
+  EXPECT_EQ(single->geometry(), QRect(20, 604, 1260, 276));
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 598));
+  single->setFocus();
+  single->selectAll();
+  QTest::keyClicks(single, "student");
+  QTest::keyClick(single, Qt::Key_Home, Qt::ShiftModifier);
+  Press(single, "Ctrl+D");
+  single = Edit(SinglePane);
+  ASSERT_NE(single, nullptr);
   QStringList listed = single->toPlainText().split(u'\n');
   ASSERT_EQ(listed.size(), 3);
   EXPECT_EQ(listed[0], Utf8("學生 [xué sheng] student; see 學生會|学生会[xué shēng huì]"));
   EXPECT_EQ(listed[1], Utf8("大學生 [dà xué shēng] university student"));
   EXPECT_TRUE(listed[2].startsWith(Utf8("學生會 [xué shēng huì] student union; sense number 1; ")));
 
-  // A new gloss takes the earlier text's SinglePane away; the results keep the window's size.
+  // A new gloss takes the earlier text's SinglePane away; the page fills the window again.
   HWND earlier = SinglePane;
   Press(frame_, "Ctrl+G");
   EXPECT_EQ(desktop::WidgetOf(earlier), nullptr);
-  EXPECT_EQ(Edit(ResultsPane)->geometry(), QRect(20, 0, 1260, 600));
-  Press(frame_, "Ctrl+D");  // nothing selected
-  ASSERT_NE(Edit(SinglePane), nullptr);
-  EXPECT_EQ(Edit(SinglePane)->toPlainText(), "Select a word in the results first.");
+  page = desktop::WidgetOf(ReaderPagePane());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->geometry(), QRect(20, 0, 1260, 880));
 }
 
 // Each zoom step reaches the reader's panes at once: their font is read after every step.
@@ -121,6 +125,9 @@ TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
   ASSERT_NE(results, nullptr);
   ASSERT_NE(single, nullptr);
   const double normal = results->font().pointSizeF();
+  // The page reads its font's height from WM_SETFONT at each step.
+  const int pageHeight = page::BaseFontHeight(ReaderPagePane());
+  ASSERT_GT(pageHeight, 0);
   struct Step {
     const char* Item;
     double Factor;
@@ -130,6 +137,7 @@ TEST_F(ReaderWindow, ZoomReachesTheReadersPanesAtOnce) {
     Pick(step.Item);
     EXPECT_NEAR(results->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
     EXPECT_NEAR(single->font().pointSizeF(), normal * step.Factor, 0.01) << step.Item;
+    EXPECT_NEAR(page::BaseFontHeight(ReaderPagePane()), pageHeight * step.Factor, 1.0) << step.Item;
   }
 }
 
@@ -139,15 +147,17 @@ TEST_F(ReaderWindow, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPane) {
   for (const char* keys : {"Ctrl+G", "Ctrl+Shift+G"}) {
     frame_->setFocus();
     Press(frame_, keys);
-    ASSERT_NE(Edit(ResultsPane), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), Edit(ResultsPane)) << keys;
+    ASSERT_NE(desktop::WidgetOf(ReaderPagePane()), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), desktop::WidgetOf(ReaderPagePane())) << keys;
   }
-  QPlainTextEdit* results = Edit(ResultsPane);
-  QTextCursor cursor = results->textCursor();
-  cursor.setPosition(0);
-  cursor.setPosition(2, QTextCursor::KeepAnchor);  // 颱風
-  results->setTextCursor(cursor);
-  Press(results, "Ctrl+D");
+  // A double click on the page's first word, 颱風, selects it.
+  QWidget* page = desktop::WidgetOf(ReaderPagePane());
+  const page::Layout* layout = page::LayoutOf(ReaderPagePane());
+  ASSERT_FALSE(layout->Boxes.empty());
+  const page::Box& first = layout->Boxes.front();
+  QPoint word(first.X + first.Width / 2 + page::PaneMargin, layout->Lines[0].Baseline - 2 + page::PaneMargin);
+  QTest::mouseDClick(page, Qt::LeftButton, Qt::NoModifier, word);
+  Press(page, "Ctrl+D");
   QPlainTextEdit* single = Edit(SinglePane);
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->toPlainText().startsWith(Utf8("颱風")));

@@ -95,9 +95,11 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
   EXPECT_EQ(gui::MenuLines(frame_->menuBar()),
             (std::vector<std::string>{"File>Get Glossets=106", "File>Get All Glossets=109", "File>Follow Clipboard=110",
                                       "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
-                                      "File>Exit=101", "View>Reader View=111", "View>-", "View>Tone Marks=112",
-                                      "View>Tone Numbers=113", "View>Zhuyin=114", "View>-", "View>Larger Text=115",
-                                      "View>Smaller Text=116", "View>Normal Size=117"}));
+                                      "File>Exit=101", "View>Reader View=111", "View>Page=118", "View>Word List=119", "View>-",
+                                      "View>Tone Marks=112", "View>Tone Numbers=113", "View>Zhuyin=114",
+                                      "View>No Readings=120", "View>-", "View>Tone Colours=121",
+                                      "View>Colour Characters=122", "View>Copy Readings=123", "View>-",
+                                      "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117"}));
   // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
   EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
   EXPECT_EQ(frame_->menuBar()->actions().value(1)->text(), "&View");

@@ -180,6 +180,8 @@ TEST_F(Reader, TheThreeStylesAreOneMenuPickAway) {
 }
 
 TEST_F(Reader, GetGlossetsShowsTheWordsOfTheTextsStartAndSaysHowFarThatWent) {
+  // In the word list; the page shows the whole text (ReaderPage).
+  headless::PostCommand(MainWindow, CmdWordList);
   // The words that start in the first 20 converted bytes: 學生 中國 人 學生 中國 人 (ten characters), not the rest.
   TextLines shown = Gloss("學生中國人學生中國人學生中國人", CmdGetGlossets);
   ASSERT_EQ(shown.size(), 7u);

@@ -612,10 +612,11 @@ TEST_F(WindowsReaderView, SingleDefinitionOfASelection) {
     std::string shown = Shown(SinglePane);
     EXPECT_EQ(shown.substr(0, shown.find('\n')), c.First) << shown;
   }
-  // A new gloss takes away the SinglePane of the earlier text.
+  // A new gloss takes away the SinglePane of the earlier text: the page is left, and the ResultsPane under it.
   Command(CmdGetGlossets);
   EXPECT_EQ(SinglePane, nullptr);
-  EXPECT_EQ(Panes().size(), 1u);
+  EXPECT_EQ(Panes().size(), 2u);
+  EXPECT_NE(ReaderPagePane(), nullptr);
 }
 
 // The keys go to the results after each gloss; Single Definition takes the selection of the pane with the focus,
@@ -625,7 +626,7 @@ TEST_F(WindowsReaderView, TheFocusGoesToTheResultsAndSingleDefinitionTakesItsPan
   for (int command : {CmdGetGlossets, CmdGetAllGlossets}) {
     SetFocus(MainWindow);
     Command(command);
-    EXPECT_EQ(GetFocus(), ResultsPane) << command;
+    EXPECT_EQ(GetFocus(), ReaderPagePane()) << command;  // the page, over the ResultsPane
   }
   std::wstring text = L"\r\n" + WindowText(ResultsPane);
   size_t at = text.find(L"\r\n" + Wide("學生") + L"  ");
@@ -651,8 +652,11 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   GetMenuStringW(bar, 1, title, 64, MF_BYPOSITION);
   EXPECT_EQ(Narrow(title), "&View");
   HMENU view = GetSubMenu(bar, 1);
-  const std::vector<std::string> shown = {"Reader View", "", "Tone Marks", "Tone Numbers", "Zhuyin", "",
-                                          "Larger Text\tCtrl+=", "Smaller Text\tCtrl+-", "Normal Size\tCtrl+0"};
+  const std::vector<std::string> shown = {"Reader View",  "Page",         "Word List",   "",
+                                          "Tone Marks",   "Tone Numbers", "Zhuyin",      "No Readings",
+                                          "",             "Tone Colours", "Colour Characters", "Copy Readings",
+                                          "",             "Larger Text\tCtrl+=", "Smaller Text\tCtrl+-",
+                                          "Normal Size\tCtrl+0"};
   ASSERT_EQ(GetMenuItemCount(view), static_cast<int>(shown.size()));
   for (int i = 0; i < static_cast<int>(shown.size()); i++) {
     wchar_t text[64] = L"";
@@ -664,8 +668,9 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
     UINT Item;
     bool Radio, Checked;
   };
-  const Case cases[] = {{CmdReaderView, false, true}, {CmdToneMarks, true, false}, {CmdToneNumbers, true, true},
-                        {CmdZhuyin, true, false}, {CmdLargerText, false, false}};
+  const Case cases[] = {{CmdReaderView, false, true}, {CmdPage, true, true},       {CmdWordList, true, false},
+                        {CmdToneMarks, true, false},  {CmdToneNumbers, true, true}, {CmdZhuyin, true, false},
+                        {CmdNoReadings, true, false}, {CmdToneColours, false, true}, {CmdLargerText, false, false}};
   for (const Case& c : cases) {
     MENUITEMINFOW info = {};
     info.cbSize = sizeof info;

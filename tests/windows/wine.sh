@@ -234,11 +234,11 @@ case $what in
   dpi)
     status=0
     desktop='HKCU\Control Panel\Desktop'
-    # DPI EXPECTED...: the prefix's dots per inch set (taken when Wine's processes start again), then the
-    # window's places after each list of commands, reader view on ("106 107") and off ("111 106 107").
+    # DPI ON OFF: the prefix's dots per inch set (taken when Wine's processes start again), then the window's
+    # places after each list of commands, reader view on ("106 107": the page fills the window, the ResultsPane
+    # under it, the RomajiPane at its place) and off ("111 106 107"); ON and OFF list the places apart by ";".
     at_dpi() {
-      local dpi=$1
-      shift
+      local dpi=$1 on=$2 off=$3
       run reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
       "$server" -k
       "$server" -p >/dev/null 2>&1
@@ -247,7 +247,7 @@ case $what in
         run glossets-driver.exe --places glossets.exe "$work/text0.txt" $commands >"$work/places" 2>"$work/errors" ||
           [ $bits = 32 ]
         tr -d '\r' <"$work/places" >"$work/shown"
-        printf '%s\n' "$@" >"$work/expected"
+        if [ "$commands" = "106 107" ]; then tr ';' '\n' <<<"$on"; else tr ';' '\n' <<<"$off"; fi >"$work/expected"
         if cmp -s "$work/expected" "$work/shown"; then
           echo "same: at $dpi dots per inch, commands $commands"
         else
@@ -258,8 +258,10 @@ case $what in
         fi
       done
     }
-    at_dpi 96 "client 660 440" "pane 10 0 630 300" "pane 10 230 630 190"
-    at_dpi 144 "client 990 660" "pane 15 0 945 450" "pane 15 345 945 285"
+    at_dpi 96 "client 660 440;pane 10 0 630 440;pane 10 0 630 440;pane 10 230 630 190" \
+      "client 660 440;pane 10 0 630 300;pane 10 230 630 190"
+    at_dpi 144 "client 990 660;pane 15 0 945 660;pane 15 0 945 660;pane 15 345 945 285" \
+      "client 990 660;pane 15 0 945 450;pane 15 345 945 285"
     # Back to the prefix's own setting for the tests after this one.
     run reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
     "$server" -k

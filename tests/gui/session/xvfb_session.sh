@@ -5,8 +5,9 @@
 # About box staying open on Escape and closing on Enter, exit status 0 and an empty clipboard after "Exit".
 # With the generated data, also "Get All Glossets" on the paragraphs of PARAGRAPHS, the zoom keys, the primary
 # selection and "Follow Clipboard"; and a third session started in another folder, its data named by
-# GLOSSETS_DATA: the reader view of the paragraphs, the View menu, the three reading styles, a window made as
-# large as the screen, and "Single Definition" of a word typed into the results.
+# GLOSSETS_DATA: the page of the paragraphs, the View menu, the three reading styles, a window made as large as
+# the screen, a word's card after a click on it, the word list, and "Single Definition" of a word typed into the
+# lower pane.
 # Usage: xvfb_session.sh GLOSSETS FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER PARAGRAPHS
 # The second session uses the keys only: F10 and Alt+F open the menu (the screenshots show the shortcuts in
 # it), Ctrl+G glosses, Ctrl+R shows the romaji pane (command 107, which has no menu item) and Ctrl+Q ends.
@@ -150,7 +151,7 @@ has_text $((cx + 14)) $((cy + 200)) 600 40 || fail "no hint in the middle of the
 
 pick 0  # Get Glossets
 shot get-glossets
-has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no text in the ResultsPane after Get Glossets"
+has_text $((cx + 14)) $((cy + 4)) 600 40 || fail "no text in the page after Get Glossets"
 is_blank $((cx + 14)) $((cy + 306)) 600 110 || fail "something below the ResultsPane before Single Definition"
 
 # Select the first word, the first two characters of the first line.
@@ -189,7 +190,8 @@ if [ "$complete" = yes ]; then
   shot get-all-glossets
   has_text $((cx + 14)) $((cy + 250)) 600 40 || fail "no text at the foot of the ResultsPane after Get All Glossets"
   lines=$(text_lines $((cx + 14)) $((cy + 4)) 600 290)
-  xdotool mousemove $((cx + 300)) $((cy + 150))
+  # The pointer in the window beside the page, so that no word under it is tinted while the lines are counted.
+  xdotool mousemove $((cx + 4)) $((cy + 150))
   xdotool windowfocus "$window"
   sleep 0.2
   xdotool key ctrl+equal ctrl+equal ctrl+equal
@@ -215,9 +217,18 @@ if [ "$complete" = yes ]; then
   pick 1  # Get All Glossets
   shot primary-selection
   has_text $((cx + 14)) $((cy + 4)) 600 20 || fail "Get All Glossets did not gloss the primary selection"
-  # Text the reader selects in the program's own pane is not taken for a selection from elsewhere.
+  # Text the reader selects in the program's own text pane (the program's own results, Reader View off: the
+  # page does not offer its selection to other programs) is not taken for a selection from elsewhere.
+  xdotool mousemove $((wx + 58)) $((wy + menu_height / 2)) click 1
+  sleep 0.5
+  xdotool key Down Return
+  sleep 0.3
   xdotool mousemove $((cx + 14)) $((cy + 10)) click 1
   xdotool key ctrl+Home shift+Right shift+Right
+  xdotool mousemove $((wx + 58)) $((wy + menu_height / 2)) click 1
+  sleep 0.5
+  xdotool key Down Return
+  sleep 0.3
   pick 4  # Clear All
   pick 1  # Get All Glossets
   shot nothing-copied
@@ -262,7 +273,7 @@ for keys in F10 alt+f; do
 done
 xdotool key ctrl+g
 sleep 0.5
-has_text $((cx + 14)) $((cy + 4)) 600 220 || fail "no text in the ResultsPane after Ctrl+G"
+has_text $((cx + 14)) $((cy + 4)) 600 40 || fail "no text in the page after Ctrl+G"
 is_blank $((cx + 14)) $((cy + 234)) 600 60 || fail "text where the RomajiPane goes before Ctrl+R"
 xdotool mousemove $((cx + 300)) $((cy + 150))
 xdotool key ctrl+r
@@ -294,7 +305,7 @@ if [ "$complete" = yes ]; then
   [ "$(visible_windows "$app" | wc -l)" -eq 2 ] || fail "the View menu did not open"
   xdotool key Escape
   sleep 0.3
-  for style in 4:zhuyin 3:tone-numbers 2:tone-marks; do
+  for style in 6:zhuyin 5:tone-numbers 4:tone-marks; do
     view "${style%%:*}"
     xdotool key Return
     sleep 0.5
@@ -304,10 +315,24 @@ if [ "$complete" = yes ]; then
   xdotool windowsize "$window" 1024 740
   sleep 1
   shot reader-large-window
-  # The ResultsPane reaches across the window now: its scroll bar stands near the right edge.
-  has_text $((cx + 960)) $((cy + 100)) 30 200 || fail "the ResultsPane did not grow with the window"
-  xdotool mousemove $((cx + 300)) $((cy + 100)) click 1
-  xdotool key ctrl+Home
+  # The page reaches across the window now: its scroll bar stands near the right edge.
+  has_text $((cx + 960)) $((cy + 100)) 30 200 || fail "the page did not grow with the window"
+  is_blank $((cx + 20)) $((cy + 600)) 900 60 || fail "something in the lower part before a word was chosen"
+  # A click on the page's first word shows its card in the lower part.
+  xdotool mousemove $((cx + 40)) $((cy + 36)) click 1
+  sleep 1
+  shot reader-card
+  has_text $((cx + 20)) $((cy + 560)) 900 100 || fail "no card in the lower part after a click on a word"
+  view 3
+  xdotool key Return
+  sleep 1
+  shot reader-word-list
+  has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no word list"
+  # Nothing selected: the lower pane says so; a word typed there and selected is looked up.
+  xdotool key ctrl+d
+  sleep 0.5
+  xdotool mousemove $((cx + 300)) $((cy + 620)) click 1
+  xdotool key ctrl+a
   xdotool type --delay 30 student
   xdotool key shift+Home ctrl+d
   sleep 1

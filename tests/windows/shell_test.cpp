@@ -654,7 +654,7 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   HMENU view = GetSubMenu(bar, 1);
   const std::vector<std::string> shown = {"Reader View",  "Page",         "Word List",   "",
                                           "Tone Marks",   "Tone Numbers", "Zhuyin",      "No Readings",
-                                          "",             "Tone Colours", "Colour Characters", "Copy Readings",
+                                          "Jyutping",     "",             "Tone Colours", "Colour Characters", "Copy Readings",
                                           "",             "Larger Text\tCtrl+=", "Smaller Text\tCtrl+-",
                                           "Normal Size\tCtrl+0"};
   ASSERT_EQ(GetMenuItemCount(view), static_cast<int>(shown.size()));
@@ -670,7 +670,8 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   };
   const Case cases[] = {{CmdReaderView, false, true}, {CmdPage, true, true},       {CmdWordList, true, false},
                         {CmdToneMarks, true, false},  {CmdToneNumbers, true, true}, {CmdZhuyin, true, false},
-                        {CmdNoReadings, true, false}, {CmdToneColours, false, true}, {CmdLargerText, false, false}};
+                        {CmdNoReadings, true, false}, {CmdJyutping, false, false}, {CmdToneColours, false, true},
+                        {CmdLargerText, false, false}};
   for (const Case& c : cases) {
     MENUITEMINFOW info = {};
     info.cbSize = sizeof info;

@@ -310,6 +310,24 @@ TEST_F(ReaderPage, TheWordListShowsJyutpingAfterTheMandarinReading) {
   EXPECT_EQ(headless::PaneUtf8(ResultsPane).find("hok6"), std::string::npos);
 }
 
+TEST_F(ReaderPage, AKnownWordShowsWithoutItsReadingInAQuieterColourAndItsCardWhole) {
+  std::filesystem::path known = dir_.Path() / "known.txt";
+  std::ofstream(known) << "學生\n";
+  UseKnownWordsFile(known.string());
+  EXPECT_EQ(Gloss("學生人"), (Lines{"學生|人(rén)"}));
+  const page::Run* student = RunOf(ReaderPagePane(), "學生");
+  ASSERT_NE(student, nullptr);
+  EXPECT_NE(student->Colour, RunOf(ReaderPagePane(), "人")->Colour);
+  EXPECT_GE(student->Word, 0);
+  headless::Click(ReaderPagePane(), At(ReaderPagePane(), 0).x, At(ReaderPagePane(), 0).y);
+  Lines card = Flat(page::DocumentOf(ReaderCardPane()));
+  ASSERT_GE(card.size(), 4u);
+  EXPECT_EQ(card[3], "2.|see 學生會|学生会[xué shēng huì]");  // every sense still
+  Run({CmdWordList});
+  EXPECT_EQ(Flat(page::DocumentOf(ReaderPagePane()))[0], "學生|[xué sheng] student");
+  UseKnownWordsFile("");
+}
+
 TEST_F(ReaderPage, TheSplitBetweenThePageAndTheCardIsDragged) {
   Gloss("學生中國人");
   HWND page = ReaderPagePane();

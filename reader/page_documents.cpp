@@ -98,7 +98,8 @@ page::Ruby JyutpingOf(std::string_view jyutping, const PageLook& look) {
                           ? look.Colours.JyutpingTones[tone - 1]
                           : look.Colours.Text;
     if (end > at) {
-      ruby.Colours.push_back(page::Colouring{static_cast<uint32_t>(Utf8ToUtf16(jyutping.substr(at, end - at)).size()), colour});
+      uint32_t units = static_cast<uint32_t>(Utf8ToUtf16(jyutping.substr(at, end - at)).size());
+      ruby.Colours.push_back(page::Colouring{units, colour});
       syllable++;
     }
     if (end < jyutping.size()) ruby.Colours.push_back(page::Colouring{1, look.Colours.Text});
@@ -245,7 +246,8 @@ void WordList(const PageLook& look, page::Document* out) {
     std::string rest;
     size_t distinct = gloss.Of[i] < 0 ? 0 : static_cast<size_t>(gloss.Of[i]);
     bool known = distinct < gloss.Known.size() && gloss.Known[distinct];
-    std::string jyutping = look.SecondReadings && word && distinct < gloss.Jyutping.size() ? gloss.Jyutping[distinct] : "";
+    std::string jyutping =
+        look.SecondReadings && word && distinct < gloss.Jyutping.size() ? gloss.Jyutping[distinct] : "";
     if (word && (met[distinct] || known)) {
       FirstOf first = FirstReading(*word);
       rest = "[" + entries::StyleReading(first.Pinyin, style) + "] " + (jyutping.empty() ? "" : "{" + jyutping + "} ") +

@@ -59,8 +59,17 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-Note NoteOf(const SavedWord& word) {
+Note NoteOf(const SavedWord& word, const lexicon::Lexicon* words) {
   Note note;
+  // The field holds the reading alone: a built one unmarked, as a flashcard field takes it.
+  lexicon::Cantonese cantonese;
+  for (const std::string* form : {&word.Traditional, &word.Simplified}) {
+    lexicon::KeyNumber key = words && !form->empty() ? words->Find(*form) : lexicon::NoKey;
+    if (key != lexicon::NoKey && words->Jyutping(key, &cantonese) && !cantonese.Readings.empty()) {
+      note.Jyutping = cantonese.Readings.front();
+      break;
+    }
+  }
   note.Traditional = word.Traditional;
   note.Simplified = word.Simplified;
   note.Pinyin = entries::StyleReading(word.Pinyin, entries::ReadingStyle::Marks);
@@ -79,9 +88,9 @@ Note NoteOf(const SavedWord& word) {
   return note;
 }
 
-Note NoteOf(const NewWord& word, std::string_view source) {
+Note NoteOf(const NewWord& word, std::string_view source, const lexicon::Lexicon* words) {
   SavedWord saved = SavedWordOf(word.Entries, word.Typed, word.Where.Text, source, "");
-  Note note = NoteOf(saved);
+  Note note = NoteOf(saved, words);
   note.Where = word.Where;
   return note;
 }

@@ -186,8 +186,9 @@ struct Note {
   Sentence Where;  // the word within its sentence
   std::string Source;
 };
-Note NoteOf(const SavedWord& word);
-Note NoteOf(const NewWord& word, std::string_view source);
+// The note of a word; its Jyutping is the first of its headword's in words (the reader's dictionary), when given.
+Note NoteOf(const SavedWord& word, const lexicon::Lexicon* words = nullptr);
+Note NoteOf(const NewWord& word, std::string_view source, const lexicon::Lexicon* words = nullptr);
 // The field names, in order; the tags column comes last.
 constexpr const char* NoteColumns[] = {"Traditional", "Simplified", "Pinyin", "Zhuyin", "Jyutping",
                                        "English",     "Sentence",   "Source", "Tags"};

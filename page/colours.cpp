@@ -13,6 +13,14 @@ const COLORREF LightTones[ToneCount] = {RGB(0xC6, 0x28, 0x28), RGB(0xB3, 0x59, 0
                                         RGB(0x15, 0x65, 0xC0), RGB(0x61, 0x61, 0x61)};
 const COLORREF DarkTones[ToneCount] = {RGB(0xFF, 0x7A, 0x7A), RGB(0xFF, 0xA9, 0x4D), RGB(0x6F, 0xD4, 0x6F),
                                        RGB(0x7F, 0xB2, 0xFF), RGB(0xB8, 0xB8, 0xB8)};
+// Cantonese's three level tones (1, 3, 6) and its rising (2, 5) and falling (4) ones: the first four as Mandarin's,
+// purple and brown for the low rising and low level tones.
+const COLORREF LightJyutpingTones[JyutpingToneCount] = {RGB(0xC6, 0x28, 0x28), RGB(0xB3, 0x59, 0x00),
+                                                        RGB(0x2E, 0x7D, 0x32), RGB(0x15, 0x65, 0xC0),
+                                                        RGB(0x7B, 0x1F, 0xA2), RGB(0x6D, 0x4C, 0x41)};
+const COLORREF DarkJyutpingTones[JyutpingToneCount] = {RGB(0xFF, 0x7A, 0x7A), RGB(0xFF, 0xA9, 0x4D),
+                                                       RGB(0x6F, 0xD4, 0x6F), RGB(0x7F, 0xB2, 0xFF),
+                                                       RGB(0xD9, 0xA0, 0xFF), RGB(0xD7, 0xB4, 0x9E)};
 
 namespace {
 
@@ -56,17 +64,33 @@ bool ParseColour(std::string_view text, COLORREF* colour) {
   return true;
 }
 
-void ToneColours(const Settings& settings, bool dark, COLORREF tones[ToneCount], std::vector<std::string>* problems) {
+namespace {
+
+// count colours from the defaults, each replaced by the section's prefix1 ... prefixN.
+void ColoursOf(const Settings& settings, bool dark, const char* prefix, const COLORREF* defaults, int count,
+               COLORREF* tones, std::vector<std::string>* problems) {
   const char* section = dark ? "dark colours" : "colours";
-  for (int tone = 0; tone < ToneCount; tone++) {
-    tones[tone] = (dark ? DarkTones : LightTones)[tone];
-    std::string key = "tone" + std::to_string(tone + 1);
+  for (int tone = 0; tone < count; tone++) {
+    tones[tone] = defaults[tone];
+    std::string key = prefix + std::to_string(tone + 1);
     const Setting* setting = settings.Find(section, key);
     if (!setting) continue;
     if (!ParseColour(setting->Value, &tones[tone]) && problems)
       problems->push_back(std::string(SettingsFileName) + ", line " + std::to_string(setting->Line) + ": " + key +
                           " = " + setting->Value + " is no colour (#rrggbb): the default is kept");
   }
+}
+
+}  // namespace
+
+void ToneColours(const Settings& settings, bool dark, COLORREF tones[ToneCount], std::vector<std::string>* problems) {
+  ColoursOf(settings, dark, "tone", dark ? DarkTones : LightTones, ToneCount, tones, problems);
+}
+
+void JyutpingColours(const Settings& settings, bool dark, COLORREF tones[JyutpingToneCount],
+                     std::vector<std::string>* problems) {
+  ColoursOf(settings, dark, "jyutping", dark ? DarkJyutpingTones : LightJyutpingTones, JyutpingToneCount, tones,
+            problems);
 }
 
 }  // namespace page

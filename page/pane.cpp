@@ -657,6 +657,7 @@ Palette SystemPalette(const Settings& settings, std::vector<std::string>* proble
   palette.Selection = GetSysColor(COLOR_HIGHLIGHT);
   palette.SelectionText = GetSysColor(COLOR_HIGHLIGHTTEXT);
   ToneColours(settings, palette.Dark, palette.Tones, problems);
+  JyutpingColours(settings, palette.Dark, palette.JyutpingTones, problems);
   return palette;
 }
 

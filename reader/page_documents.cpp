@@ -77,6 +77,37 @@ page::Ruby ReadingOf(const std::vector<Syllable>& syllables, const PageLook& loo
   return ruby;
 }
 
+// A Jyutping reading as the fronts show it ("*" before a built one, see JyutpingText), each syllable in its tone's
+// colour; the mark of a built reading in the quiet colour.
+page::Ruby JyutpingOf(std::string_view jyutping, const PageLook& look) {
+  page::Ruby ruby;
+  ruby.Colour = look.Colours.Text;
+  ruby.Text = Utf8ToUtf16(jyutping);
+  size_t at = 0;
+  if (jyutping.starts_with("*")) {
+    ruby.Colours.push_back(page::Colouring{1, look.Colours.Quiet});
+    at = 1;
+  }
+  std::vector<int> tones = entries::JyutpingTones(jyutping.substr(at));
+  size_t syllable = 0;
+  while (at < jyutping.size()) {
+    size_t end = jyutping.find(' ', at);
+    if (end == std::string_view::npos) end = jyutping.size();
+    int tone = syllable < tones.size() ? tones[syllable] : 0;
+    COLORREF colour = look.ToneColours && tone >= 1 && tone <= page::JyutpingToneCount
+                          ? look.Colours.JyutpingTones[tone - 1]
+                          : look.Colours.Text;
+    if (end > at) {
+      uint32_t units = static_cast<uint32_t>(Utf8ToUtf16(jyutping.substr(at, end - at)).size());
+      ruby.Colours.push_back(page::Colouring{units, colour});
+      syllable++;
+    }
+    if (end < jyutping.size()) ruby.Colours.push_back(page::Colouring{1, look.Colours.Text});
+    at = end + 1;
+  }
+  return ruby;
+}
+
 page::Run TextRun(std::string_view text, page::Role role, COLORREF colour, int word = -1) {
   page::Run run;
   run.Text = Utf8ToUtf16(text);
@@ -107,8 +138,8 @@ page::Run PageWord(const Item& item, const entries::WordEntries* entries, int nu
   std::vector<Syllable> syllables = SyllablesOf(FirstReading(*entries).Pinyin);
   if (look.Style != StyleNoReadings) run.Reading = ReadingOf(syllables, look, false);
   if (look.SecondReadings && distinct < gloss.Jyutping.size() && !gloss.Jyutping[distinct].empty()) {
-    run.Second.Text = Utf8ToUtf16(gloss.Jyutping[distinct]);
-    run.Second.Colour = look.Colours.Text;
+    // Alone when there is no Mandarin row: in the first row's place.
+    (run.Reading.Text.empty() ? run.Reading : run.Second) = JyutpingOf(gloss.Jyutping[distinct], look);
   }
   // The characters in their syllables' colours, where each character has one.
   if (look.CharacterColours && look.ToneColours) {
@@ -215,12 +246,15 @@ void WordList(const PageLook& look, page::Document* out) {
     std::string rest;
     size_t distinct = gloss.Of[i] < 0 ? 0 : static_cast<size_t>(gloss.Of[i]);
     bool known = distinct < gloss.Known.size() && gloss.Known[distinct];
+    std::string jyutping =
+        look.SecondReadings && word && distinct < gloss.Jyutping.size() ? gloss.Jyutping[distinct] : "";
     if (word && (met[distinct] || known)) {
       FirstOf first = FirstReading(*word);
-      rest = "[" + entries::StyleReading(first.Pinyin, style) + "] " + entries::StyleReadingsInText(first.Sense, style);
+      rest = "[" + entries::StyleReading(first.Pinyin, style) + "] " + (jyutping.empty() ? "" : "{" + jyutping + "} ") +
+             entries::StyleReadingsInText(first.Sense, style);
     } else if (word) {
       met[distinct] = true;
-      rest = entries::ReaderLine(*word, item.Typed, style);
+      rest = entries::ReaderLine(*word, item.Typed, style, jyutping);
       if (rest.compare(0, item.Typed.size(), item.Typed) == 0) rest.erase(0, item.Typed.size());
       while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
     }
@@ -304,6 +338,28 @@ void WordCard(int number, const PageLook* look, page::Document* out) {
         senses(r.Glosses);
       }
   }
+  // Its Cantonese readings after the Mandarin ones, the first first, in the tone colours.
+  lexicon::Cantonese cantonese;
+  const lexicon::Lexicon* words = Words(nullptr);
+  if (shown.SecondReadings && words && item.Key != lexicon::NoKey && words->Jyutping(item.Key, &cantonese)) {
+    page::Paragraph line;
+    line.HangAtRun = 1;
+    line.Runs.push_back(TextRun("Jyutping", page::Role::Sense, shown.Colours.Quiet));
+    for (size_t r = 0; r < cantonese.Readings.size(); r++) {
+      page::Ruby ruby = JyutpingOf((r == 0 && cantonese.Built ? "*" : "") + cantonese.Readings[r], shown);
+      page::Run run = TextRun("", page::Role::Sense, shown.Colours.Text);
+      run.Text = (r + 1 < cantonese.Readings.size() ? ruby.Text + u"," : ruby.Text);
+      run.Colours = ruby.Colours;
+      if (r + 1 < cantonese.Readings.size()) run.Colours.push_back(page::Colouring{1, shown.Colours.Text});
+      run.Gap = WordGap;
+      line.Runs.push_back(std::move(run));
+    }
+    if (cantonese.Built) {
+      line.Runs.push_back(TextRun("(built from its characters)", page::Role::Sense, shown.Colours.Quiet));
+      line.Runs.back().Gap = WordGap;
+    }
+    out->Paragraphs.push_back(std::move(line));
+  }
   if (!others.empty()) {
     out->Paragraphs.back().SpaceAfter = ParagraphSpace;
     out->Paragraphs.push_back(NoteParagraph("Its other forms", shown));
@@ -312,7 +368,6 @@ void WordCard(int number, const PageLook* look, page::Document* out) {
       senses(entry->Senses);
     }
   }
-  const lexicon::Lexicon* words = Words(nullptr);
   if (!words) return;
   bool more = false;
   std::vector<std::string> longer = ListWords(*words, item.Typed, style, &more);

@@ -88,6 +88,7 @@ void ShowChecks(HWND window) {
   EnableMenuItem(menu, CmdWordList, MF_BYCOMMAND | (ReaderOn ? MF_ENABLED : MF_GRAYED));
   const int styles[] = {CmdToneMarks, CmdToneNumbers, CmdZhuyin, CmdNoReadings};
   for (int style = StyleToneMarks; style <= StyleNoReadings; style++) check(styles[style], style == Style);
+  check(CmdJyutping, Look.SecondReadings);
   check(CmdToneColours, Look.ToneColours);
   check(CmdColourCharacters, Look.CharacterColours);
   check(CmdCopyReadings, CopyReadings);
@@ -296,6 +297,10 @@ BOOL RunViewCommand(HWND window, int command) {
                                           : StyleNoReadings;
       if (ReaderOn && ReaderResults) SetWindowTextW(ResultsPane, Reader->Restyle(Style));
       if (ReaderOn && SingleShown) DefineLastSelection(window);
+      Redraw(window);
+      break;
+    case CmdJyutping:
+      Look.SecondReadings = !Look.SecondReadings;
       Redraw(window);
       break;
     case CmdToneColours:

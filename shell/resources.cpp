@@ -25,6 +25,7 @@ const MENUITEMRES MenuItems[] = {
     {MF_STRING | MFT_RADIOCHECK, CmdToneNumbers, "Tone Numbers"},
     {MF_STRING | MFT_RADIOCHECK, CmdZhuyin, "Zhuyin"},
     {MF_STRING | MFT_RADIOCHECK, CmdNoReadings, "No Readings"},
+    {MF_STRING, CmdJyutping, "Jyutping"},
     {MF_SEPARATOR, 0, ""},
     {MF_STRING, CmdToneColours, "Tone Colours"},
     {MF_STRING, CmdColourCharacters, "Colour Characters"},

@@ -32,6 +32,8 @@ enum ShellCommand : int {
   CmdToneColours = 121,
   CmdColourCharacters = 122,
   CmdCopyReadings = 123,
+  // Jyutping under the Mandarin readings (numbered apart from the commands before it, which other menus follow).
+  CmdJyutping = 130,
 };
 
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters

@@ -1242,13 +1242,14 @@ TEST_F(CommandLineKept, ExportPrintsTheNewWordsOfTheTextsAsFlashcards) {
             "#separator:tab\n#html:true\n"
             "#columns:Traditional\tSimplified\tPinyin\tZhuyin\tJyutping\tEnglish\tSentence\tSource\tTags\n"
             "#tags column:9\n"
-            "中國\t中国\tZhōng guó\tㄓㄨㄥ ㄍㄨㄛˊ\t\tChina\t<b>中國</b>人好。\ta.txt\tglossets\n"
-            "學生\t学生\txué sheng\tㄒㄩㄝˊ ˙ㄕㄥ\t\tstudent; see 學生會|学生会[xué shēng huì]\t<b>學生</b>，中國。\ta.txt\tglossets\n"
-            "颱風\t台风\ttái fēng\tㄊㄞˊ ㄈㄥ\t\ttyphoon\t<b>颱風</b>\tclipboard\tglossets\n");
+            "中國\t中国\tZhōng guó\tㄓㄨㄥ ㄍㄨㄛˊ\tzung1 gwok3\tChina\t<b>中國</b>人好。\ta.txt\tglossets\n"
+            "學生\t学生\txué sheng\tㄒㄩㄝˊ ˙ㄕㄥ\thok6 saang1\tstudent; see 學生會|学生会[xué shēng huì]\t<b>學生</b>，中國。\ta.txt\t"
+            "glossets\n"
+            "颱風\t台风\ttái fēng\tㄊㄞˊ ㄈㄥ\ttoi4 fung1\ttyphoon\t<b>颱風</b>\tclipboard\tglossets\n");
   Outcome csv = Cli(dir_, "--export=csv a.txt", "");
   EXPECT_EQ(csv.Status, 0);
   EXPECT_TRUE(csv.Out.starts_with("\xEF\xBB\xBFTraditional,Simplified,Pinyin,Zhuyin,Jyutping,English,Sentence,Source,"
-                                  "Tags\r\n中國,中国,Zhōng guó,"))
+                                  "Tags\r\n中國,中国,Zhōng guó,ㄓㄨㄥ ㄍㄨㄛˊ,zung1 gwok3,China,"))
       << csv.Out;
 }
 

@@ -97,7 +97,7 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
                                       "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
                                       "File>Exit=101", "View>Reader View=111", "View>Page=118", "View>Word List=119", "View>-",
                                       "View>Tone Marks=112", "View>Tone Numbers=113", "View>Zhuyin=114",
-                                      "View>No Readings=120", "View>-", "View>Tone Colours=121",
+                                      "View>No Readings=120", "View>Jyutping=130", "View>-", "View>Tone Colours=121",
                                       "View>Colour Characters=122", "View>Copy Readings=123", "View>-",
                                       "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117"}));
   // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.

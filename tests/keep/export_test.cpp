@@ -206,6 +206,27 @@ std::vector<keep::SavedWord> HardWords() {
   };
 }
 
+// The reader's dictionary of the hard words, with Jyutping: 學生 from the word list, 符號 built, #號 none.
+class Flashcards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<Entry> entries;
+    for (const keep::SavedWord& word : HardWords())
+      entries.push_back(Entry{word.Traditional, word.Simplified, word.Pinyin, {word.English}, ""});
+    dir_.Write(lexicon::LexiconFileName,
+               lexicon::MakeLexicon(entries, {},
+                                    {{"學生", {{"hok6 saang1", "hok6 sang1"}, false}},
+                                     {"引號", {{"jan5 hou6"}, false}},
+                                     {"符號", {{"fu4 hou6"}, true}}}));
+    std::string problem;
+    ASSERT_TRUE(words_.Open(dir_.Path().string(), &problem)) << problem;
+    for (const keep::SavedWord& word : HardWords()) notes_.push_back(keep::NoteOf(word, &words_));
+  }
+  fixture::DataDir dir_;
+  lexicon::Lexicon words_;
+  std::vector<keep::Note> notes_;
+};
+
 // The golden file; with GLOSSETS_WRITE_GOLDEN set it is first written anew from `made`, to be looked at by hand.
 std::string Golden(const std::string& name, const std::string& made) {
   if (getenv("GLOSSETS_WRITE_GOLDEN")) std::ofstream(std::string(GLOSSETS_KEEP_GOLDEN) + "/" + name, std::ios::binary) << made;
@@ -215,9 +236,8 @@ std::string Golden(const std::string& name, const std::string& made) {
   return text.str();
 }
 
-TEST(Export, AnkiFileIsTheGoldenOneAndImportsEveryFieldWhole) {
-  std::vector<keep::Note> notes;
-  for (const keep::SavedWord& word : HardWords()) notes.push_back(keep::NoteOf(word));
+TEST_F(Flashcards, AnkiFileIsTheGoldenOneAndImportsEveryFieldWhole) {
+  const std::vector<keep::Note>& notes = notes_;
   std::string text = keep::AnkiText(notes);
   EXPECT_EQ(text, Golden("saved.anki.txt", text));
   AnkiFile file;
@@ -236,14 +256,17 @@ TEST(Export, AnkiFileIsTheGoldenOneAndImportsEveryFieldWhole) {
   }
   EXPECT_EQ(file.Notes[0][2], "xué sheng");
   EXPECT_EQ(file.Notes[0][3], "ㄒㄩㄝˊ ˙ㄕㄥ");
+  // The first Jyutping reading; a built one unmarked; none for a word without.
+  EXPECT_EQ(file.Notes[0][4], "hok6 saang1");
+  EXPECT_EQ(file.Notes[2][4], "fu4 hou6");
+  EXPECT_EQ(file.Notes[3][4], "");
   EXPECT_EQ(file.Notes[0][6], "我是<b>學生</b>。");
   EXPECT_EQ(file.Notes[1][6], "他說：\"<b>引號</b>\"是&lt;b&gt;&amp;&lt;/b&gt;");
   EXPECT_EQ(file.Notes[2][6], "<b>符號</b>\t和\n換行");
 }
 
-TEST(Export, CsvFileIsTheGoldenOneWithAByteOrderMarkAndReadsBackWhole) {
-  std::vector<keep::Note> notes;
-  for (const keep::SavedWord& word : HardWords()) notes.push_back(keep::NoteOf(word));
+TEST_F(Flashcards, CsvFileIsTheGoldenOneWithAByteOrderMarkAndReadsBackWhole) {
+  const std::vector<keep::Note>& notes = notes_;
   std::string text = keep::CsvText(notes);
   EXPECT_EQ(text, Golden("saved.csv", text));
   ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF"));
@@ -253,6 +276,7 @@ TEST(Export, CsvFileIsTheGoldenOneWithAByteOrderMarkAndReadsBackWhole) {
                                                 "Sentence", "Source", "Tags"}));
   for (size_t i = 0; i < notes.size(); i++) {
     ASSERT_EQ(rows[i + 1].size(), 9u);
+    EXPECT_EQ(rows[i + 1][4], notes[i].Jyutping);
     EXPECT_EQ(rows[i + 1][5], notes[i].English);
     EXPECT_EQ(rows[i + 1][6], notes[i].Where.Text);
   }

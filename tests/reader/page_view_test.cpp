@@ -209,14 +209,22 @@ TEST_F(ReaderPage, TheWordListShowsAWordMetAgainShortAndASignOnTheLineOfTheWordB
 }
 
 TEST_F(ReaderPage, TakesToneColoursFromSettingsSaysABadValueOnceAndKnowsADarkWindow) {
-  std::ofstream(dir_.Path() / "home" / "glossets" / "settings.ini") << "[colours]\ntone2 = #123456\ntone5 = grey\n";
+  std::ofstream(dir_.Path() / "home" / "glossets" / "settings.ini") << "[colours]\ntone2 = #123456\ntone5 = grey\njyutping1 = #654321\njyutping6 = x\n";
   Start();
   Lines page = Gloss("學生");
   EXPECT_EQ(page, (Lines{"(settings.ini, line 3: tone5 = grey is no colour (#rrggbb): the default is kept)",
+                         "(settings.ini, line 5: jyutping6 = x is no colour (#rrggbb): the default is kept)",
                          "學生(xuésheng)"}));
   EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Reading.Colours),
             (std::vector<COLORREF>{RGB(0x12, 0x34, 0x56), page::LightTones[4]}));
   EXPECT_EQ(Gloss("學生"), Lines{"學生(xuésheng)"});  // said once
+  Run({CmdJyutping});
+  EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Second.Colours),
+            (std::vector<COLORREF>{page::LightJyutpingTones[5], GetSysColor(COLOR_WINDOWTEXT), RGB(0x65, 0x43, 0x21)}));
+  // "Tone Colours" off takes them from both rows.
+  Run({CmdToneColours});
+  EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Second.Colours),
+            std::vector<COLORREF>(3, GetSysColor(COLOR_WINDOWTEXT)));
   // A dark window takes the dark tones.
   std::filesystem::remove(dir_.Path() / "home" / "glossets" / "settings.ini");
   Start([] {
@@ -226,6 +234,80 @@ TEST_F(ReaderPage, TakesToneColoursFromSettingsSaysABadValueOnceAndKnowsADarkWin
   Gloss("學生");
   EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Reading.Colours),
             (std::vector<COLORREF>{page::DarkTones[1], page::DarkTones[4]}));
+}
+
+// The colours that a pane's latest paint drew a text in, in order.
+std::vector<COLORREF> DrawnIn(HWND pane, const std::string& text) {
+  std::vector<COLORREF> colours;
+  for (const headless::DrawEntry& entry : headless::PaintLog(pane))
+    if (entry.What == headless::DrawEntry::Kind::Text && entry.Text == text) colours.push_back(entry.TextColor);
+  return colours;
+}
+
+TEST_F(ReaderPage, JyutpingShowsUnderTheMandarinReadingInItsToneColoursAloneWithoutItAndOnTheCard) {
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdJyutping));
+  Gloss("學生大學生只");
+  EXPECT_TRUE(RunOf(ReaderPagePane(), "學生")->Second.Text.empty());
+  Run({CmdJyutping});
+  EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdJyutping));
+  const COLORREF* tones = page::LightJyutpingTones;
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  struct Case {
+    const char* word;
+    std::string mandarin, jyutping;
+    std::vector<COLORREF> colours;
+  };
+  // The first of several readings; a built one after a quiet "*".
+  const Case cases[] = {{"學生", "xuésheng", "hok6 saang1", {tones[5], text, tones[0]}},
+                        {"大學生", "dàxuéshēng", "*daai6 hok6 saang1", {page::Mix(text, GetSysColor(COLOR_WINDOW), 40), tones[5], text, tones[5], text, tones[0]}},
+                        {"只", "zhǐ", "zi2", {tones[1]}}};
+  for (const Case& c : cases) {
+    const page::Run* run = RunOf(ReaderPagePane(), c.word);
+    ASSERT_NE(run, nullptr) << c.word;
+    EXPECT_EQ(Utf16ToUtf8(run->Reading.Text), c.mandarin) << c.word;
+    EXPECT_EQ(Utf16ToUtf8(run->Second.Text), c.jyutping) << c.word;
+    EXPECT_EQ(Colours(run->Second.Colours), c.colours) << c.word;
+  }
+  // The page draws the second row in those colours.
+  EXPECT_EQ(DrawnIn(ReaderPagePane(), "hok6"), (std::vector<COLORREF>{tones[5], tones[5]}));
+  EXPECT_EQ(DrawnIn(ReaderPagePane(), "daai6"), std::vector<COLORREF>{tones[5]});
+  EXPECT_EQ(DrawnIn(ReaderPagePane(), "zi2"), std::vector<COLORREF>{tones[1]});
+  // The card lists every reading after the Mandarin ones, and says that a built one is built.
+  auto card = [this](int word) {
+    POINT at = At(ReaderPagePane(), word);
+    headless::Click(ReaderPagePane(), at.x, at.y);
+    headless::RunUntilIdle();
+    return Flat(page::DocumentOf(ReaderCardPane()));
+  };
+  Lines only = {"只", "zhǐ", "1.|only; merely", "zhī", "1.|classifier for birds"};
+  Lines withJyutping = only;
+  withJyutping.push_back("Jyutping|zi2,|zek3");
+  EXPECT_EQ(card(2), withJyutping);
+  EXPECT_EQ(card(1), (Lines{"大學生", "dà xué shēng", "1.|university student",
+                            "Jyutping|*daai6 hok6 saang1|(built from its characters)"}));
+  card(2);
+  // No Readings: the Jyutping row alone, in the first row's place.
+  Run({CmdNoReadings});
+  const page::Run* student = RunOf(ReaderPagePane(), "學生");
+  EXPECT_EQ(Utf16ToUtf8(student->Reading.Text), "hok6 saang1");
+  EXPECT_TRUE(student->Second.Text.empty());
+  EXPECT_EQ(Colours(student->Reading.Colours), (std::vector<COLORREF>{tones[5], text, tones[0]}));
+  // Off: no Jyutping anywhere.
+  Run({CmdToneMarks, CmdJyutping});
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdJyutping));
+  EXPECT_TRUE(RunOf(ReaderPagePane(), "學生")->Second.Text.empty());
+  EXPECT_EQ(Flat(page::DocumentOf(ReaderCardPane())), only);
+}
+
+TEST_F(ReaderPage, TheWordListShowsJyutpingAfterTheMandarinReading) {
+  Run({CmdWordList, CmdJyutping});
+  EXPECT_EQ(Gloss("學生，大學生臺風。學生", CmdGetAllGlossets),
+            (Lines{"學生|[xué sheng] {hok6 saang1} student; see 學生會|学生会[xué shēng huì]|，",
+                   "大學生|[dà xué shēng] {*daai6 hok6 saang1} university student",
+                   "臺風|[tái fēng] {toi4 fung1} stage presence, poise  颱風 [tái fēng] typhoon|。",
+                   "學生|[xué sheng] {hok6 saang1} student"}));
+  // The word list's text for glossets-cli is today's, without Jyutping.
+  EXPECT_EQ(headless::PaneUtf8(ResultsPane).find("hok6"), std::string::npos);
 }
 
 TEST_F(ReaderPage, AKnownWordShowsWithoutItsReadingInAQuieterColourAndItsCardWhole) {

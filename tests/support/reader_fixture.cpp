@@ -76,7 +76,14 @@ void WriteReaderData(const DataDir& dir) {
     start += static_cast<uint32_t>(Utf8ToEuc(line.Line).size() + 2);
   }
   dir.Write(entries::EntriesFileName, maker.Finish(start, static_cast<uint32_t>(Lines().size())));
-  dir.Write(lexicon::LexiconFileName, lexicon::MakeLexicon(all));
+  dir.Write(lexicon::LexiconFileName,
+            lexicon::MakeLexicon(all, {},
+                                 {{"中國", {{"zung1 gwok3"}, false}},
+                                  {"人", {{"jan4"}, false}},
+                                  {"只", {{"zi2", "zek3"}, false}},
+                                  {"颱風", {{"toi4 fung1"}, false}},
+                                  {"大學生", {{"daai6 hok6 saang1"}, true}},
+                                  {"學生", {{"hok6 saang1"}, false}}}));
 }
 
 

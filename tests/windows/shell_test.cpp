@@ -14,6 +14,7 @@
 #include "codepages/codepage.h"
 #include "engine/engine.h"
 #include "keep/keep.h"
+#include "page/pane.h"
 #include "platform/files.h"
 #include "platform/frame.h"
 #include "platform/keys.h"
@@ -654,7 +655,7 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   HMENU view = GetSubMenu(bar, 1);
   const std::vector<std::string> shown = {"Reader View",  "Page",         "Word List",   "",
                                           "Tone Marks",   "Tone Numbers", "Zhuyin",      "No Readings",
-                                          "",             "Tone Colours", "Colour Characters", "Copy Readings",
+                                          "Jyutping",     "",             "Tone Colours", "Colour Characters", "Copy Readings",
                                           "",             "Larger Text\tCtrl+=", "Smaller Text\tCtrl+-",
                                           "Normal Size\tCtrl+0"};
   ASSERT_EQ(GetMenuItemCount(view), static_cast<int>(shown.size()));
@@ -670,7 +671,8 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
   };
   const Case cases[] = {{CmdReaderView, false, true}, {CmdPage, true, true},       {CmdWordList, true, false},
                         {CmdToneMarks, true, false},  {CmdToneNumbers, true, true}, {CmdZhuyin, true, false},
-                        {CmdNoReadings, true, false}, {CmdToneColours, false, true}, {CmdLargerText, false, false}};
+                        {CmdNoReadings, true, false}, {CmdJyutping, false, false}, {CmdToneColours, false, true},
+                        {CmdLargerText, false, false}};
   for (const Case& c : cases) {
     MENUITEMINFOW info = {};
     info.cbSize = sizeof info;
@@ -703,6 +705,46 @@ TEST_F(WindowsReaderView, ViewMenuChecksItsItemsAndZooms) {
     EXPECT_EQ(PaneFontHeight(SinglePane), height) << command;
   }
   EXPECT_EQ(Shown(ResultsPane).rfind("學生  [xue2 sheng5]", 0), 0u);  // the commands reached no pane
+}
+
+// View > "Jyutping" on Windows' own menu: a check item, off at start; on, the page's words have their Cantonese
+// reading in a second row in Jyutping's tone colours, alone with "No Readings".
+TEST_F(WindowsReaderView, JyutpingAddsTheCantoneseRowInItsToneColours) {
+  HMENU view = GetSubMenu(GetMenu(MainWindow), 1);
+  auto checked = [view] {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE;
+    return GetMenuItemInfoW(view, CmdJyutping, FALSE, &info) && (info.fState & MFS_CHECKED) != 0;
+  };
+  EXPECT_FALSE(checked());
+  CopyText("學生");
+  Command(CmdGetGlossets);
+  auto student = [] {
+    const page::Document* document = page::DocumentOf(ReaderPagePane());
+    if (document)
+      for (const page::Paragraph& paragraph : document->Paragraphs)
+        for (const page::Run& run : paragraph.Runs)
+          if (run.Text == u"學生") return run;
+    return page::Run{};
+  };
+  EXPECT_TRUE(student().Second.Text.empty());
+  Command(CmdJyutping);
+  EXPECT_TRUE(checked());
+  const COLORREF* tones = page::IsDark(GetSysColor(COLOR_WINDOW)) ? page::DarkJyutpingTones : page::LightJyutpingTones;
+  page::Run run = student();
+  EXPECT_EQ(run.Reading.Text, u"xuésheng");
+  EXPECT_EQ(run.Second.Text, u"hok6 saang1");
+  ASSERT_EQ(run.Second.Colours.size(), 3u);
+  EXPECT_EQ(run.Second.Colours[0].Colour, tones[5]);
+  EXPECT_EQ(run.Second.Colours[2].Colour, tones[0]);
+  Command(CmdNoReadings);
+  EXPECT_EQ(student().Reading.Text, u"hok6 saang1");
+  EXPECT_TRUE(student().Second.Text.empty());
+  Command(CmdToneMarks);
+  Command(CmdJyutping);
+  EXPECT_FALSE(checked());
+  EXPECT_TRUE(student().Second.Text.empty());
 }
 
 // In the reader view the panes follow the window's size, scaled from their places at 660 x 440; off, they

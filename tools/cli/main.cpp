@@ -452,7 +452,7 @@ int KeptRun(const Options& options) {
     std::unordered_set<std::string> seen;
     for (const auto& [source, text] : texts)
       for (const keep::NewWord& word : keep::NewWordsOf(Words, withKnown ? &KnownOfRun : nullptr, text))
-        if (seen.insert(word.Typed).second) notes.push_back(keep::NoteOf(word, source));
+        if (seen.insert(word.Typed).second) notes.push_back(keep::NoteOf(word, source, &Words));
     std::string out = options.Export == "csv" ? keep::CsvText(notes) : keep::AnkiText(notes);
     fwrite(out.data(), 1, out.size(), stdout);
   }

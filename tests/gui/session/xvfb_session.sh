@@ -323,6 +323,16 @@ if [ "$complete" = yes ]; then
   sleep 1
   shot reader-card
   has_text $((cx + 20)) $((cy + 560)) 900 100 || fail "no card in the lower part after a click on a word"
+  # Jyutping: a second row of readings under the Mandarin one, and the card's Cantonese readings.
+  import -window root "$work/before.png"
+  view 8
+  xdotool key Return
+  sleep 1
+  shot reader-jyutping
+  import -window root "$work/after.png"
+  changed=$(compare -metric AE -crop "900x280+$((cx + 14))+$((cy + 4))" "$work/before.png" "$work/after.png" null: 2>&1 || true)
+  [ "${changed%% *}" != 0 ] || fail "the page did not change after Jyutping"
+  has_text $((cx + 20)) $((cy + 560)) 900 100 || fail "no card after Jyutping"
   view 3
   xdotool key Return
   sleep 1

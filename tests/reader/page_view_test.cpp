@@ -273,7 +273,7 @@ TEST_F(ReaderPage, JyutpingShowsUnderTheMandarinReadingInItsToneColoursAloneWith
   EXPECT_EQ(DrawnIn(ReaderPagePane(), "daai6"), std::vector<COLORREF>{tones[5]});
   EXPECT_EQ(DrawnIn(ReaderPagePane(), "zi2"), std::vector<COLORREF>{tones[1]});
   // The card lists every reading after the Mandarin ones, and says that a built one is built.
-  auto card = [this](int word) {
+  auto card = [](int word) {
     POINT at = At(ReaderPagePane(), word);
     headless::Click(ReaderPagePane(), at.x, at.y);
     headless::RunUntilIdle();

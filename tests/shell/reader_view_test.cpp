@@ -54,6 +54,8 @@ const ReaderViewCalls StandIn = {
       *length = static_cast<int>(Stand.Text.size());
       return static_cast<LPCWSTR>(Stand.Text.c_str());
     },
+    nullptr,  // no page: the stand-in shows its texts in the panes
+    nullptr,
 };
 
 class ReaderShell : public ::testing::Test {

@@ -54,7 +54,15 @@ constexpr int LeastPaneHeight = 40;
 std::vector<std::string> SettingsProblems;
 BOOL SettingsSaid = FALSE;
 
+// The lower pane lists the saved words or the known words ("Saved Words...", "Known Words...") in the card's place.
+enum Listing { NoList, SavedList, KnownList };
+Listing Listed = NoList;
+// The word whose right-click menu is open (page::PaneMenuOpening), for its "Known" and "Save Word".
+int MenuWord = -1;
+constexpr UINT MenuKnownItem = page::PaneParentItems, MenuSaveItem = page::PaneParentItems + 1;
+
 BOOL Paged() { return ReaderOn && Reader && Reader->Document; }
+const KeptWordsCalls* Kept() { return Paged() ? Reader->Kept : nullptr; }
 
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
 
@@ -77,6 +85,31 @@ void Place(HWND window, HWND pane, PanePlace place, const RECT& client) {
   MoveWindow(pane, place.X, place.Y, place.Width, place.Height, TRUE);
 }
 
+struct Subject {
+  int Word = -1;
+  std::u16string Selected;
+};
+Subject SubjectOfWords();
+
+// "Known" is checked when the word that it would mark is known; the Words menu is the reader view's.
+void ShowKnownCheck(HWND window) {
+  HMENU menu = GetMenu(window);
+  const KeptWordsCalls* kept = Kept();
+  int known = -1;
+  if (kept && ReaderResults) {
+    Subject subject = SubjectOfWords();
+    known = kept->Known(subject.Word, reinterpret_cast<LPCWSTR>(subject.Selected.c_str()),
+                        static_cast<int>(subject.Selected.size()));
+  }
+  CheckMenuItem(menu, CmdKnown, MF_BYCOMMAND | (known > 0 ? MF_CHECKED : MF_UNCHECKED));
+  const int items[] = {CmdKnown, CmdSaveWord, CmdSavedWords, CmdKnownWords, CmdExportSaved, CmdExportNew};
+  for (int item : items) {
+    bool on = kept && (item == CmdSavedWords || item == CmdKnownWords || item == CmdExportSaved ||
+                       (item == CmdExportNew ? ReaderResults != FALSE : known >= 0));
+    EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
 void ShowChecks(HWND window) {
   HMENU menu = GetMenu(window);
   auto check = [menu](int item, BOOL on) { CheckMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
@@ -91,6 +124,7 @@ void ShowChecks(HWND window) {
   check(CmdToneColours, Look.ToneColours);
   check(CmdColourCharacters, Look.CharacterColours);
   check(CmdCopyReadings, CopyReadings);
+  ShowKnownCheck(window);
 }
 
 // The lower pane in the page and the word list: a card, or the listing of "Single Definition".
@@ -117,6 +151,7 @@ void DestroyCard() {
   if (CardPane) DestroyWindow(CardPane);
   CardPane = nullptr;
   CardWord = -1;
+  Listed = NoList;
 }
 
 void DestroyPaged() {
@@ -176,11 +211,74 @@ void ShowCard(HWND window, int word) {
   PlacePanes(window);
 }
 
+// The saved or the known words in the lower pane, the same entry at the top when it was showing them already.
+void ShowList(HWND window, Listing list) {
+  const KeptWordsCalls* kept = Kept();
+  if (!kept) return;
+  bool again = CardPane && Listed == list;
+  BOOL focused = CardPane && GetFocus() == CardPane;
+  if (!again) {
+    DestroyCard();
+    if (SinglePane) DestroyWindow(SinglePane);
+    SinglePane = nullptr;
+    SingleShown = ReaderSingle = FALSE;
+    CardPane = page::CreatePagePane(window, WS_BORDER, 0, 0, 1, 1, ProgramInstance);
+    if (!CardPane) return;
+  }
+  page::SetPalette(CardPane, Look.Colours);
+  page::Document document;
+  kept->List(list == KnownList, &Look, &document);
+  page::ShowDocument(CardPane, std::move(document), again);
+  Listed = list;
+  PlacePanes(window);
+  if (!again || focused) SetFocus(CardPane);
+}
+
 // After a new style or colours: the page and the card drawn again, the same text at the top.
 void Redraw(HWND window) {
   if (!Paged() || !ReaderResults) return;
   ShowPaged(window, true);
-  if (CardPane && CardWord >= 0) ShowCard(window, CardWord);
+  if (CardPane && CardWord >= 0 && Listed == NoList) ShowCard(window, CardWord);
+}
+
+// After a word became known or no longer known: the word list's text, the page, the card or the known words'
+// list as they are now.
+void RedrawKnown(HWND window) {
+  if (ReaderResults) {
+    SetWindowTextW(ResultsPane, Reader->Restyle(Style));
+    Redraw(window);
+  }
+  if (Listed == KnownList) ShowList(window, KnownList);
+}
+
+// The word the Words menu's "Known" and "Save Word" take: the selection of the page or the card when there is
+// one, else the keyboard cursor's word in the pane that has the focus (the card's own word in the card), else
+// the page's.
+Subject SubjectOfWords() {
+  Subject subject;
+  if (PagePane) subject.Selected = page::SelectedText(PagePane);
+  if (subject.Selected.empty() && CardPane && Listed == NoList) subject.Selected = page::SelectedText(CardPane);
+  if (!subject.Selected.empty()) return subject;
+  if (CardPane && Listed == NoList && GetFocus() == CardPane) subject.Word = CardWord;
+  else if (PagePane) subject.Word = page::CursorWord(PagePane);
+  return subject;
+}
+
+void KeepWord(HWND window, int command, int word) {
+  const KeptWordsCalls* kept = Kept();
+  if (!kept || !ReaderResults) return;
+  Subject subject = SubjectOfWords();
+  if (word >= 0) subject = Subject{word, {}};
+  LPCWSTR selected = reinterpret_cast<LPCWSTR>(subject.Selected.c_str());
+  int length = static_cast<int>(subject.Selected.size());
+  if (command == CmdSaveWord) {
+    if (kept->Save(window, subject.Word, selected, length) && Listed == SavedList) ShowList(window, SavedList);
+    return;
+  }
+  int known = kept->Known(subject.Word, selected, length);
+  if (known < 0) return;
+  kept->SetKnown(window, subject.Word, selected, length, known == 0);
+  RedrawKnown(window);
 }
 
 // The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
@@ -306,6 +404,22 @@ BOOL RunViewCommand(HWND window, int command) {
       Look.CharacterColours = !Look.CharacterColours;
       Redraw(window);
       break;
+    case CmdKnown:
+    case CmdSaveWord:
+      KeepWord(window, command, -1);
+      break;
+    case MenuKnownItem:
+    case MenuSaveItem:
+      KeepWord(window, command == MenuKnownItem ? CmdKnown : CmdSaveWord, MenuWord);
+      break;
+    case CmdSavedWords:
+    case CmdKnownWords:
+      ShowList(window, command == CmdKnownWords ? KnownList : SavedList);
+      break;
+    case CmdExportSaved:
+    case CmdExportNew:
+      if (Kept() && (command == CmdExportSaved || ReaderResults)) Kept()->Export(window, command == CmdExportNew);
+      break;
     case CmdCopyReadings:
       CopyReadings = !CopyReadings;
       if (PagePane) page::SetCopyReadings(PagePane, CopyReadings != FALSE);
@@ -393,8 +507,20 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   HWND from = reinterpret_cast<HWND>(lParam);
   switch (message) {
     case page::PaneWordChosen:
-      // A word of the page or the word list shows its card; the card's own words are its own.
+      // A word of the page or the word list shows its card; the card's own words are its own. A listed word is
+      // looked up.
       if (from == PagePane && PagePane) ShowCard(window, static_cast<int>(wParam));
+      if (from == CardPane && Listed != NoList) {
+        int length = 0;
+        LPCWSTR word = Reader->Kept->ListedWord(static_cast<int>(wParam), &length);
+        if (length > 0) {
+          LastSelectionLength = std::min(length, SelectionUnits);
+          memcpy(LastSelection, word, LastSelectionLength * sizeof(WCHAR));
+          DefineLastSelection(window);
+          PlacePanes(window);
+        }
+      }
+      ShowKnownCheck(window);
       return TRUE;
     case page::PaneLookUp:
       if (!page::SelectedText(from).empty()) {
@@ -403,11 +529,38 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       else if (static_cast<int>(wParam) >= 0 && from == PagePane) ShowCard(window, static_cast<int>(wParam));
       return TRUE;
-    case page::PaneMenuOpening:
+    case page::PaneMenuOpening: {
+      // The page's and the card's words can be marked known and saved from their menu; a list's entries cannot.
+      HMENU menu = reinterpret_cast<HMENU>(wParam);
+      MenuWord = static_cast<int>(lParam);
+      const KeptWordsCalls* kept = Kept();
+      if (!kept || !ReaderResults || (Listed != NoList && GetFocus() == CardPane)) return TRUE;
+      int known = MenuWord >= 0 ? kept->Known(MenuWord, nullptr, 0) : -1;
+      if (known < 0) {
+        Subject subject = SubjectOfWords();
+        if (!subject.Selected.empty())
+          known = kept->Known(-1, reinterpret_cast<LPCWSTR>(subject.Selected.c_str()), static_cast<int>(subject.Selected.size()));
+      }
+      UINT state = known < 0 ? MF_GRAYED : 0;
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_STRING | state | (known > 0 ? MF_CHECKED : 0), MenuKnownItem, reinterpret_cast<LPCWSTR>(u"Known"));
+      AppendMenuW(menu, MF_STRING | state, MenuSaveItem, reinterpret_cast<LPCWSTR>(u"Save Word"));
       return TRUE;
+    }
     default:
       return FALSE;
   }
+}
+
+BOOL ReaderKey(HWND window, WPARAM key) {
+  if (key != VK_DELETE || Listed == NoList || !CardPane || GetFocus() != CardPane || !Kept()) return FALSE;
+  int entry = page::CursorWord(CardPane);
+  if (entry >= 0 && Kept()->RemoveListed(window, entry)) {
+    if (Listed == KnownList) RedrawKnown(window);
+    else ShowList(window, SavedList);
+  }
+  ShowKnownCheck(window);
+  return TRUE;
 }
 
 void PaintSplit(HWND window, HDC dc) {

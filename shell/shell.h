@@ -32,6 +32,13 @@ enum ShellCommand : int {
   CmdToneColours = 121,
   CmdColourCharacters = 122,
   CmdCopyReadings = 123,
+  // The "Words" menu: the words the reader keeps.
+  CmdKnown = 130,
+  CmdSaveWord = 131,
+  CmdSavedWords = 132,
+  CmdKnownWords = 133,
+  CmdExportSaved = 134,
+  CmdExportNew = 135,
 };
 
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
@@ -45,6 +52,25 @@ struct PageLook {
   BOOL ToneColours = TRUE, CharacterColours = FALSE;
   BOOL SecondReadings = FALSE;  // a second row of readings under the first, for the words that have one
   page::Palette Colours{};
+};
+// The words the reader keeps, for the "Words" menu: a word is the latest gloss's by its number, or for word -1 the
+// `length` units of text selected. A file that cannot be written is said in a box, the change kept for the next
+// try.
+struct KeptWordsCalls {
+  // 1 when the word is known in any of its forms, 0 when not, -1 when there is no such word.
+  int (*Known)(int word, LPCWSTR selected, int length);
+  // Marks the word known (known TRUE) or no longer known in any form, and writes the known words.
+  BOOL (*SetKnown)(HWND window, int word, LPCWSTR selected, int length, BOOL known);
+  // Keeps the word with its reading, senses, sentence, source and date; FALSE when it could not be written.
+  BOOL (*Save)(HWND window, int word, LPCWSTR selected, int length);
+  // The list of the saved words (known FALSE), newest first with their sentences, or of the known words; each
+  // entry's runs carry its number.
+  void (*List)(BOOL known, const PageLook* look, page::Document* out);
+  // The latest list's entry: removed (a known word no longer known), or its word, for a look-up.
+  BOOL (*RemoveListed)(HWND window, int entry);
+  LPCWSTR (*ListedWord)(int entry, int* length);
+  // Asks for a file and writes the saved words (newWords FALSE) or the latest gloss's new words as flashcards.
+  void (*Export)(HWND window, BOOL newWords);
 };
 struct ReaderViewCalls {
   // After "Get Glossets" (whole FALSE: the words the scan starts in the text's first bytes) or "Get All Glossets"
@@ -63,6 +89,8 @@ struct ReaderViewCalls {
   void (*Document)(BOOL wordList, const PageLook* look, page::Document* out);
   // The card of a word of the latest gloss, by its number.
   void (*Card)(int word, const PageLook* look, page::Document* out);
+  // The words the reader keeps; null: the view keeps none.
+  const KeptWordsCalls* Kept;
 };
 // Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);

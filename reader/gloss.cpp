@@ -467,7 +467,8 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 namespace {
 const KeptWordsCalls KeptOfReader = {reader::KnownOf,    reader::SetKnown,   reader::SaveWord,  reader::ListKept,
-                                     reader::RemoveListed, reader::ListedWord, reader::ExportKept};
+                                     reader::RemoveListed, reader::ListedWord, reader::ExportKept,
+                                     reader::RememberSetting};
 }  // namespace
 
 const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format,       reader::Define,   reader::Clear,

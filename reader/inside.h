@@ -75,6 +75,7 @@ void ListKept(BOOL known, const PageLook* look, page::Document* out);
 BOOL RemoveListed(HWND window, int entry);
 LPCWSTR ListedWord(int entry, int* length);
 void ExportKept(HWND window, BOOL newWords);
+void RememberSetting(const char* key, const char* value);
 // The page pane's documents (page_documents.cpp).
 void PageDocument(BOOL wordList, const PageLook* look, page::Document* out);
 void WordCard(int word, const PageLook* look, page::Document* out);

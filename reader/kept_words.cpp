@@ -229,4 +229,16 @@ void ExportKept(HWND window, BOOL newWords) {
     SayUnwritten(window, problem, ".\nNothing was exported.");
 }
 
+void RememberSetting(const char* key, const char* value) {
+  // Read again before each change, so that another copy's settings and the reader's own edits stay; a value
+  // that is already there is not written again. One that cannot be written waits for the next change.
+  static keep::SettingsFile settings;
+  settings.Load();
+  const std::string* now = settings.Find("view", key);
+  if (now && *now == value && !settings.Pending()) return;
+  settings.Set("view", key, value);
+  std::string problem;
+  settings.Save(&problem);
+}
+
 }  // namespace reader

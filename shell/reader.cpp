@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reader view: the "View" menu's commands, the reader's texts in the panes, and panes that follow the window.
+#include <strings.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +65,12 @@ int MenuWord = -1;
 constexpr UINT MenuKnownItem = page::PaneParentItems, MenuSaveItem = page::PaneParentItems + 1;
 
 BOOL Paged() { return ReaderOn && Reader && Reader->Document; }
+
+// The view's choices in settings.ini's [view], by the names written there.
+constexpr const char* StyleNames[] = {"tone marks", "tone numbers", "zhuyin", "none"};
+void Remember(const char* key, const char* value) {
+  if (Reader && Reader->Kept && Reader->Kept->Remember) Reader->Kept->Remember(key, value);
+}
 const KeptWordsCalls* Kept() { return Paged() ? Reader->Kept : nullptr; }
 
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
@@ -327,6 +336,51 @@ void DefineLastSelection(HWND window) {
   SingleShown = TRUE;
 }
 
+// The view as settings.ini's [view] remembers it; a value that is none of its choices is said and left out.
+void ReadViewSettings(const Settings& settings) {
+  auto choice = [&](const char* key, std::initializer_list<const char*> names) {
+    const Setting* found = settings.Find("view", key);
+    if (!found) return -1;
+    int at = 0;
+    for (const char* name : names) {
+      if (strcasecmp(found->Value.c_str(), name) == 0) return at;
+      at++;
+    }
+    std::string said = "settings.ini, line " + std::to_string(found->Line) + ": " + key + " = " + found->Value + " is not";
+    at = 0;
+    for (const char* name : names) said += std::string(at++ == 0 ? " " : ", ") + name;
+    SettingsProblems.push_back(said);
+    return -1;
+  };
+  auto flag = [&](const char* key, BOOL* into) {
+    int on = choice(key, {"off", "on"});
+    if (on >= 0) *into = on;
+  };
+  flag("reader view", &ReaderOn);
+  int way = choice("way", {"page", "word list"});
+  if (way >= 0) Shown = way == 0 ? PageWay : ListWay;
+  int style = choice("style", {StyleNames[0], StyleNames[1], StyleNames[2], StyleNames[3]});
+  if (style >= 0) Style = style;
+  flag("tone colours", &Look.ToneColours);
+  flag("colour characters", &Look.CharacterColours);
+  flag("copy readings", &CopyReadings);
+  if (const Setting* split = settings.Find("view", "split")) {
+    char* end = nullptr;
+    long at = strtol(split->Value.c_str(), &end, 10);
+    if (end && *end == '\0' && at >= LeastPaneHeight && at < 100000) SplitAt = static_cast<int>(at);
+  }
+}
+
+// The view's choices that the View menu makes, into settings.ini.
+void RememberView() {
+  Remember("reader view", ReaderOn ? "on" : "off");
+  Remember("way", Shown == PageWay ? "page" : "word list");
+  Remember("style", StyleNames[Style]);
+  Remember("tone colours", Look.ToneColours ? "on" : "off");
+  Remember("colour characters", Look.CharacterColours ? "on" : "off");
+  Remember("copy readings", CopyReadings ? "on" : "off");
+}
+
 }  // namespace
 
 void InstallReaderView(const ReaderViewCalls* calls) { Reader = calls; }
@@ -354,6 +408,7 @@ void InitViewMenu(HWND window) {
     Settings settings = ReadSettings();
     SettingsProblems = settings.Problems;
     Look.Colours = page::SystemPalette(settings, &SettingsProblems);
+    ReadViewSettings(settings);
   }
   ShowChecks(window);
 }
@@ -428,6 +483,7 @@ BOOL RunViewCommand(HWND window, int command) {
     default:
       return FALSE;
   }
+  if (command >= CmdReaderView && command <= CmdCopyReadings) RememberView();
   ShowChecks(window);
   PlacePanes(window);
   return TRUE;
@@ -613,6 +669,7 @@ BOOL SplitMouse(HWND window, UINT message, LPARAM lParam) {
       if (!Splitting) return FALSE;
       Splitting = FALSE;
       ReleaseCapture();
+      if (SplitAt >= 0) Remember("split", std::to_string(SplitAt).c_str());
       return TRUE;
     default:
       return FALSE;

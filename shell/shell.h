@@ -71,6 +71,8 @@ struct KeptWordsCalls {
   LPCWSTR (*ListedWord)(int entry, int* length);
   // Asks for a file and writes the saved words (newWords FALSE) or the latest gloss's new words as flashcards.
   void (*Export)(HWND window, BOOL newWords);
+  // The view's choices, remembered in settings.ini's [view] from one start to the next (read with the others).
+  void (*Remember)(const char* key, const char* value);
 };
 struct ReaderViewCalls {
   // After "Get Glossets" (whole FALSE: the words the scan starts in the text's first bytes) or "Get All Glossets"

@@ -271,4 +271,32 @@ TEST_F(KeptWords, AFileThatCannotBeWrittenGivesABoxWithItsPathAndTheChangeWaitsF
   EXPECT_FALSE(std::filesystem::exists(named));
 }
 
+TEST_F(KeptWords, TheViewIsRememberedFromOneStartToTheNext) {
+  std::filesystem::create_directories(User(""));
+  std::ofstream(User("settings.ini")) << "; mine\n[colours]\ntone2 = #123456\n";
+  Run({CmdWordList, CmdZhuyin, CmdToneColours, CmdColourCharacters, CmdCopyReadings});
+  Start();
+  for (int on : {CmdReaderView, CmdWordList, CmdZhuyin, CmdColourCharacters, CmdCopyReadings})
+    EXPECT_TRUE(headless::MenuItemChecked(MainWindow, on)) << on;
+  for (int off : {CmdPage, CmdToneMarks, CmdToneColours}) EXPECT_FALSE(headless::MenuItemChecked(MainWindow, off)) << off;
+  std::string text = Read(User("settings.ini"));
+  EXPECT_EQ(text.rfind("; mine\n[colours]\ntone2 = #123456\n", 0), 0u);  // the reader's own lines kept
+  EXPECT_NE(text.find("[view]"), std::string::npos);
+  Run({CmdReaderView});
+  Start();
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdReaderView));
+  Gloss("學生");
+  EXPECT_EQ(ReaderPagePane(), nullptr);
+  // The split as dragged; a value that is no choice is said once, above the first page.
+  std::ofstream(User("settings.ini")) << "[view]\nsplit = 150\nstyle = pinyin\n";
+  Start();
+  Lines page = Gloss("學生");
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page[0], "(settings.ini, line 3: style = pinyin is not tone marks, tone numbers, zhuyin, none)");
+  headless::PressKey(VK_RETURN);
+  headless::RunUntilIdle();
+  ASSERT_NE(ReaderCardPane(), nullptr);
+  EXPECT_EQ(headless::Info(ReaderCardPane())->Y, 150);
+}
+
 }  // namespace

@@ -112,9 +112,9 @@ void ShowKnownCheck(HWND window) {
   }
   CheckMenuItem(menu, CmdKnown, MF_BYCOMMAND | (known > 0 ? MF_CHECKED : MF_UNCHECKED));
   const int items[] = {CmdKnown, CmdSaveWord, CmdSavedWords, CmdKnownWords, CmdExportSaved, CmdExportNew};
+  // "Known" and "Save Word" wait for a gloss; without a word to take they do nothing.
   for (int item : items) {
-    bool on = kept && (item == CmdSavedWords || item == CmdKnownWords || item == CmdExportSaved ||
-                       (item == CmdExportNew ? ReaderResults != FALSE : known >= 0));
+    bool on = kept && (item == CmdSavedWords || item == CmdKnownWords || item == CmdExportSaved || ReaderResults);
     EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
   }
 }
@@ -505,6 +505,7 @@ void ShowReaderResults(HWND window, BOOL whole) {
   // The keys go to the results at once: PageDown scrolls them without a click first. A gloss made while another
   // program is in front ("Follow Clipboard") leaves that program the keyboard: the focus would bring the window up.
   if (Paged()) ShowPaged(window, false);
+  ShowKnownCheck(window);
   HWND results = Paged() && PagePane ? PagePane : ResultsPane;
   if (results && GetActiveWindow() == window) SetFocus(results);
 }
@@ -557,6 +558,7 @@ void ClearReaderView(void) {
   ReaderResults = SingleShown = ReaderSingle = FALSE;
   DestroyPaged();
   if (Reader) Reader->Clear();
+  if (MainWindow) ShowKnownCheck(MainWindow);
 }
 
 BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -584,6 +586,9 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         PlacePanes(window);
       }
       else if (static_cast<int>(wParam) >= 0 && from == PagePane) ShowCard(window, static_cast<int>(wParam));
+      return TRUE;
+    case page::PaneCursorMoved:
+      ShowKnownCheck(window);
       return TRUE;
     case page::PaneMenuOpening: {
       // The page's and the card's words can be marked known and saved from their menu; a list's entries cannot.

@@ -110,6 +110,8 @@ class KeptWords : public ::testing::Test {
 };
 
 TEST_F(KeptWords, KnownMarksTheKeyboardsWordInAllItsFormsAndThePageShowsItAtOnce) {
+  EXPECT_FALSE(headless::MenuItemEnabled(MainWindow, CmdKnown));  // before any gloss
+  EXPECT_TRUE(headless::MenuItemEnabled(MainWindow, CmdSavedWords));
   EXPECT_EQ(Gloss("學生中國人學生"), (Lines{"學生(xuésheng)|中國(Zhōngguó)|人(rén)|學生(xuésheng)", "3 new words, 0 known"}));
   EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdKnown));
   // Ctrl+K on the keyboard's word, the first: known everywhere in the page, the count said again.
@@ -117,6 +119,11 @@ TEST_F(KeptWords, KnownMarksTheKeyboardsWordInAllItsFormsAndThePageShowsItAtOnce
   EXPECT_EQ(Flat(ReaderPagePane()), (Lines{"學生|中國(Zhōngguó)|人(rén)|學生", "2 new words, 1 known"}));
   EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdKnown));
   EXPECT_NE(Read(User("known.txt")).find("學生\n"), std::string::npos);
+  // The check follows the keyboard's word.
+  Key(VK_RIGHT);
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdKnown));
+  Key(VK_LEFT);
+  EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdKnown));
   // The word list shows it on its short line, and its simplified form is known too.
   EXPECT_EQ(Gloss("学生", CmdGetAllGlossets), (Lines{"学生", "0 new words, 1 known"}));
   // Known again: no longer known in any form.
@@ -144,7 +151,7 @@ TEST_F(KeptWords, ASelectionOfSeveralLinesIsNoWordToKeep) {
   Key('K', true);
   EXPECT_EQ(Flat(ReaderPagePane()).back(), "3 new words, 0 known");
   EXPECT_FALSE(std::filesystem::exists(User("known.txt")));
-  EXPECT_FALSE(headless::MenuItemEnabled(MainWindow, CmdKnown));
+  EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdKnown));
 }
 
 TEST_F(KeptWords, SaveWordKeepsItsReadingSensesSentenceSourceAndDateAndTheListShowsThemNewestFirst) {

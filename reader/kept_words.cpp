@@ -151,7 +151,7 @@ void ListKept(BOOL known, const PageLook* look, page::Document* out) {
     head.Runs.push_back(ListRun(word->Traditional, page::Role::Headword, colours.Text, entry));
     if (word->Simplified != word->Traditional)
       head.Runs.push_back(ListRun(word->Simplified, page::Role::Characters, colours.Text, entry));
-    head.Runs.push_back(ListRun(word->Pinyin + "  " + word->English, page::Role::Sense, colours.Text));
+    head.Runs.push_back(ListRun(keep::NoteOf(*word).Pinyin + "  " + word->English, page::Role::Sense, colours.Text));
     head.Runs.push_back(ListRun(word->Date, page::Role::Note, colours.Quiet));
     out->Paragraphs.push_back(std::move(head));
     if (!word->Sentence.empty()) {

@@ -293,7 +293,8 @@ if [ "$complete" = yes ]; then
   sleep 0.2
   xdotool key ctrl+shift+g
   sleep 1
-  [ "$(visible_windows "$app" | wc -l)" -eq 1 ] || fail "a box appeared though GLOSSETS_DATA names the data"
+  [ "$(visible_windows "$app" | wc -l)" -eq 1 ] ||
+    fail "a box appeared though GLOSSETS_DATA names the data: $(for w in $(visible_windows "$app"); do xdotool getwindowname "$w"; done)"
   shot reader-view
   has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no reader view of the paragraphs"
   # The View menu, opened with the mouse; its items reached with the arrow keys.
@@ -348,6 +349,8 @@ fi
 # Ctrl+K, two saved with Ctrl+S, the saved words listed, exported through the Save dialog, and the file shown.
 if [ "$complete" = yes ]; then
   kept=$XDG_DATA_HOME/glossets
+  # The page, not the word list that session 3 left remembered.
+  rm -f "$kept/settings.ini"
   offer_clipboard '學生在中國學中文。他們都是好學生，也是好朋友。'
   start "$glossets" /
   xdotool windowfocus "$window"
@@ -389,6 +392,8 @@ if [ "$complete" = yes ]; then
   [ "$(grep -vc '^#' "$work/cards.txt")" -eq 2 ] || fail "the export does not hold the two saved words"
   echo "the exported file:"
   cat "$work/cards.txt"
+  xdotool windowfocus "$window"
+  sleep 0.2
   xdotool key ctrl+q
   wait_exit
 fi

@@ -68,8 +68,9 @@ BOOL Paged() { return ReaderOn && Reader && Reader->Document; }
 
 // The view's choices in settings.ini's [view], by the names written there.
 constexpr const char* StyleNames[] = {"tone marks", "tone numbers", "zhuyin", "none"};
+BOOL RememberingView = FALSE;
 void Remember(const char* key, const char* value) {
-  if (Reader && Reader->Kept && Reader->Kept->Remember) Reader->Kept->Remember(key, value);
+  if (RememberingView && Reader && Reader->Kept && Reader->Kept->Remember) Reader->Kept->Remember(key, value);
 }
 const KeptWordsCalls* Kept() { return Paged() ? Reader->Kept : nullptr; }
 
@@ -387,6 +388,8 @@ void InstallReaderView(const ReaderViewCalls* calls) { Reader = calls; }
 
 BOOL ReaderViewShown(void) { return ReaderOn; }
 
+void RememberTheView(BOOL on) { RememberingView = on; }
+
 HWND ReaderPagePane(void) { return PagePane; }
 HWND ReaderCardPane(void) { return CardPane; }
 
@@ -408,7 +411,7 @@ void InitViewMenu(HWND window) {
     Settings settings = ReadSettings();
     SettingsProblems = settings.Problems;
     Look.Colours = page::SystemPalette(settings, &SettingsProblems);
-    ReadViewSettings(settings);
+    if (RememberingView) ReadViewSettings(settings);
   }
   ShowChecks(window);
 }

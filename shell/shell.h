@@ -96,6 +96,9 @@ struct ReaderViewCalls {
 };
 // Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);
+// Whether the view's choices are read from settings.ini at start and written there as they change: a window's
+// front turns it on; off (the start) the view starts as designed each time, as the command line's does.
+void RememberTheView(BOOL on);
 // The reader view is installed and on.
 BOOL ReaderViewShown(void);
 // The page pane in the ResultsPane's place (the page or the word list) and the card in the SinglePane's; null

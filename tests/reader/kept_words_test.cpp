@@ -69,15 +69,18 @@ class KeptWords : public ::testing::Test {
   void TearDown() override {
     if (headless::IsWindowAlive(MainWindow)) ClearAll(MainWindow);
     InstallReaderView(nullptr);
+    RememberTheView(FALSE);
     CloseReaderView();
     headless::Reset();
     if (home_.empty()) unsetenv("XDG_DATA_HOME");
     else setenv("XDG_DATA_HOME", home_.c_str(), 1);
   }
-  void Start() {
+  // A window made anew; a window's front remembers the view, the command line's does not.
+  void Start(bool remember = true) {
     if (MainWindow && headless::IsWindowAlive(MainWindow)) ClearAll(MainWindow);
     headless::Reset();
     InstallReaderView(&EntriesReaderView);
+    RememberTheView(remember);
     HINSTANCE instance = RegisterModule(&ShellResources);
     InitApplication(instance);
     InitInstance(instance, SW_SHOWNORMAL);
@@ -278,7 +281,7 @@ TEST_F(KeptWords, AFileThatCannotBeWrittenGivesABoxWithItsPathAndTheChangeWaitsF
   EXPECT_FALSE(std::filesystem::exists(named));
 }
 
-TEST_F(KeptWords, TheViewIsRememberedFromOneStartToTheNext) {
+TEST_F(KeptWords, TheViewIsRememberedFromOneStartToTheNextByTheWindowOnly) {
   std::filesystem::create_directories(User(""));
   std::ofstream(User("settings.ini")) << "; mine\n[colours]\ntone2 = #123456\n";
   Run({CmdWordList, CmdZhuyin, CmdToneColours, CmdColourCharacters, CmdCopyReadings});
@@ -304,6 +307,12 @@ TEST_F(KeptWords, TheViewIsRememberedFromOneStartToTheNext) {
   headless::RunUntilIdle();
   ASSERT_NE(ReaderCardPane(), nullptr);
   EXPECT_EQ(headless::Info(ReaderCardPane())->Y, 150);
+  // A front that does not remember the view (the command line) starts as designed, whatever the file says.
+  std::ofstream(User("settings.ini")) << "[view]\nstyle = zhuyin\nreader view = on\n";
+  Start(false);
+  EXPECT_TRUE(headless::MenuItemChecked(MainWindow, CmdToneMarks));
+  Run({CmdToneNumbers});
+  EXPECT_EQ(Read(User("settings.ini")), "[view]\nstyle = zhuyin\nreader view = on\n");
 }
 
 }  // namespace

@@ -191,6 +191,32 @@ void ReaderPageScrollStep100k(benchmark::State& state) {
 }
 BENCHMARK(ReaderPageScrollStep100k)->Unit(benchmark::kMillisecond);
 
+// "Known" (Ctrl+K) on the keyboard's word of the page of 5,000 characters, the word list's text and the page
+// redrawn, painted; each step marks or unmarks, so the file stays one word long. known.txt is written into a
+// user folder of the benchmark's own.
+void ReaderMarkKnown5k(benchmark::State& state) {
+  fs::path previous;
+  const char* home = std::getenv("XDG_DATA_HOME");
+  std::string before = home ? home : "";
+  fs::path folder = fs::temp_directory_path() / ("glossets-bench-" + std::to_string(getpid()));
+  setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  if (StartWindow(state, &previous, true)) {
+    headless::SetClipboardText(RealTextOfLength(5000));
+    headless::PostCommand(MainWindow, CmdGetGlossets);
+    headless::RunUntilIdle();
+    for (auto _ : state) {
+      headless::PostCommand(MainWindow, CmdKnown);
+      headless::RunUntilIdle();
+    }
+    state.counters["texts painted"] = static_cast<double>(headless::PaintLog(ReaderPagePane()).size());
+    StopWindow(previous);
+  }
+  if (home) setenv("XDG_DATA_HOME", before.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  fs::remove_all(folder);
+}
+BENCHMARK(ReaderMarkKnown5k)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -267,6 +267,7 @@ struct Pane {
     }
     Reveal(Cursor);
     InvalidateRect(Window, nullptr, FALSE);
+    if (Cursor != before) Notify(PaneCursorMoved, Cursor);
   }
 
   void ContextMenu(LPARAM at) {

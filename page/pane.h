@@ -21,6 +21,8 @@ constexpr UINT PaneLookUp = 0x8000 + 2;
 // its own (ids from PaneParentItems on), which come back to it as WM_COMMAND.
 constexpr UINT PaneMenuOpening = 0x8000 + 3;
 constexpr UINT PaneParentItems = 1000;
+// The keyboard cursor went to another word (wParam), lParam the pane: the parent's menu may show what it is.
+constexpr UINT PaneCursorMoved = 0x8000 + 4;
 // The items of the pane's own menu.
 constexpr UINT PaneCopyItem = 1, PaneLookUpItem = 2;
 // Pixels between the pane's edges and its text.

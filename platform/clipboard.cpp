@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codepages/codepage.h"
 #include "check.h"
 #include "blocks.h"
 #include "inside.h"
@@ -156,5 +157,13 @@ BOOL RemoveClipboardFormatListener(HWND window) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  return layer::BackendMessageBox(owner, text ? text : "", caption ? caption : "Error", type);
+  return layer::BackendMessageBox(owner, text ? text : "", caption ? caption : "Error", type, false);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  auto utf8 = [](LPCWSTR units) {
+    return Utf16ToUtf8(std::u16string_view(units, std::char_traits<char16_t>::length(units)));
+  };
+  std::string shownText = text ? utf8(text) : std::string(), shownCaption = caption ? utf8(caption) : "Error";
+  return layer::BackendMessageBox(owner, shownText.c_str(), shownCaption.c_str(), type, true);
 }

@@ -159,7 +159,8 @@ void BackendDestroying(WindowRecord& window);
 // The reader's selection of an EDIT pane, in bytes of its current text; the backend may keep it itself.
 void BackendGetSelection(WindowRecord& pane, size_t* start, size_t* end);
 void BackendSetSelection(WindowRecord& pane, size_t start, size_t end);
-int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The texts are the program's GB 2312 bytes, or UTF-8 with utf8 (MessageBoxW).
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, bool utf8);
 // Runs a modal dialog built from the template until EndDialog has ended its record; gives its result.
 INT_PTR BackendDialog(HINSTANCE instance, const DLGRES& dialog, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param,
                       DialogRecord& record);

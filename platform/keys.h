@@ -24,6 +24,8 @@ inline constexpr KeyBinding WindowKeys[] = {
     {"F1", 102, KeyAction::Command},            // About
     {"Ctrl+Q", 101, KeyAction::Command},        // Exit
     {"Ctrl+R", 107, KeyAction::Command},        // the romaji pane, which has no menu item
+    {"Ctrl+K", 130, KeyAction::Command},        // Known
+    {"Ctrl+S", 131, KeyAction::Command},        // Save Word
     {"F10", 0, KeyAction::OpenMenu},
     {"Ctrl+=", 115, KeyAction::ZoomIn},     // Larger Text
     {"Ctrl++", 0, KeyAction::ZoomIn},       // the same key with Shift, and the keypad's plus

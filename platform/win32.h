@@ -92,6 +92,8 @@ HFILE _lclose(HFILE file);
 #define IDOK 1
 #define IDCANCEL 2
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The same box for text of any script (a file's path as it is).
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // Clipboard.
 #define CF_TEXT 1

@@ -400,6 +400,7 @@ void Clear() {
 }  // namespace
 
 const std::vector<Item>& GlossItems() { return Items; }
+std::string_view GlossedInput() { return CopiedInput; }
 const GlossEntries& EntriesOfGloss() { return Distinct; }
 
 const entries::EntriesFile* Entries(std::string* problem) {
@@ -464,8 +465,14 @@ std::u16string PaneText(const std::vector<std::string>& lines) {
 
 }  // namespace reader
 
-const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format, reader::Define,       reader::Clear,
-                                           reader::Copied, reader::PageDocument, reader::WordCard};
+namespace {
+const KeptWordsCalls KeptOfReader = {reader::KnownOf,    reader::SetKnown,   reader::SaveWord,  reader::ListKept,
+                                     reader::RemoveListed, reader::ListedWord, reader::ExportKept,
+                                     reader::RememberSetting};
+}  // namespace
+
+const ReaderViewCalls EntriesReaderView = {reader::Gloss,  reader::Format,       reader::Define,   reader::Clear,
+                                           reader::Copied, reader::PageDocument, reader::WordCard, &KeptOfReader};
 
 void CloseReaderView() { reader::ForgetEntries(); }
 

@@ -65,6 +65,17 @@ LPCWSTR Define(HWND window, LPCWSTR selected, int length, int style);
 // that begins one) begins, its own first.
 std::vector<std::string> ListWords(const lexicon::Lexicon& words, const std::string& typed, entries::ReadingStyle style,
                                    bool* more);
+// The latest gloss's copied text, whole (UTF-8): the words' InputStart count its bytes.
+std::string_view GlossedInput();
+// The words the reader keeps (kept_words.cpp), as KeptWordsCalls has them.
+int KnownOf(int word, LPCWSTR selected, int length);
+BOOL SetKnown(HWND window, int word, LPCWSTR selected, int length, BOOL known);
+BOOL SaveWord(HWND window, int word, LPCWSTR selected, int length);
+void ListKept(BOOL known, const PageLook* look, page::Document* out);
+BOOL RemoveListed(HWND window, int entry);
+LPCWSTR ListedWord(int entry, int* length);
+void ExportKept(HWND window, BOOL newWords);
+void RememberSetting(const char* key, const char* value);
 // The page pane's documents (page_documents.cpp).
 void PageDocument(BOOL wordList, const PageLook* look, page::Document* out);
 void WordCard(int word, const PageLook* look, page::Document* out);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reader view, the page pane's documents: the latest gloss as the page (the copied text with each word's reading
 // over it in tone colours), as the word list, and a word's card.
+#include <set>
 #include <unordered_set>
 
 #include "../codepages/codepage.h"
@@ -205,6 +206,18 @@ void Page(const PageLook& look, page::Document* out) {
     }
   }
   end();
+  // The words' distinct forms, new and known, in a line at the end.
+  std::set<std::string_view> fresh, known;
+  for (size_t i = 0; i < items.size(); i++) {
+    const entries::WordEntries* word = items[i].What == Item::Word ? EntriesOfItem(i) : nullptr;
+    if (!word || word->Entries.empty()) continue;
+    size_t distinct = static_cast<size_t>(gloss.Of[i]);
+    (distinct < gloss.Known.size() && gloss.Known[distinct] ? known : fresh).insert(items[i].Typed);
+  }
+  if (!fresh.empty() || !known.empty())
+    out->Paragraphs.push_back(NoteParagraph(std::to_string(fresh.size()) + " new words, " +
+                                                std::to_string(known.size()) + " known",
+                                            look));
 }
 
 // The word list: a line for each word, the word bold and larger than its senses, wrapped lines under the senses;

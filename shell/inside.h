@@ -50,6 +50,8 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The mouse over the main window's own client area: the split between the page and the lower pane is dragged
 // there. FALSE when the message is not the split's.
 BOOL SplitMouse(HWND window, UINT message, LPARAM lParam);
+// A key that a pane had no use for: Delete removes the listed word that the lower pane's cursor is on.
+BOOL ReaderKey(HWND window, WPARAM key);
 // Draws the split's line between the page and the lower pane, in the main window's paint.
 void PaintSplit(HWND window, HDC dc);
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reader view: the "View" menu's commands, the reader's texts in the panes, and panes that follow the window.
+#include <strings.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,7 +57,22 @@ constexpr int LeastPaneHeight = 40;
 std::vector<std::string> SettingsProblems;
 BOOL SettingsSaid = FALSE;
 
+// The lower pane lists the saved words or the known words ("Saved Words...", "Known Words...") in the card's place.
+enum Listing { NoList, SavedList, KnownList };
+Listing Listed = NoList;
+// The word whose right-click menu is open (page::PaneMenuOpening), for its "Known" and "Save Word".
+int MenuWord = -1;
+constexpr UINT MenuKnownItem = page::PaneParentItems, MenuSaveItem = page::PaneParentItems + 1;
+
 BOOL Paged() { return ReaderOn && Reader && Reader->Document; }
+
+// The view's choices in settings.ini's [view], by the names written there.
+constexpr const char* StyleNames[] = {"tone marks", "tone numbers", "zhuyin", "none"};
+BOOL RememberingView = FALSE;
+void Remember(const char* key, const char* value) {
+  if (RememberingView && Reader && Reader->Kept && Reader->Kept->Remember) Reader->Kept->Remember(key, value);
+}
+const KeptWordsCalls* Kept() { return Paged() ? Reader->Kept : nullptr; }
 
 const PanePlace RomajiPanePlace = {RomajiPaneX, RomajiPaneY, RomajiPaneWidth, RomajiPaneHeight};
 
@@ -77,6 +95,31 @@ void Place(HWND window, HWND pane, PanePlace place, const RECT& client) {
   MoveWindow(pane, place.X, place.Y, place.Width, place.Height, TRUE);
 }
 
+struct Subject {
+  int Word = -1;
+  std::u16string Selected;
+};
+Subject SubjectOfWords();
+
+// "Known" is checked when the word that it would mark is known; the Words menu is the reader view's.
+void ShowKnownCheck(HWND window) {
+  HMENU menu = GetMenu(window);
+  const KeptWordsCalls* kept = Kept();
+  int known = -1;
+  if (kept && ReaderResults) {
+    Subject subject = SubjectOfWords();
+    known = kept->Known(subject.Word, reinterpret_cast<LPCWSTR>(subject.Selected.c_str()),
+                        static_cast<int>(subject.Selected.size()));
+  }
+  CheckMenuItem(menu, CmdKnown, MF_BYCOMMAND | (known > 0 ? MF_CHECKED : MF_UNCHECKED));
+  const int items[] = {CmdKnown, CmdSaveWord, CmdSavedWords, CmdKnownWords, CmdExportSaved, CmdExportNew};
+  // "Known" and "Save Word" wait for a gloss; without a word to take they do nothing.
+  for (int item : items) {
+    bool on = kept && (item == CmdSavedWords || item == CmdKnownWords || item == CmdExportSaved || ReaderResults);
+    EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
 void ShowChecks(HWND window) {
   HMENU menu = GetMenu(window);
   auto check = [menu](int item, BOOL on) { CheckMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
@@ -92,6 +135,7 @@ void ShowChecks(HWND window) {
   check(CmdToneColours, Look.ToneColours);
   check(CmdColourCharacters, Look.CharacterColours);
   check(CmdCopyReadings, CopyReadings);
+  ShowKnownCheck(window);
 }
 
 // The lower pane in the page and the word list: a card, or the listing of "Single Definition".
@@ -118,6 +162,7 @@ void DestroyCard() {
   if (CardPane) DestroyWindow(CardPane);
   CardPane = nullptr;
   CardWord = -1;
+  Listed = NoList;
 }
 
 void DestroyPaged() {
@@ -177,11 +222,74 @@ void ShowCard(HWND window, int word) {
   PlacePanes(window);
 }
 
+// The saved or the known words in the lower pane, the same entry at the top when it was showing them already.
+void ShowList(HWND window, Listing list) {
+  const KeptWordsCalls* kept = Kept();
+  if (!kept) return;
+  bool again = CardPane && Listed == list;
+  BOOL focused = CardPane && GetFocus() == CardPane;
+  if (!again) {
+    DestroyCard();
+    if (SinglePane) DestroyWindow(SinglePane);
+    SinglePane = nullptr;
+    SingleShown = ReaderSingle = FALSE;
+    CardPane = page::CreatePagePane(window, WS_BORDER, 0, 0, 1, 1, ProgramInstance);
+    if (!CardPane) return;
+  }
+  page::SetPalette(CardPane, Look.Colours);
+  page::Document document;
+  kept->List(list == KnownList, &Look, &document);
+  page::ShowDocument(CardPane, std::move(document), again);
+  Listed = list;
+  PlacePanes(window);
+  if (!again || focused) SetFocus(CardPane);
+}
+
 // After a new style or colours: the page and the card drawn again, the same text at the top.
 void Redraw(HWND window) {
   if (!Paged() || !ReaderResults) return;
   ShowPaged(window, true);
-  if (CardPane && CardWord >= 0) ShowCard(window, CardWord);
+  if (CardPane && CardWord >= 0 && Listed == NoList) ShowCard(window, CardWord);
+}
+
+// After a word became known or no longer known: the word list's text, the page, the card or the known words'
+// list as they are now.
+void RedrawKnown(HWND window) {
+  if (ReaderResults) {
+    SetWindowTextW(ResultsPane, Reader->Restyle(Style));
+    Redraw(window);
+  }
+  if (Listed == KnownList) ShowList(window, KnownList);
+}
+
+// The word the Words menu's "Known" and "Save Word" take: the selection of the page or the card when there is
+// one, else the keyboard cursor's word in the pane that has the focus (the card's own word in the card), else
+// the page's.
+Subject SubjectOfWords() {
+  Subject subject;
+  if (PagePane) subject.Selected = page::SelectedText(PagePane);
+  if (subject.Selected.empty() && CardPane && Listed == NoList) subject.Selected = page::SelectedText(CardPane);
+  if (!subject.Selected.empty()) return subject;
+  if (CardPane && Listed == NoList && GetFocus() == CardPane) subject.Word = CardWord;
+  else if (PagePane) subject.Word = page::CursorWord(PagePane);
+  return subject;
+}
+
+void KeepWord(HWND window, int command, int word) {
+  const KeptWordsCalls* kept = Kept();
+  if (!kept || !ReaderResults) return;
+  Subject subject = SubjectOfWords();
+  if (word >= 0) subject = Subject{word, {}};
+  LPCWSTR selected = reinterpret_cast<LPCWSTR>(subject.Selected.c_str());
+  int length = static_cast<int>(subject.Selected.size());
+  if (command == CmdSaveWord) {
+    if (kept->Save(window, subject.Word, selected, length) && Listed == SavedList) ShowList(window, SavedList);
+    return;
+  }
+  int known = kept->Known(subject.Word, selected, length);
+  if (known < 0) return;
+  kept->SetKnown(window, subject.Word, selected, length, known == 0);
+  RedrawKnown(window);
 }
 
 // The SinglePane, new, with the reader's text; the focus stays in the lower pane when the old one had it.
@@ -230,11 +338,58 @@ void DefineLastSelection(HWND window) {
   SingleShown = TRUE;
 }
 
+// The view as settings.ini's [view] remembers it; a value that is none of its choices is said and left out.
+void ReadViewSettings(const Settings& settings) {
+  auto choice = [&](const char* key, std::initializer_list<const char*> names) {
+    const Setting* found = settings.Find("view", key);
+    if (!found) return -1;
+    int at = 0;
+    for (const char* name : names) {
+      if (strcasecmp(found->Value.c_str(), name) == 0) return at;
+      at++;
+    }
+    std::string said = "settings.ini, line " + std::to_string(found->Line) + ": " + key + " = " + found->Value + " is not";
+    at = 0;
+    for (const char* name : names) said += std::string(at++ == 0 ? " " : ", ") + name;
+    SettingsProblems.push_back(said);
+    return -1;
+  };
+  auto flag = [&](const char* key, BOOL* into) {
+    int on = choice(key, {"off", "on"});
+    if (on >= 0) *into = on;
+  };
+  flag("reader view", &ReaderOn);
+  int way = choice("way", {"page", "word list"});
+  if (way >= 0) Shown = way == 0 ? PageWay : ListWay;
+  int style = choice("style", {StyleNames[0], StyleNames[1], StyleNames[2], StyleNames[3]});
+  if (style >= 0) Style = style;
+  flag("tone colours", &Look.ToneColours);
+  flag("colour characters", &Look.CharacterColours);
+  flag("copy readings", &CopyReadings);
+  if (const Setting* split = settings.Find("view", "split")) {
+    char* end = nullptr;
+    long at = strtol(split->Value.c_str(), &end, 10);
+    if (end && *end == '\0' && at >= LeastPaneHeight && at < 100000) SplitAt = static_cast<int>(at);
+  }
+}
+
+// The view's choices that the View menu makes, into settings.ini.
+void RememberView() {
+  Remember("reader view", ReaderOn ? "on" : "off");
+  Remember("way", Shown == PageWay ? "page" : "word list");
+  Remember("style", StyleNames[Style]);
+  Remember("tone colours", Look.ToneColours ? "on" : "off");
+  Remember("colour characters", Look.CharacterColours ? "on" : "off");
+  Remember("copy readings", CopyReadings ? "on" : "off");
+}
+
 }  // namespace
 
 void InstallReaderView(const ReaderViewCalls* calls) { Reader = calls; }
 
 BOOL ReaderViewShown(void) { return ReaderOn; }
+
+void RememberTheView(BOOL on) { RememberingView = on; }
 
 HWND ReaderPagePane(void) { return PagePane; }
 HWND ReaderCardPane(void) { return CardPane; }
@@ -257,6 +412,7 @@ void InitViewMenu(HWND window) {
     Settings settings = ReadSettings();
     SettingsProblems = settings.Problems;
     Look.Colours = page::SystemPalette(settings, &SettingsProblems);
+    if (RememberingView) ReadViewSettings(settings);
   }
   ShowChecks(window);
 }
@@ -311,6 +467,22 @@ BOOL RunViewCommand(HWND window, int command) {
       Look.CharacterColours = !Look.CharacterColours;
       Redraw(window);
       break;
+    case CmdKnown:
+    case CmdSaveWord:
+      KeepWord(window, command, -1);
+      break;
+    case MenuKnownItem:
+    case MenuSaveItem:
+      KeepWord(window, command == MenuKnownItem ? CmdKnown : CmdSaveWord, MenuWord);
+      break;
+    case CmdSavedWords:
+    case CmdKnownWords:
+      ShowList(window, command == CmdKnownWords ? KnownList : SavedList);
+      break;
+    case CmdExportSaved:
+    case CmdExportNew:
+      if (Kept() && (command == CmdExportSaved || ReaderResults)) Kept()->Export(window, command == CmdExportNew);
+      break;
     case CmdCopyReadings:
       CopyReadings = !CopyReadings;
       if (PagePane) page::SetCopyReadings(PagePane, CopyReadings != FALSE);
@@ -319,6 +491,7 @@ BOOL RunViewCommand(HWND window, int command) {
     default:
       return FALSE;
   }
+  if (command >= CmdReaderView && command <= CmdCopyReadings) RememberView();
   ShowChecks(window);
   PlacePanes(window);
   return TRUE;
@@ -340,6 +513,7 @@ void ShowReaderResults(HWND window, BOOL whole) {
   // The keys go to the results at once: PageDown scrolls them without a click first. A gloss made while another
   // program is in front ("Follow Clipboard") leaves that program the keyboard: the focus would bring the window up.
   if (Paged()) ShowPaged(window, false);
+  ShowKnownCheck(window);
   HWND results = Paged() && PagePane ? PagePane : ResultsPane;
   if (results && GetActiveWindow() == window) SetFocus(results);
 }
@@ -392,14 +566,27 @@ void ClearReaderView(void) {
   ReaderResults = SingleShown = ReaderSingle = FALSE;
   DestroyPaged();
   if (Reader) Reader->Clear();
+  if (MainWindow) ShowKnownCheck(MainWindow);
 }
 
 BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND from = reinterpret_cast<HWND>(lParam);
   switch (message) {
     case page::PaneWordChosen:
-      // A word of the page or the word list shows its card; the card's own words are its own.
+      // A word of the page or the word list shows its card; the card's own words are its own. A listed word is
+      // looked up.
       if (from == PagePane && PagePane) ShowCard(window, static_cast<int>(wParam));
+      if (from == CardPane && Listed != NoList) {
+        int length = 0;
+        LPCWSTR word = Reader->Kept->ListedWord(static_cast<int>(wParam), &length);
+        if (length > 0) {
+          LastSelectionLength = std::min(length, SelectionUnits);
+          memcpy(LastSelection, word, LastSelectionLength * sizeof(WCHAR));
+          DefineLastSelection(window);
+          PlacePanes(window);
+        }
+      }
+      ShowKnownCheck(window);
       return TRUE;
     case page::PaneLookUp:
       if (!page::SelectedText(from).empty()) {
@@ -408,11 +595,41 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       else if (static_cast<int>(wParam) >= 0 && from == PagePane) ShowCard(window, static_cast<int>(wParam));
       return TRUE;
-    case page::PaneMenuOpening:
+    case page::PaneCursorMoved:
+      ShowKnownCheck(window);
       return TRUE;
+    case page::PaneMenuOpening: {
+      // The page's and the card's words can be marked known and saved from their menu; a list's entries cannot.
+      HMENU menu = reinterpret_cast<HMENU>(wParam);
+      MenuWord = static_cast<int>(lParam);
+      const KeptWordsCalls* kept = Kept();
+      if (!kept || !ReaderResults || (Listed != NoList && GetFocus() == CardPane)) return TRUE;
+      int known = MenuWord >= 0 ? kept->Known(MenuWord, nullptr, 0) : -1;
+      if (known < 0) {
+        Subject subject = SubjectOfWords();
+        if (!subject.Selected.empty())
+          known = kept->Known(-1, reinterpret_cast<LPCWSTR>(subject.Selected.c_str()), static_cast<int>(subject.Selected.size()));
+      }
+      UINT state = known < 0 ? MF_GRAYED : 0;
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_STRING | state | (known > 0 ? MF_CHECKED : 0), MenuKnownItem, reinterpret_cast<LPCWSTR>(u"Known"));
+      AppendMenuW(menu, MF_STRING | state, MenuSaveItem, reinterpret_cast<LPCWSTR>(u"Save Word"));
+      return TRUE;
+    }
     default:
       return FALSE;
   }
+}
+
+BOOL ReaderKey(HWND window, WPARAM key) {
+  if (key != VK_DELETE || Listed == NoList || !CardPane || GetFocus() != CardPane || !Kept()) return FALSE;
+  int entry = page::CursorWord(CardPane);
+  if (entry >= 0 && Kept()->RemoveListed(window, entry)) {
+    if (Listed == KnownList) RedrawKnown(window);
+    else ShowList(window, SavedList);
+  }
+  ShowKnownCheck(window);
+  return TRUE;
 }
 
 void PaintSplit(HWND window, HDC dc) {
@@ -465,6 +682,7 @@ BOOL SplitMouse(HWND window, UINT message, LPARAM lParam) {
       if (!Splitting) return FALSE;
       Splitting = FALSE;
       ReleaseCapture();
+      if (SplitAt >= 0) Remember("split", std::to_string(SplitAt).c_str());
       return TRUE;
     default:
       return FALSE;

@@ -34,6 +34,15 @@ const MENUITEMRES MenuItems[] = {
     {MF_STRING, CmdLargerText, "Larger Text"},
     {MF_STRING, CmdSmallerText, "Smaller Text"},
     {MF_STRING | MF_END, CmdNormalSize, "Normal Size"},
+    {MF_POPUP, 0, "Words"},
+    {MF_STRING, CmdKnown, "Known"},
+    {MF_STRING, CmdSaveWord, "Save Word"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, CmdSavedWords, "Saved Words..."},
+    {MF_STRING, CmdKnownWords, "Known Words..."},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, CmdExportSaved, "Export Saved Words..."},
+    {MF_STRING | MF_END, CmdExportNew, "Export New Words of This Text..."},
 };
 
 const MENURES Menus[] = {{"LEXVAN", sizeof MenuItems / sizeof MenuItems[0], MenuItems}};

@@ -32,8 +32,15 @@ enum ShellCommand : int {
   CmdToneColours = 121,
   CmdColourCharacters = 122,
   CmdCopyReadings = 123,
-  // Jyutping under the Mandarin readings (numbered apart from the commands before it, which other menus follow).
-  CmdJyutping = 130,
+  // Jyutping under the Mandarin readings.
+  CmdJyutping = 124,
+  // The "Words" menu: the words the reader keeps.
+  CmdKnown = 130,
+  CmdSaveWord = 131,
+  CmdSavedWords = 132,
+  CmdKnownWords = 133,
+  CmdExportSaved = 134,
+  CmdExportNew = 135,
 };
 
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
@@ -47,6 +54,27 @@ struct PageLook {
   BOOL ToneColours = TRUE, CharacterColours = FALSE;
   BOOL SecondReadings = FALSE;  // a second row of readings under the first, for the words that have one
   page::Palette Colours{};
+};
+// The words the reader keeps, for the "Words" menu: a word is the latest gloss's by its number, or for word -1 the
+// `length` units of text selected. A file that cannot be written is said in a box, the change kept for the next
+// try.
+struct KeptWordsCalls {
+  // 1 when the word is known in any of its forms, 0 when not, -1 when there is no such word.
+  int (*Known)(int word, LPCWSTR selected, int length);
+  // Marks the word known (known TRUE) or no longer known in any form, and writes the known words.
+  BOOL (*SetKnown)(HWND window, int word, LPCWSTR selected, int length, BOOL known);
+  // Keeps the word with its reading, senses, sentence, source and date; FALSE when it could not be written.
+  BOOL (*Save)(HWND window, int word, LPCWSTR selected, int length);
+  // The list of the saved words (known FALSE), newest first with their sentences, or of the known words; each
+  // entry's runs carry its number.
+  void (*List)(BOOL known, const PageLook* look, page::Document* out);
+  // The latest list's entry: removed (a known word no longer known), or its word, for a look-up.
+  BOOL (*RemoveListed)(HWND window, int entry);
+  LPCWSTR (*ListedWord)(int entry, int* length);
+  // Asks for a file and writes the saved words (newWords FALSE) or the latest gloss's new words as flashcards.
+  void (*Export)(HWND window, BOOL newWords);
+  // The view's choices, remembered in settings.ini's [view] from one start to the next (read with the others).
+  void (*Remember)(const char* key, const char* value);
 };
 struct ReaderViewCalls {
   // After "Get Glossets" (whole FALSE: the words the scan starts in the text's first bytes) or "Get All Glossets"
@@ -65,9 +93,14 @@ struct ReaderViewCalls {
   void (*Document)(BOOL wordList, const PageLook* look, page::Document* out);
   // The card of a word of the latest gloss, by its number.
   void (*Card)(int word, const PageLook* look, page::Document* out);
+  // The words the reader keeps; null: the view keeps none.
+  const KeptWordsCalls* Kept;
 };
 // Installed before InitInstance; null leaves the window without it, showing ResultsText.
 void InstallReaderView(const ReaderViewCalls* calls);
+// Whether the view's choices are read from settings.ini at start and written there as they change: a window's
+// front turns it on; off (the start) the view starts as designed each time, as the command line's does.
+void RememberTheView(BOOL on);
 // The reader view is installed and on.
 BOOL ReaderViewShown(void);
 // The page pane in the ResultsPane's place (the page or the word list) and the card in the SinglePane's; null

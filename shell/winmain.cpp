@@ -206,6 +206,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (ReaderViewShown()) PlacePanes(window);
       return 0;
     case WM_KEYDOWN:
+      ReaderKey(window, wParam);
+      return 0;
     case WM_HSCROLL:
       return 0;
     case WM_LBUTTONDOWN:

@@ -150,10 +150,10 @@ QWidget* LayOut(DialogBox& box, const DLGRES& dialog, HWND owner) {
 
 namespace layer {
 
-int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT, bool utf8) {
   desktop::EnsureApplication();
-  QMessageBox box(QMessageBox::NoIcon, desktop::EucToQString(caption), desktop::EucToQString(text), QMessageBox::Ok,
-                  desktop::TopWidgetOf(owner));
+  auto shown = [utf8](LPCSTR bytes) { return utf8 ? QString::fromUtf8(bytes) : desktop::EucToQString(bytes); };
+  QMessageBox box(QMessageBox::NoIcon, shown(caption), shown(text), QMessageBox::Ok, desktop::TopWidgetOf(owner));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());  // a plain OK, as the system's

@@ -185,7 +185,7 @@ void BackendSetSelection(WindowRecord& pane, size_t start, size_t end) {
   pane.SelEnd = end;
 }
 
-int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int BackendMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, bool) {
   BoxLog.push_back(headless::MessageBoxEntry{owner, text, caption, type});
   if (BoxListener) BoxListener(BoxLog.back());
   return IDOK;

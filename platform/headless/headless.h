@@ -35,6 +35,7 @@ struct MessageBoxEntry {
 };
 const std::vector<MessageBoxEntry>& MessageBoxLog();
 void ClearMessageBoxLog();
+// Text and Caption are GB 2312 bytes from MessageBoxA, UTF-8 from MessageBoxW.
 // Called for every message box as it is shown (the command-line front prints them).
 void OnMessageBox(std::function<void(const MessageBoxEntry&)> listener);
 

@@ -97,9 +97,10 @@ TEST_F(Program, WindowHasTheTitleAndTheFileMenuInOrder) {
                                       "File>Single Definition=105", "File>Clear All=108", "File>-", "File>About=102",
                                       "File>Exit=101", "View>Reader View=111", "View>Page=118", "View>Word List=119", "View>-",
                                       "View>Tone Marks=112", "View>Tone Numbers=113", "View>Zhuyin=114",
-                                      "View>No Readings=120", "View>Jyutping=130", "View>-", "View>Tone Colours=121",
+                                      "View>No Readings=120", "View>Jyutping=124", "View>-", "View>Tone Colours=121",
                                       "View>Colour Characters=122", "View>Copy Readings=123", "View>-",
-                                      "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117"}));
+                                      "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117",
+      "Words>Known=130", "Words>Save Word=131", "Words>-", "Words>Saved Words...=132", "Words>Known Words...=133", "Words>-", "Words>Export Saved Words...=134", "Words>Export New Words of This Text...=135"}));
   // The resource texts stay as they are; the backend adds the mnemonic and the shortcuts shown in the menu.
   EXPECT_EQ(frame_->menuBar()->actions().value(0)->text(), "&File");
   EXPECT_EQ(frame_->menuBar()->actions().value(1)->text(), "&View");

@@ -112,7 +112,7 @@ TEST_F(ReaderPage, ShowsTheWholeCopiedTextWithEachWordsReadingInTheStyleAndTheTo
   EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdColourCharacters));
   // "Get Glossets" shows the whole text in the page, its paragraphs kept; a sign keeps to its word.
   Lines page = {"學生(xuésheng)|中國(Zhōngguó)|人(rén)|學生(xuésheng)|中國(Zhōngguó)|人(rén)|學生(xuésheng)|中國(Zhōngguó)|人(rén)",
-                "颱風(táifēng)|。"};
+                "颱風(táifēng)|。", "4 new words, 0 known"};
   EXPECT_EQ(Gloss("學生中國人學生中國人學生中國人\n颱風。"), page);
   EXPECT_EQ(headless::Focus(), ReaderPagePane());
   EXPECT_FALSE(headless::Info(ResultsPane)->Visible);  // the word list's text stays under the page
@@ -214,10 +214,10 @@ TEST_F(ReaderPage, TakesToneColoursFromSettingsSaysABadValueOnceAndKnowsADarkWin
   Lines page = Gloss("學生");
   EXPECT_EQ(page, (Lines{"(settings.ini, line 3: tone5 = grey is no colour (#rrggbb): the default is kept)",
                          "(settings.ini, line 5: jyutping6 = x is no colour (#rrggbb): the default is kept)",
-                         "學生(xuésheng)"}));
+                         "學生(xuésheng)", "1 new words, 0 known"}));
   EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Reading.Colours),
             (std::vector<COLORREF>{RGB(0x12, 0x34, 0x56), page::LightTones[4]}));
-  EXPECT_EQ(Gloss("學生"), Lines{"學生(xuésheng)"});  // said once
+  EXPECT_EQ(Gloss("學生"), (Lines{"學生(xuésheng)", "1 new words, 0 known"}));  // said once
   Run({CmdJyutping});
   EXPECT_EQ(Colours(RunOf(ReaderPagePane(), "學生")->Second.Colours),
             (std::vector<COLORREF>{page::LightJyutpingTones[5], GetSysColor(COLOR_WINDOWTEXT), RGB(0x65, 0x43, 0x21)}));
@@ -314,7 +314,7 @@ TEST_F(ReaderPage, AKnownWordShowsWithoutItsReadingInAQuieterColourAndItsCardWho
   std::filesystem::path known = dir_.Path() / "known.txt";
   std::ofstream(known) << "學生\n";
   UseKnownWordsFile(known.string());
-  EXPECT_EQ(Gloss("學生人"), (Lines{"學生|人(rén)"}));
+  EXPECT_EQ(Gloss("學生人"), (Lines{"學生|人(rén)", "1 new words, 1 known"}));
   const page::Run* student = RunOf(ReaderPagePane(), "學生");
   ASSERT_NE(student, nullptr);
   EXPECT_NE(student->Colour, RunOf(ReaderPagePane(), "人")->Colour);

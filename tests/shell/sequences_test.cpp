@@ -504,9 +504,10 @@ TEST_F(ShellProgram, TheWindowHasItsTitleAndMenu) {
                                         "File>Clear All=108", "File>-", "File>About=102", "File>Exit=101",
                                         "View>Reader View=111", "View>Page=118", "View>Word List=119", "View>-",
                                         "View>Tone Marks=112", "View>Tone Numbers=113", "View>Zhuyin=114",
-                                        "View>No Readings=120", "View>Jyutping=130", "View>-", "View>Tone Colours=121",
+                                        "View>No Readings=120", "View>Jyutping=124", "View>-", "View>Tone Colours=121",
                                         "View>Colour Characters=122", "View>Copy Readings=123", "View>-",
-                                        "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117"}));
+                                        "View>Larger Text=115", "View>Smaller Text=116", "View>Normal Size=117",
+      "Words>Known=130", "Words>Save Word=131", "Words>-", "Words>Saved Words...=132", "Words>Known Words...=133", "Words>-", "Words>Export Saved Words...=134", "Words>Export New Words of This Text...=135"}));
     // Without a reader view installed the window shows ResultsText, and the item says so; its two ways are grey.
     EXPECT_FALSE(headless::MenuItemChecked(MainWindow, CmdReaderView));
     EXPECT_FALSE(headless::MenuItemEnabled(MainWindow, CmdPage));

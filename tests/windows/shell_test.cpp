@@ -406,7 +406,9 @@ TEST_F(WindowsShell, KeysPostTheirCommands) {
                         {'D', FCONTROL, CmdSingleDefinition},
                         {VK_F1, 0, CmdAbout},
                         {'Q', FCONTROL, CmdExit},
-                        {'R', FCONTROL, CmdRomanize}};
+                        {'R', FCONTROL, CmdRomanize},
+                        {'K', FCONTROL, CmdKnown},
+                        {'S', FCONTROL, CmdSaveWord}};
   std::vector<ACCEL> table = native::CommandAccelerators();
   for (const Case& c : cases) {
     bool found = false;

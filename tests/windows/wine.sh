@@ -80,11 +80,14 @@ cd "$build" || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run() { "$loader" "$@"; }
+# glossets.exe remembers the view in the user's settings.ini: each drive starts without one, as a first start does.
+forget_view() { rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Glossets/settings.ini; }
 # Drives glossets.exe over the text file $2 with the commands after it and compares its ResultsPane with
 # $work/expected, saying which run it was ($1) when they differ or the driver fails.
 compare_window() {
   local which=$1 text=$2
   shift 2
+  forget_view
   if ! run glossets-driver.exe glossets.exe "$text" "$@" >"$work/shown" 2>"$work/errors" && [ $bits = 64 ]; then
     echo "FAILED: driving glossets.exe, $which: $(cat "$work/errors")"
     return 1
@@ -129,6 +132,7 @@ case $what in
       fi
     done
     # Started in a folder without the data files, the program finds them in its own folder.
+    forget_view
     (cd "$work" && run "$build/glossets-driver.exe" "$build/glossets.exe" text0.txt 111 106 >"$work/shown" \
       2>"$work/errors" || [ $bits = 32 ]) &&
       "$linux_cli" --data "$data" --plain <"$work/text0.txt" | cmp -s - "$work/shown" &&
@@ -243,6 +247,7 @@ case $what in
       "$server" -k
       "$server" -p >/dev/null 2>&1
       for commands in "106 107" "111 106 107"; do
+        forget_view
         # shellcheck disable=SC2086 # the commands are words
         run glossets-driver.exe --places glossets.exe "$work/text0.txt" $commands >"$work/places" 2>"$work/errors" ||
           [ $bits = 32 ]

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   desktop::Start(argc, argv);
   HINSTANCE instance = RegisterModule(&ShellResources);
   InstallReaderView(&EntriesReaderView);
+  RememberTheView(TRUE);
   InstallDataCheck([](HWND window, int command) { Watch->BeforeCommand(window, command != CmdRomanize); });
   int status = WinMain(instance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
   CloseReaderView();

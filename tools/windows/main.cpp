@@ -17,6 +17,7 @@ int main() {
   if (windows_start::EnterDataFolder(&Note).empty()) HintNote = Note.c_str();
   HINSTANCE instance = RegisterModule(&ShellResources);
   InstallReaderView(&EntriesReaderView);
+  RememberTheView(TRUE);
   int status = WinMain(instance, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
   CloseReaderView();
   return status;

@@ -7,7 +7,7 @@
 # selection and "Follow Clipboard"; and a third session started in another folder, its data named by
 # GLOSSETS_DATA: the page of the paragraphs, the View menu, the three reading styles, a window made as large as
 # the screen, a word's card after a click on it, the word list, and "Single Definition" of a word typed into the
-# lower pane.
+# lower pane; and a fourth that marks words known, saves two, exports them and shows the file.
 # Usage: xvfb_session.sh GLOSSETS FIXTURE_WRITER DATA_FOLDER SCREENSHOT_FOLDER PARAGRAPHS
 # The second session uses the keys only: F10 and Alt+F open the menu (the screenshots show the shortcuts in
 # it), Ctrl+G glosses, Ctrl+R shows the romaji pane (command 107, which has no menu item) and Ctrl+Q ends.
@@ -57,6 +57,8 @@ export QT_QPA_PLATFORM=xcb
 # The copied and typed text goes between programs as UTF-8: a UTF-8 locale of the test's own, whatever the
 # caller's.
 export LC_ALL=C.UTF-8
+# A user folder of the session's own: the developer's known words and view settings never reach it.
+export XDG_DATA_HOME=$work/user
 echo "display $DISPLAY"
 
 step=0
@@ -291,7 +293,8 @@ if [ "$complete" = yes ]; then
   sleep 0.2
   xdotool key ctrl+shift+g
   sleep 1
-  [ "$(visible_windows "$app" | wc -l)" -eq 1 ] || fail "a box appeared though GLOSSETS_DATA names the data"
+  [ "$(visible_windows "$app" | wc -l)" -eq 1 ] ||
+    fail "a box appeared though GLOSSETS_DATA names the data: $(for w in $(visible_windows "$app"); do xdotool getwindowname "$w"; done)"
   shot reader-view
   has_text $((cx + 14)) $((cy + 4)) 600 280 || fail "no reader view of the paragraphs"
   # The View menu, opened with the mouse; its items reached with the arrow keys.
@@ -348,6 +351,59 @@ if [ "$complete" = yes ]; then
   sleep 1
   shot reader-single-definition-typed
   has_text $((cx + 20)) $((cy + 560)) 900 100 || fail "no SinglePane in the lower part of the grown window"
+  xdotool key ctrl+q
+  wait_exit
+fi
+
+# Session 4: the words the reader keeps, in a user folder of the session's own: two words marked known with
+# Ctrl+K, two saved with Ctrl+S, the saved words listed, exported through the Save dialog, and the file shown.
+if [ "$complete" = yes ]; then
+  kept=$XDG_DATA_HOME/glossets
+  # The page, not the word list that session 3 left remembered.
+  rm -f "$kept/settings.ini"
+  offer_clipboard '學生在中國學中文。他們都是好學生，也是好朋友。'
+  start "$glossets" /
+  xdotool windowfocus "$window"
+  sleep 0.2
+  xdotool key ctrl+g
+  sleep 1
+  shot words-glossed
+  # The keyboard's word is the first: 學生, then 在.
+  xdotool key ctrl+k Right ctrl+k
+  sleep 0.5
+  shot words-two-known
+  [ "$(grep -vc '^#' "$kept/known.txt")" -eq 2 ] || fail "known.txt does not hold two words: $(cat "$kept/known.txt")"
+  xdotool key Right ctrl+s Right Right ctrl+s
+  sleep 0.5
+  [ "$(wc -l <"$kept/saved.tsv")" -eq 3 ] || fail "saved.tsv does not hold two words: $(cat "$kept/saved.tsv")"
+  # The Words menu: View opened with the mouse, Right goes on to it.
+  words() {
+    xdotool mousemove $((wx + 58)) $((wy + menu_height / 2)) click 1
+    sleep 0.5
+    xdotool key Right
+    sleep 0.3
+    for _ in $(seq "$1"); do xdotool key Down; done
+    [ "${2:-}" = show ] && shot words-menu
+    xdotool key Return
+    sleep 1
+  }
+  words 2 show
+  shot words-saved-list
+  has_text $((cx + 20)) $((cy + 320)) 600 80 || fail "no saved words in the lower pane"
+  words 4
+  shot words-export-dialog
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$work/cards.txt"
+  xdotool key Return
+  sleep 1
+  shot words-exported
+  [ -s "$work/cards.txt" ] || fail "Export Saved Words wrote no file"
+  head -1 "$work/cards.txt" | grep -q '^#separator:tab$' || fail "the export is not Anki's text import: $(head -3 "$work/cards.txt")"
+  [ "$(grep -vc '^#' "$work/cards.txt")" -eq 2 ] || fail "the export does not hold the two saved words"
+  echo "the exported file:"
+  cat "$work/cards.txt"
+  xdotool windowfocus "$window"
+  sleep 0.2
   xdotool key ctrl+q
   wait_exit
 fi

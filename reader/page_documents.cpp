@@ -302,8 +302,21 @@ void WordCard(int number, const PageLook* look, page::Document* out) {
   page::Paragraph head;
   head.Runs.push_back(TextRun(item.Typed, page::Role::Headword, shown.Colours.Text, number));
   head.SpaceAfter = ParagraphSpace / 2;
-  out->Paragraphs.push_back(std::move(head));
   const entries::WordEntries* word = EntriesOfItem(static_cast<size_t>(number));
+  if (word) {
+    // The card's own controls beside the word: whether it is known (a check the reader turns), and keeping it.
+    const GlossEntries& gloss = EntriesOfGloss();
+    size_t distinct = static_cast<size_t>(gloss.Of[static_cast<size_t>(number)]);
+    bool known = distinct < gloss.Known.size() && gloss.Known[distinct];
+    page::Run knownControl = TextRun(known ? "[x] Known" : "[ ] Known", page::Role::Sense, shown.Colours.Text,
+                                     CardKnownControl);
+    knownControl.Gap = CardIndent;
+    head.Runs.push_back(std::move(knownControl));
+    page::Run saveControl = TextRun("Save Word", page::Role::Sense, shown.Colours.Text, CardSaveControl);
+    saveControl.Gap = CardIndent / 2;
+    head.Runs.push_back(std::move(saveControl));
+  }
+  out->Paragraphs.push_back(std::move(head));
   if (!word) {
     out->Paragraphs.push_back(NoteParagraph("No entry holds this text.", shown));
     return;

@@ -576,6 +576,10 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       // A word of the page or the word list shows its card; the card's own words are its own. A listed word is
       // looked up.
       if (from == PagePane && PagePane) ShowCard(window, static_cast<int>(wParam));
+      // The card's controls keep its word.
+      if (from == CardPane && Listed == NoList && CardWord >= 0 &&
+          (static_cast<int>(wParam) == CardKnownControl || static_cast<int>(wParam) == CardSaveControl))
+        KeepWord(window, static_cast<int>(wParam) == CardKnownControl ? CmdKnown : CmdSaveWord, CardWord);
       if (from == CardPane && Listed != NoList) {
         int length = 0;
         LPCWSTR word = Reader->Kept->ListedWord(static_cast<int>(wParam), &length);
@@ -602,6 +606,7 @@ BOOL ReaderPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       // The page's and the card's words can be marked known and saved from their menu; a list's entries cannot.
       HMENU menu = reinterpret_cast<HMENU>(wParam);
       MenuWord = static_cast<int>(lParam);
+      if (MenuWord >= CardKnownControl) MenuWord = CardWord;  // a card's control stands for its word
       const KeptWordsCalls* kept = Kept();
       if (!kept || !ReaderResults || (Listed != NoList && GetFocus() == CardPane)) return TRUE;
       int known = MenuWord >= 0 ? kept->Known(MenuWord, nullptr, 0) : -1;

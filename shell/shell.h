@@ -43,6 +43,11 @@ enum ShellCommand : int {
   CmdExportNew = 135,
 };
 
+// The controls of a word's card, as the word numbers of their runs: chosen (a click, or Enter on them), they
+// carry out "Known" and "Save Word" on the card's word.
+constexpr int CardKnownControl = 1 << 30;
+constexpr int CardSaveControl = CardKnownControl + 1;
+
 // The reader view: a front that installs it has the ResultsPane show each word in the reader's own characters
 // with its readings and senses, on by default, ResultsText one menu check away ("Reader View"). The shell
 // builds its buffers as it does without it, then asks the view for the Unicode texts to show; each text stays

@@ -147,6 +147,43 @@ TEST_F(KeptWords, KnownMarksTheKeyboardsWordInAllItsFormsAndThePageShowsItAtOnce
   EXPECT_EQ(menu[4], "Save Word=1001");
 }
 
+// The middle of a run's first box in a pane: the run of a word, or of a card's control.
+POINT At(HWND pane, int word) {
+  const page::Layout* layout = page::LayoutOf(pane);
+  for (const page::Box& box : layout->Boxes)
+    if (box.Word == word) {
+      const page::Line& line = layout->Lines[box.Line];
+      return POINT{box.X + box.Width / 2 + page::PaneMargin, line.Baseline - 2 + page::PaneMargin - page::ScrollOf(pane)};
+    }
+  return POINT{-1, -1};
+}
+
+TEST_F(KeptWords, TheCardsControlsMarkItsWordKnownAndSaveIt) {
+  Gloss("學生中國人");
+  POINT word = At(ReaderPagePane(), 0);
+  headless::Click(ReaderPagePane(), word.x, word.y);
+  headless::RunUntilIdle();
+  ASSERT_NE(ReaderCardPane(), nullptr);
+  EXPECT_EQ(Flat(ReaderCardPane()).front(), "學生|[ ] Known|Save Word");
+  // A click on "Known": the word known in the page, the card's check turned.
+  POINT known = At(ReaderCardPane(), CardKnownControl);
+  ASSERT_GE(known.x, 0);
+  headless::Click(ReaderCardPane(), known.x, known.y);
+  headless::RunUntilIdle();
+  EXPECT_EQ(Flat(ReaderPagePane()), (Lines{"學生|中國(Zhōngguó)|人(rén)", "2 new words, 1 known"}));
+  EXPECT_NE(Read(User("known.txt")).find("學生\n"), std::string::npos);
+  ASSERT_NE(ReaderCardPane(), nullptr);
+  EXPECT_EQ(Flat(ReaderCardPane()).front(), "學生|[x] Known|Save Word");
+  // Enter on "Save Word", reached from the keyboard: the card's word saved.
+  SetFocus(ReaderCardPane());
+  POINT save = At(ReaderCardPane(), CardSaveControl);
+  headless::Click(ReaderCardPane(), save.x, save.y);
+  headless::RunUntilIdle();
+  Lines saved = Split(Read(User("saved.tsv")), '\n');
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[1].substr(0, 6), "學生");
+}
+
 TEST_F(KeptWords, ASelectionOfSeveralLinesIsNoWordToKeep) {
   Gloss("學生中國人");
   headless::PressKey('A', false, true);  // the page and its end line selected

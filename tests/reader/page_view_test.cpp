@@ -154,7 +154,7 @@ TEST_F(ReaderPage, AClickOrEnterShowsTheWordsCardBelowAndCtrlDListsASelection) {
   Lines shown = Flat(page::DocumentOf(card));
   ASSERT_EQ(shown.size(), 6u);
   EXPECT_EQ(Lines(shown.begin(), shown.begin() + 5),
-            (Lines{"學生", "xué sheng", "1.|student", "2.|see 學生會|学生会[xué shēng huì]", "Words that begin with it"}));
+            (Lines{"學生|[ ] Known|Save Word", "xué sheng", "1.|student", "2.|see 學生會|学生会[xué shēng huì]", "Words that begin with it"}));
   EXPECT_EQ(shown[5].rfind("學生會 [xué shēng huì] student union; sense number 1;", 0), 0u) << shown[5];
   // In the SinglePane's place, below the page.
   auto below = headless::Info(card), above = headless::Info(page);
@@ -163,7 +163,7 @@ TEST_F(ReaderPage, AClickOrEnterShowsTheWordsCardBelowAndCtrlDListsASelection) {
   headless::PressKey(VK_LEFT);
   headless::PressKey(VK_RETURN);
   EXPECT_EQ(Flat(page::DocumentOf(ReaderCardPane())),
-            (Lines{"颱風", "tái fēng", "1.|typhoon", "Its other forms", "臺風|tái fēng", "1.|stage presence, poise"}));
+            (Lines{"颱風|[ ] Known|Save Word", "tái fēng", "1.|typhoon", "Its other forms", "臺風|tái fēng", "1.|stage presence, poise"}));
   // A selection of the page (a double click selects a word): "Single Definition" lists it in the SinglePane as
   // before, in place of the card.
   headless::DoubleClick(page, student.x, student.y);
@@ -279,11 +279,11 @@ TEST_F(ReaderPage, JyutpingShowsUnderTheMandarinReadingInItsToneColoursAloneWith
     headless::RunUntilIdle();
     return Flat(page::DocumentOf(ReaderCardPane()));
   };
-  Lines only = {"只", "zhǐ", "1.|only; merely", "zhī", "1.|classifier for birds"};
+  Lines only = {"只|[ ] Known|Save Word", "zhǐ", "1.|only; merely", "zhī", "1.|classifier for birds"};
   Lines withJyutping = only;
   withJyutping.push_back("Jyutping|zi2,|zek3");
   EXPECT_EQ(card(2), withJyutping);
-  EXPECT_EQ(card(1), (Lines{"大學生", "dà xué shēng", "1.|university student",
+  EXPECT_EQ(card(1), (Lines{"大學生|[ ] Known|Save Word", "dà xué shēng", "1.|university student",
                             "Jyutping|*daai6 hok6 saang1|(built from its characters)"}));
   card(2);
   // No Readings: the Jyutping row alone, in the first row's place.

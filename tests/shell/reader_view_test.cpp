@@ -56,6 +56,7 @@ const ReaderViewCalls StandIn = {
     },
     nullptr,  // no page: the stand-in shows its texts in the panes
     nullptr,
+    nullptr,  // no kept words
 };
 
 class ReaderShell : public ::testing::Test {

@@ -13,6 +13,7 @@
 
 #include "codepages/codepage.h"
 #include "page/pane.h"
+#include "page_points.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
 #include "shell/shell.h"
@@ -145,17 +146,6 @@ TEST_F(KeptWords, KnownMarksTheKeyboardsWordInAllItsFormsAndThePageShowsItAtOnce
   ASSERT_GE(menu.size(), 5u);
   EXPECT_EQ(menu[3], "Known=1000 (checked)");
   EXPECT_EQ(menu[4], "Save Word=1001");
-}
-
-// The middle of a run's first box in a pane: the run of a word, or of a card's control.
-POINT At(HWND pane, int word) {
-  const page::Layout* layout = page::LayoutOf(pane);
-  for (const page::Box& box : layout->Boxes)
-    if (box.Word == word) {
-      const page::Line& line = layout->Lines[box.Line];
-      return POINT{box.X + box.Width / 2 + page::PaneMargin, line.Baseline - 2 + page::PaneMargin - page::ScrollOf(pane)};
-    }
-  return POINT{-1, -1};
 }
 
 TEST_F(KeptWords, TheCardsControlsMarkItsWordKnownAndSaveIt) {

@@ -12,6 +12,7 @@
 
 #include "codepages/codepage.h"
 #include "page/pane.h"
+#include "page_points.h"
 #include "platform/headless/headless.h"
 #include "reader/reader.h"
 #include "shell/shell.h"
@@ -90,16 +91,6 @@ class ReaderPage : public ::testing::Test {
     headless::SetClipboardText(copied);
     Run({command});
     return Flat(page::DocumentOf(ReaderPagePane()));
-  }
-  // The middle of a word's first box in the page pane.
-  static POINT At(HWND pane, int word) {
-    const page::Layout* layout = page::LayoutOf(pane);
-    for (const page::Box& box : layout->Boxes)
-      if (box.Word == word) {
-        const page::Line& line = layout->Lines[box.Line];
-        return POINT{box.X + box.Width / 2 + page::PaneMargin, line.Baseline - 2 + page::PaneMargin - page::ScrollOf(pane)};
-      }
-    return POINT{-1, -1};
   }
 
   fixture::DataDir dir_;
